@@ -33,7 +33,8 @@ constexpr const char* kUsage =
     "  --screenshot FILE    write the final screen as PNG\n"
     "  --screen-text FILE   write the final screen as 25 lines of text\n"
     "  --events FILE        write the beeps and waits with their virtual times\n"
-    "  --help               show this help\n";
+    "  --help               show this help\n"
+    "  --version            show the version\n";
 
 int usageError(const std::string& message) {
     std::fprintf(stderr, "veldranox: %s\n%s", message.c_str(), kUsage);
@@ -61,6 +62,9 @@ int main(int argc, char** argv) {
         };
         if (arg == "--help" || arg == "-h") {
             std::fputs(kUsage, stdout);
+            return 0;
+        } else if (arg == "--version") {
+            std::puts("veldranox " VDX_VERSION);
             return 0;
         } else if (arg == "--headless") {
             options.headless = true;

@@ -85,6 +85,11 @@ std::vector<std::filesystem::path> gridPictureCandidates() {
     std::error_code error;
     const std::filesystem::path executable = std::filesystem::read_symlink("/proc/self/exe", error);
     if (!error) candidates.push_back(executable.parent_path() / "vdx.pic");
+#ifdef VDX_DATA_FROM_PROGRAM
+    if (!error)
+        candidates.push_back(
+            (executable.parent_path() / VDX_DATA_FROM_PROGRAM / "vdx.pic").lexically_normal());
+#endif
 #ifdef VDX_DATA_DIR
     candidates.push_back(std::filesystem::path(VDX_DATA_DIR) / "vdx.pic");
 #endif

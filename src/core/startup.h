@@ -18,8 +18,8 @@ void resetScreen(Program& p);
 void resetNetworkState(ProgramState& s);
 // The one-pixel sprites and the start marker box, cut from the chart viewport (which is cleared).
 void makeDotImages(Program& p);
-// Reads vdx.pic from the current folder, else from beside the executable, else from the installed
-// data folder.
+// Reads vdx.pic from the current folder, else from beside the executable, else from the data folder
+// of the installed tree the executable is in, else from the configured data folder.
 void loadGridPicture(Program& p);
 std::vector<std::filesystem::path> gridPictureCandidates();
 

@@ -29,7 +29,7 @@ struct PngFailure {
 void onPngWarning(png_structp, png_const_charp) {}
 
 // Holds no C++ object with a destructor: libpng leaves on an error by longjmp. Rows are 8-bit
-// samples, `channels` per pixel (1 grey, 3 RGB).
+// samples, `channels` per pixel (1 grey, 3 RGB, 4 RGB with alpha).
 bool encodeImage(std::FILE* file, const std::uint8_t* samples, int width, int height, int channels,
                  PngFailure* failure) {
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, failure, onPngError, onPngWarning);
@@ -49,8 +49,10 @@ bool encodeImage(std::FILE* file, const std::uint8_t* samples, int width, int he
     }
     png_init_io(png, file);
     png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
-                 channels == 1 ? PNG_COLOR_TYPE_GRAY : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+                 channels == 1   ? PNG_COLOR_TYPE_GRAY
+                 : channels == 4 ? PNG_COLOR_TYPE_RGB_ALPHA
+                                 : PNG_COLOR_TYPE_RGB,
+                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
     const std::size_t stride = static_cast<std::size_t>(width) * static_cast<std::size_t>(channels);
     for (int y = 0; y < height; ++y) png_write_row(png, samples + static_cast<std::size_t>(y) * stride);
@@ -129,6 +131,15 @@ bool writePng(const std::uint8_t* samples, int width, int height, int channels, 
     return true;
 }
 
+bool writeSamplesPng(const std::vector<std::uint8_t>& samples, int width, int height, int channels,
+                     const std::string& path, std::string* error) {
+    if (width <= 0 || height <= 0 || width > kMaxPngSide || height > kMaxPngSide ||
+        samples.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height) *
+                              static_cast<std::size_t>(channels))
+        return fail(error, "cannot write " + path + ": the picture has no valid size");
+    return writePng(samples.data(), width, height, channels, path, error);
+}
+
 }  // namespace
 
 bool writeScreenPng(const Raster& screen, const std::string& path, std::string* error) {
@@ -139,10 +150,12 @@ bool writeScreenPng(const Raster& screen, const std::string& path, std::string* 
 
 bool writeGreyPng(const std::vector<std::uint8_t>& grey, int width, int height, const std::string& path,
                   std::string* error) {
-    if (width <= 0 || height <= 0 || width > kMaxPngSide || height > kMaxPngSide ||
-        grey.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height))
-        return fail(error, "cannot write " + path + ": the picture has no valid size");
-    return writePng(grey.data(), width, height, 1, path, error);
+    return writeSamplesPng(grey, width, height, 1, path, error);
+}
+
+bool writeRgbaPng(const std::vector<std::uint8_t>& rgba, int width, int height, const std::string& path,
+                  std::string* error) {
+    return writeSamplesPng(rgba, width, height, 4, path, error);
 }
 
 }  // namespace vdx

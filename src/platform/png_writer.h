@@ -12,12 +12,16 @@ namespace vdx {
 // Returns false (with a reason in *error when given) on failure.
 bool writeScreenPng(const Raster& screen, const std::string& path, std::string* error = nullptr);
 
-// The largest width or height writeGreyPng accepts.
+// The largest width or height writeGreyPng and writeRgbaPng accept.
 inline constexpr int kMaxPngSide = 1 << 16;
 
 // Writes an 8-bit grey picture (0 black, 255 white), `grey` holding width x height samples row by
 // row, the same safe way.
 bool writeGreyPng(const std::vector<std::uint8_t>& grey, int width, int height, const std::string& path,
+                  std::string* error = nullptr);
+
+// Writes an 8-bit RGBA picture (four samples per pixel, alpha not premultiplied) the same way.
+bool writeRgbaPng(const std::vector<std::uint8_t>& rgba, int width, int height, const std::string& path,
                   std::string* error = nullptr);
 
 }  // namespace vdx

@@ -1,0 +1,87 @@
+#!/usr/bin/env bash
+# Installs the build into a fresh prefix and checks what a user gets there: the programs, the chart
+# picture found from the installed tree, the desktop entry, the icons and the manual pages.
+#   installed_tree.sh CMAKE BUILD_DIR PROJECT_VERSION
+set -euo pipefail
+cmake_command="$1"
+build="$(realpath "$2")"
+version="$3"
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+root="$work/root"
+"$cmake_command" --install "$build" --prefix "$root" > "$work/install.log"
+
+for tool in veldranox print2png; do
+  [[ -x "$root/bin/$tool" ]] || fail "bin/$tool is not installed"
+done
+cmp -s "$build/vdx.pic" "$root/share/veldranox/vdx.pic" || fail "share/veldranox/vdx.pic is not the built picture"
+
+# One version everywhere: the program, the manual page and the project.
+[[ "$("$root/bin/veldranox" --version)" == "veldranox $version" ]] ||
+  fail "--version says '$("$root/bin/veldranox" --version)', the project is $version"
+
+# The picture is found in the installed tree when the current folder has none: the grids drawn then
+# are those of a copy in the folder, and unlike a run whose folder holds a picture it refuses.
+mkdir "$work/run" && cd "$work/run"
+printf 'e 50{Enter}100{Enter}' > keys.txt
+shot() { "$root/bin/veldranox" --headless --keys keys.txt --screenshot "$1" > /dev/null; }
+shot installed.png
+cp "$build/vdx.pic" vdx.pic && shot here.png
+: > vdx.pic && shot refused.png
+rm vdx.pic
+cmp -s installed.png here.png || fail "the installed program did not draw the grids of the installed picture"
+! cmp -s installed.png refused.png || fail "the grids look the same without a usable picture"
+# Without the installed copy nothing is found, unless a tree is installed at the configured place.
+configured="$(sed -n 's/^CMAKE_INSTALL_PREFIX:PATH=//p' "$build/CMakeCache.txt")/share/veldranox/vdx.pic"
+if [[ ! -e "$configured" ]]; then
+  mv "$root/share/veldranox/vdx.pic" "$work/away.pic"
+  shot missing.png
+  cmp -s missing.png refused.png || fail "a picture was found with none installed"
+  mv "$work/away.pic" "$root/share/veldranox/vdx.pic"
+fi
+
+# The desktop entry: valid, in the menu's science and electronics sections, run in the home folder.
+entry="$root/share/applications/veldranox.desktop"
+if [[ -f "$entry" ]]; then
+  desktop-file-validate "$entry" || fail "desktop-file-validate refuses the entry"
+  for line in 'Categories=Science;Electronics;' 'Terminal=false' 'Icon=veldranox' 'Exec=sh -c "cd ~ && exec veldranox"'; do
+    grep -qxF -- "$line" "$entry" || fail "the desktop entry has no line $line"
+  done
+  # The command as the launcher runs it (the entry's quoting undone), from another folder.
+  mkdir -p "$work/home" && cd /
+  printf 'e 50{Enter}100{Enter}{Ctrl-S}7{Enter}' > "$work/home/keys.txt"
+  HOME="$work/home" PATH="$root/bin:$PATH" sh -c "cd ~ && exec veldranox --headless --keys keys.txt" > /dev/null ||
+    fail "the desktop entry's command failed"
+  [[ -f "$work/home/7.vdx" ]] || fail "the desktop entry's command did not save in the home folder"
+  cd "$work/run"
+else
+  fail "share/applications/veldranox.desktop is not installed"
+fi
+
+# Icons: RGBA PNGs of the size their folder names.
+for size in 48 128 256; do
+  icon="$root/share/icons/hicolor/${size}x${size}/apps/veldranox.png"
+  if [[ ! -f "$icon" ]]; then fail "no ${size} px icon"; continue; fi
+  header="$(head -c 26 "$icon" | od -An -tx1 | tr -d ' \n')"
+  [[ "${header:0:16}" == "89504e470d0a1a0a" ]] || fail "$icon is no PNG"
+  [[ "${header:32:16}" == "$(printf '%08x%08x' "$size" "$size")" ]] || fail "$icon is not $size x $size"
+  [[ "${header:50:2}" == "06" ]] || fail "$icon has no alpha channel"
+done
+
+# Manual pages render without a warning, name the version, and describe every option --help lists.
+for page in veldranox print2png; do
+  file="$root/share/man/man1/$page.1.gz"
+  if [[ ! -f "$file" ]]; then fail "no manual page $page.1.gz"; continue; fi
+  warnings="$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l "$file" 2>&1 > "$work/$page.txt")"
+  [[ -z "$warnings" ]] || fail "$page.1 renders with warnings: $warnings"
+  grep -q "veldranox $version" "$work/$page.txt" || fail "$page.1 does not name version $version"
+done
+for option in $("$root/bin/veldranox" --help | grep -oE -- '--[a-z][a-z-]*' | sort -u); do
+  grep -qF -- "$option" "$work/veldranox.txt" || fail "the manual page does not describe $option"
+done
+"$root/bin/print2png" --help > /dev/null || fail "print2png --help failed"
+
+if [[ $failures -ne 0 ]]; then echo "$failures failure(s)"; exit 1; fi
+echo "all passed"
