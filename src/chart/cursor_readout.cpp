@@ -15,9 +15,15 @@ namespace vdx {
 namespace {
 
 constexpr const char* kValueFormat = "+#.####^^^^";
+constexpr const char* kPhaseFormat = "+###.##";
 
-void printValue(Program& p, int row, std::string_view label, double value) {
-    printAt(p, row, 60, std::string(label) + formatUsing(kValueFormat, value));
+void printValue(Program& p, int row, std::string_view label, double value,
+                const char* format = kValueFormat) {
+    printAt(p, row, 60, std::string(label) + formatInField(format, value, kPanelValueWidth));
+}
+
+void printPhase(Program& p, double phiDeg) {
+    printValue(p, 9, "phi= ", shownPhase(kPhaseFormat, phiDeg), kPhaseFormat);
 }
 
 }  // namespace
@@ -47,19 +53,18 @@ void computeReadoutFor(Program& p, Gamma g) {
 void printReflectionRows(Program& p) {
     auto& s = p.state;
     const ReflectionDisplay shown = reflectionValues(s.readout);
-    keepReflectionValues(s.readout, shown);
     switch (s.reflectionMode) {
         case 1:
             printValue(p, 8, "Rer= ", shown.re);
             printValue(p, 9, "Imr= ", shown.im);
             break;
         case 2:
-            printAt(p, 8, 60, " dB= " + formatUsing("+##.###^^^^", shown.db));
-            printAt(p, 9, 60, "phi= " + formatUsing("+###.##", shown.phiDeg) + std::string(6, ' '));
+            printValue(p, 8, " dB= ", shown.db, "+##.###^^^^");
+            printPhase(p, shown.phiDeg);
             break;
         default:
             printValue(p, 8, "|r|= ", shown.absGamma);
-            printAt(p, 9, 60, "phi= " + formatUsing("+###.##", shown.phiDeg) + std::string(6, ' '));
+            printPhase(p, shown.phiDeg);
             break;
     }
 }
@@ -67,7 +72,6 @@ void printReflectionRows(Program& p) {
 void printReadout(Program& p) {
     auto& s = p.state;
     const ReadoutDisplay shown = displayValues(s.readout);
-    keepDisplayValues(s.readout, shown);
     printValue(p, 6, " G = ", shown.gPrime);
     if (s.componentMode == 1)
         printValue(p, 7, " Cp= ", shown.cp);

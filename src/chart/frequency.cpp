@@ -27,7 +27,7 @@ void askWorkingFrequency(Program& p) {
 }
 
 void printWorkingFrequency(Program& p) {
-    printAt(p, 2, 60, formatUsing("#######.####", p.state.workingFrequency) + " MHz");
+    printAt(p, 2, 60, formatInField("#######.####", p.state.workingFrequency, 12) + " MHz");
 }
 
 void stepWorkingFrequency(Program& p, double direction) {

@@ -112,11 +112,11 @@ void reflectionEntry(Program& p) {
         p.platform.beep();
     }
     auto& e = s.startEntry;
-    e.polarMagnitude = ninesAdjust(magnitude, kNinesFactor);
-    e.polarAngleDeg = ninesAdjust(angleDeg, kNinesFactor);
-    printAt(p, 22, 60, "|r|= " + formatUsing(kEntryFormat, e.polarMagnitude));
-    printAt(p, 23, 60, "phi= " + formatUsing(kAngleFormat, e.polarAngleDeg));
-    // Γ from the values as typed, not as shown.
+    e.polarMagnitude = magnitude;
+    e.polarAngleDeg = angleDeg;
+    printAt(p, 22, 60, "|r|= " + formatInField(kEntryFormat, magnitude, kPanelValueWidth));
+    printAt(p, 23, 60,
+            "phi= " + formatInField(kAngleFormat, shownPhase(kAngleFormat, angleDeg), kPanelValueWidth));
     const double angleRad = angleDeg / kDegreesPerRadian;
     setCurrentGamma(p, Gamma{magnitude * std::cos(angleRad), magnitude * std::sin(angleRad)});
     s.startImpedanceMode = 0;
@@ -159,11 +159,11 @@ void componentEntry(Program& p, const ComponentEntry& entry, char menuLetter) {
         e.menuLetter = menuLetter;
         s.startImpedanceMode = entry.modes[unit];
         if (!entry.admittance && unitLetter != 'X') e.derivedReactance = derived;
-        printAt(p, 23, 60,
-                std::string("  ") + unitLetter + "= " +
-                    formatUsing(kEntryFormat, ninesAdjust(second, kNinesFactor)));
+        printAt(
+            p, 23, 60,
+            std::string("  ") + unitLetter + "= " + formatInField(kEntryFormat, second, kPanelValueWidth));
         printAt(p, 22, 60,
-                std::string(entry.firstLabel) + formatUsing(kEntryFormat, ninesAdjust(first, kNinesFactor)));
+                std::string(entry.firstLabel) + formatInField(kEntryFormat, first, kPanelValueWidth));
         setCurrentGamma(p, g);
         return;
     }
@@ -229,7 +229,7 @@ void setStartFromCursor(Program& p) {
     s.panelSaved = 1;
     refreshCursorReadout(p);
     releaseOldMarker(p);
-    // Γ as the readout shows it, which may differ from the cursor's in the last digits.
+    // The cursor's Γ, as the readout computed it.
     s.gammaTable[0][0] = s.readout.gamma.re;
     s.gammaTable[0][1] = s.readout.gamma.im;
     s.arcPointStore[0][0] = s.cursorX;
@@ -239,8 +239,11 @@ void setStartFromCursor(Program& p) {
     deselectElement(p);
     computeReadoutFor(p, s.readout.gamma);
     clearPromptRows(p);
-    printAt(p, 22, 60, "|r|= " + formatUsing("+#.######^^^^", s.readout.absGamma));
-    printAt(p, 23, 60, "phi= " + formatUsing("+###.####", s.readout.phiDeg));
+    constexpr const char* kStartAngleFormat = "+###.####";
+    printAt(p, 22, 60, "|r|= " + formatInField("+#.######^^^^", s.readout.absGamma, kPanelValueWidth));
+    printAt(p, 23, 60,
+            "phi= " + formatInField(kStartAngleFormat, shownPhase(kStartAngleFormat, s.readout.phiDeg),
+                                    kPanelValueWidth));
     s.startEntry.polarMagnitude = s.readout.absGamma;
     s.startEntry.polarAngleDeg = s.readout.phiDeg;
     s.startImpedanceMode = 0;

@@ -1,6 +1,7 @@
 #pragma once
 // The text panel right of the chart: the numeric input field, prompt rows, saved regions and the
 // yes/no confirmation.
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -17,6 +18,11 @@ struct InputResult {
 inline constexpr double kInputBlinkSeconds = 0.3;
 inline constexpr double kConfirmPhaseSeconds = 0.25;
 inline constexpr int kConfirmCycles = 100;
+
+// Cells of a panel value after its 5-character label at column 60: columns 65 to the panel's right edge.
+// A value is printed over all of them (number_format's formatInField), so nothing of a longer earlier
+// value stays behind.
+inline constexpr std::size_t kPanelValueWidth = 16;
 
 InputResult inputField(Program& p, int row, int column);
 void clearPromptRows(Program& p);

@@ -37,13 +37,6 @@ std::string printedCode(double code) {
     return std::string(1, static_cast<char>(static_cast<int>(code)));
 }
 
-// A value whose free-format text has a "9" in its sixth place is raised a little, so that a typed
-// 4.699 is printed +4.700E+00 rather than cut to +4.699E+00 by the template.
-double nudged(double value) {
-    const std::string text = freeFormat(value);
-    return text.size() > 5 && text[5] == '9' ? value * 1.0002 : value;
-}
-
 std::string tableNumber(double value) {
     return formatUsing(kTableNumberFormat, value) + " ";
 }
@@ -121,11 +114,11 @@ std::string elementTableText(const ProgramState& s) {
         out += kCrLf;
         out +=
             " " + printedCode(e.kind) + std::string(7, ' ') + printedCode(e.connection) + std::string(5, ' ');
-        out += tableNumber(nudged(e.value));
-        if (e.kind == kKindLine || e.kind == kKindImpedance) out += tableNumber(nudged(e.ztx));
+        out += tableNumber(e.value);
+        if (e.kind == kKindLine || e.kind == kKindImpedance) out += tableNumber(e.ztx);
         if (e.kind == kKindLine) {
-            out += tableNumber(nudged(e.attenuation));
-            out += tableNumber(nudged(e.speedFactor));
+            out += tableNumber(e.attenuation);
+            out += tableNumber(e.speedFactor);
         }
     }
     out += kCrLf;

@@ -109,8 +109,8 @@ void rebuildDisplay(Program& p, const NetworkRecord& shown, int rightLimit) {
     s.cursorX = 234;
     s.cursorY = 173;
     showCursorAtStart(p);
-    printAt(p, 1, 60, formatUsing("#######.####", s.referenceImpedance) + " Ohm");
-    printAt(p, 2, 60, formatUsing("#######.####", s.workingFrequency) + " MHz");
+    printAt(p, 1, 60, formatInField("#######.####", s.referenceImpedance, 12) + " Ohm");
+    printAt(p, 2, 60, formatInField("#######.####", s.workingFrequency, 12) + " MHz");
     for (int i = 1; i <= s.elementCount; ++i) showElementRow(p, i);
 
     setFullViewport(p);

@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "files/impedance_table.h"
-#include "rf/readout_math.h"
 #include "text/number_format.h"
 
 namespace vdx {
@@ -224,9 +223,9 @@ NetworkRecord networkRecordOf(const ProgramState& s) {
     r.polarMagnitude = e.polarMagnitude;
     r.polarAngleDeg = e.polarAngleDeg;
     r.menuLetter = letterText(e.menuLetter);
-    // The impedance and admittance entries show their two values nudged.
-    r.shownSecond = ninesAdjust(e.secondValue, kNinesFactor);
-    r.shownFirst = ninesAdjust(e.firstValue, kNinesFactor);
+    // The impedance and admittance entries show their two values as typed.
+    r.shownSecond = e.secondValue;
+    r.shownFirst = e.firstValue;
     r.startRe = s.gammaTable[0][0];
     r.startIm = s.gammaTable[0][1];
     r.startSet = s.gammaTable[0][2];

@@ -2,7 +2,7 @@
 
 #include <array>
 #include <cmath>
-#include <limits>
+#include <cstddef>
 #include <string_view>
 
 #include "chart/cursor_readout.h"
@@ -18,6 +18,10 @@ namespace {
 
 constexpr const char* kListNumberFormat = "+#.##^^^^";
 constexpr const char* kBoxNumberFormat = "+#.###^^^^";
+// The cells of the numbers: a list row's ends before its connection and the key labels at column 73, a box
+// number's before the next one 11 columns on.
+constexpr std::size_t kListNumberWidth = 9;
+constexpr std::size_t kBoxNumberWidth = 10;
 constexpr int kStartRow = 9;  // selectedRow of the start/cursor row: nothing selected
 
 // Chart band of the line-connection picture, whole-screen pixels.
@@ -110,21 +114,11 @@ void showListRow(Program& p, int i, double number) {
 }  // namespace
 
 std::string elementListNumber(double value) {
-    // A value beyond single precision is shown from the double rather than as an overflow.
-    if (!(std::fabs(value) <= std::numeric_limits<float>::max()))
-        return formatUsing(kListNumberFormat, value);
-    const float single = static_cast<float>(value);
-    float shown = single;
-    const std::string text = freeFormat(static_cast<double>(single));
-    const bool nines = (text.size() > 4 && text[4] == '9') || (text.size() > 3 && text[3] == '9');
-    if (nines) shown = static_cast<float>(static_cast<double>(single) * 0.999);
-    return formatUsing(kListNumberFormat, static_cast<double>(shown));
+    return formatInField(kListNumberFormat, value, kListNumberWidth);
 }
 
 std::string parameterBoxNumber(double value) {
-    const std::string text = freeFormat(value);
-    if (text.size() > 5 && text[5] == '9') value *= 1.0002;
-    return formatUsing(kBoxNumberFormat, value);
+    return formatInField(kBoxNumberFormat, value, kBoxNumberWidth);
 }
 
 void drawElementListLegend(Program& p) {

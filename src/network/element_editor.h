@@ -26,11 +26,9 @@ void selectNextElement(Program& p);
 // until a key is pressed.
 void showElementParameters(Program& p);
 
-// The 9-character number of a list row, "+#.##^^^^": the value in single precision, multiplied by
-// 0.999 first when the fourth or fifth character of its free format is "9".
+// The 9-character number of a list row, "+#.##^^^^", and the 10-character number of the parameter box,
+// "+#.###^^^^": the value correctly rounded, or "%" and what fits when it is too wide for its cell.
 std::string elementListNumber(double value);
-// The 10-character number of the parameter box: nudged up by 1.0002 where the sixth character of its
-// free format is "9", in the format "+#.###^^^^".
 std::string parameterBoxNumber(double value);
 
 }  // namespace vdx

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <string>
 
 #include "core/constants.h"
 #include "text/number_format.h"
@@ -88,62 +87,22 @@ Readout computeReadout(Gamma g, double z0Ohm, double freqMhz) {
     return rd;
 }
 
-double ninesAdjust(double v, double factor) {
-    const std::string text = freeFormat(v);
-    if (text.size() < 7 || text[6] != '9') return v;
-    // Cannot overflow: the doubles within a factor 1.0002 of the largest have no 9 in that place.
-    return v * factor;
-}
-
 ReadoutDisplay displayValues(const Readout& rd) {
-    ReadoutDisplay d;
-    d.gPrime = finiteOr(1 / rd.rp, kHuge);
-    d.bPrime = finiteOr(-1 / rd.xp, kHuge);
-    if (rd.r == 0 && rd.x == 0) d.gPrime = kHuge;
-    if (std::fabs(d.bPrime) < kDisplayZero) d.bPrime = 0;
-    if (std::fabs(d.gPrime) < kDisplayZero) d.gPrime = 0;
-
-    d.gPrime = ninesAdjust(d.gPrime, kNinesFactor);
-    d.bPrime = ninesAdjust(d.bPrime, kNinesFactor);
-    d.r = ninesAdjust(rd.r, kNinesFactor);
-    d.x = ninesAdjust(rd.x, kNinesFactor);
-    d.q = ninesAdjust(rd.q, kNinesFactor);
-    d.absZ = ninesAdjust(rd.absZ, kNinesFactor);
-    d.swr = ninesAdjust(rd.swr, kNinesFactor);
-    d.lp = ninesAdjust(rd.lp, kNinesFactor);
-    d.cp = ninesAdjust(rd.cp, kNinesFactor);
-    d.ls = ninesAdjust(rd.ls, kNinesFactor);
-    d.cs = ninesAdjust(rd.cs, kNinesFactor);
-    return d;
+    double gPrime = finiteOr(1 / rd.rp, kHuge);
+    double bPrime = finiteOr(-1 / rd.xp, kHuge);
+    if (rd.r == 0 && rd.x == 0) gPrime = kHuge;
+    if (std::fabs(bPrime) < kDisplayZero) bPrime = 0;
+    if (std::fabs(gPrime) < kDisplayZero) gPrime = 0;
+    return {gPrime, bPrime, rd.r, rd.x, rd.q, rd.absZ, rd.swr, rd.lp, rd.cp, rd.ls, rd.cs};
 }
 
 ReflectionDisplay reflectionValues(const Readout& rd) {
-    ReflectionDisplay d;
-    d.db = rd.absGamma != 0 ? kDecibelsPerNeper * std::log(rd.absGamma) : -kHuge;
-    d.db = ninesAdjust(d.db, kNinesFactorDecibel);
-    d.absGamma = ninesAdjust(rd.absGamma, kNinesFactor);
-    d.phiDeg = ninesAdjust(rd.phiDeg, kNinesFactor);
-    d.re = ninesAdjust(rd.gamma.re, kNinesFactor);
-    d.im = ninesAdjust(rd.gamma.im, kNinesFactor);
-    return d;
+    const double db = rd.absGamma != 0 ? kDecibelsPerNeper * std::log(rd.absGamma) : -kHuge;
+    return {db, rd.absGamma, rd.phiDeg, rd.gamma.re, rd.gamma.im};
 }
 
-void keepDisplayValues(Readout& rd, const ReadoutDisplay& shown) {
-    rd.r = shown.r;
-    rd.x = shown.x;
-    rd.q = shown.q;
-    rd.absZ = shown.absZ;
-    rd.swr = shown.swr;
-    rd.lp = shown.lp;
-    rd.cp = shown.cp;
-    rd.ls = shown.ls;
-    rd.cs = shown.cs;
-}
-
-void keepReflectionValues(Readout& rd, const ReflectionDisplay& shown) {
-    rd.absGamma = shown.absGamma;
-    rd.phiDeg = shown.phiDeg;
-    rd.gamma = {shown.re, shown.im};
+double shownPhase(std::string_view tmpl, double phiDeg) {
+    return numericValue(formatUsing(tmpl, phiDeg)) == 360 ? 0.0 : phiDeg;
 }
 
 }  // namespace vdx

@@ -1,6 +1,8 @@
 #pragma once
-// The numbers of the readout panel: everything derived from one reflection coefficient, and the nudges
-// applied to them before they are printed. Pure functions; printing is the caller's.
+// The numbers of the readout panel: everything derived from one reflection coefficient, and the values
+// its rows print. Pure functions; printing is the caller's.
+
+#include <string_view>
 
 #include "rf/conversions.h"
 
@@ -23,28 +25,21 @@ struct Readout {
 // Xp: 9.99999e+24; Cs, Cp: 9.9999999e+22).
 Readout computeReadout(Gamma g, double z0Ohm, double freqMhz);
 
-// Display nudge: v times factor when the 7th character of v's free-format text is "9", else v.
-inline constexpr double kNinesFactor = 1.00002;
-inline constexpr double kNinesFactorDecibel = 1.0002;
-double ninesAdjust(double v, double factor);
-
 // The impedance rows as printed: G' = 1/Rp and B' = -1/Xp (G' = 1e23 when R = X = 0; magnitudes below
-// 1e-18 shown as 0), then every value nudged by ninesAdjust.
+// 1e-18 shown as 0), the other values as computed. Nothing is scaled for display: the templates round.
 struct ReadoutDisplay {
     double gPrime = 0, bPrime = 0, r = 0, x = 0, q = 0, absZ = 0, swr = 0, lp = 0, cp = 0, ls = 0, cs = 0;
 };
 ReadoutDisplay displayValues(const Readout& rd);
 
-// The reflection rows as printed: the value in dB (20 log10 |Γ|, -1e23 for |Γ| = 0), |Γ|, φ and Γ,
-// each nudged by ninesAdjust (dB with the larger factor).
+// The reflection rows as printed: the value in dB (20 log10 |Γ|, -1e23 for |Γ| = 0), |Γ|, φ and Γ.
 struct ReflectionDisplay {
     double db = 0, absGamma = 0, phiDeg = 0, re = 0, im = 0;
 };
 ReflectionDisplay reflectionValues(const Readout& rd);
 
-// The nudged values replace the record's, so later users of the record (construction circles, the start
-// point) see what was shown. G' and B' are not stored: they are recomputed at every print.
-void keepDisplayValues(Readout& rd, const ReadoutDisplay& shown);
-void keepReflectionValues(Readout& rd, const ReflectionDisplay& shown);
+// The φ to print in an angle template, so the display stays in 0 <= φ < 360: a phase just below 360 that the
+// template's places round up to "360" is shown as 0. The record keeps its φ.
+double shownPhase(std::string_view tmpl, double phiDeg);
 
 }  // namespace vdx

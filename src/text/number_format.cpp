@@ -35,24 +35,6 @@ double showable(double value) {
     return value;
 }
 
-// The first `keep` digits (zeros appended past the end), the last one going up by one when the first dropped
-// digit is 5 or more. A carry out of the front makes the result one digit longer.
-std::string roundedDigits(const std::string& digits, int keep) {
-    if (keep < 0) return "";
-    const auto kept = static_cast<std::size_t>(keep);
-    std::string out = digits.substr(0, std::min(kept, digits.size()));
-    out.resize(kept, '0');
-    if (kept < digits.size() && digits[kept] >= '5') {
-        std::size_t i = out.size();
-        while (i > 0 && out[i - 1] == '9') out[--i] = '0';
-        if (i == 0)
-            out.insert(out.begin(), '1');
-        else
-            ++out[i - 1];
-    }
-    return out;
-}
-
 // The digits of a value: its shortest decimal form that reads back as the same double when that has at most
 // 16 digits (so a constant typed as 1e23 or 4.7 shows as typed), otherwise the value correctly rounded to 16
 // digits (0.1 + 0.2 shows as .3).
@@ -135,14 +117,42 @@ std::string signText(const Template& t, bool negative) {
     return t.plus ? "+" : "";
 }
 
-std::string formatFixed(const Template& t, const Decimal& d) {
-    // Digits of |value| x 10^after, rounded to an integer.
-    std::string n = d.isZero() ? std::string("0") : roundedDigits(d.digits, d.exponent + t.after + 1);
-    const auto after = static_cast<std::size_t>(t.after);
-    if (n.size() < after + 1) n.insert(0, after + 1 - n.size(), '0');
-    std::string integerPart = stripLeadingZeros(n.substr(0, n.size() - after));
-    const std::string fraction = n.substr(n.size() - after);
-    const std::string sign = signText(t, d.negative);
+// |value| rounded to `places` decimals: the exact binary value correctly rounded, as printf does, so
+// 2.675 (held as 2.67499999...) gives "2.67". Neither rounding twice nor scaling by powers of ten.
+std::string fixedDigits(double magnitude, int places) {
+    // The largest double has 309 digits before the point.
+    std::string text(static_cast<std::size_t>(320 + places), '\0');
+    const auto r =
+        std::to_chars(text.data(), text.data() + text.size(), magnitude, std::chars_format::fixed, places);
+    text.resize(static_cast<std::size_t>(r.ptr - text.data()));
+    return text;
+}
+
+// |value| correctly rounded to `digits` significant digits: the digits and the power of ten of the first.
+struct Significand {
+    std::string digits;
+    int exponent = 0;
+};
+Significand scientificDigits(double magnitude, int digits) {
+    char buffer[400];
+    const auto r =
+        std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::scientific, digits - 1);
+    const std::string_view text(buffer, static_cast<std::size_t>(r.ptr - buffer));
+    const std::size_t e = text.find('e');
+    Significand s;
+    s.digits.assign(1, text[0]);
+    if (e > 2) s.digits.append(text.substr(2, e - 2));
+    std::from_chars(text.data() + e + 2, text.data() + text.size(), s.exponent);
+    if (text[e + 1] == '-') s.exponent = -s.exponent;
+    return s;
+}
+
+std::string formatFixed(const Template& t, double value) {
+    const std::string text = fixedDigits(std::fabs(value), t.after);
+    const std::size_t point = text.find('.');
+    std::string integerPart = stripLeadingZeros(text.substr(0, point));
+    const std::string fraction = point == std::string::npos ? std::string() : text.substr(point + 1);
+    const std::string sign = signText(t, value < 0);
     const auto width = static_cast<std::size_t>(t.before + (t.plus ? 1 : 0));
     const std::string tail = t.point ? "." + fraction : std::string();
     if (sign.size() + integerPart.size() > width) return "%" + sign + integerPart + tail;
@@ -150,33 +160,47 @@ std::string formatFixed(const Template& t, const Decimal& d) {
     return padLeft(sign + integerPart, width) + tail;
 }
 
-std::string formatExponent(const Template& t, const Decimal& d) {
+std::string formatExponent(const Template& t, double value) {
     const int beforeDigits = t.plus ? t.before : t.before - 1;
-    const int keep = beforeDigits + t.after;
+    const int keep = beforeDigits + t.after;  // at least 1 for every template parseTemplate accepts
     std::string m;
     int exponent = 0;
-    if (d.isZero()) {
+    if (value == 0) {
         m.assign(static_cast<std::size_t>(keep), '0');
     } else {
-        m = roundedDigits(d.digits, keep);
-        exponent = d.exponent;
-        if (m.size() > static_cast<std::size_t>(keep)) {
-            m.pop_back();
-            ++exponent;
-        }
-        exponent -= beforeDigits - 1;
+        Significand s = scientificDigits(std::fabs(value), keep);
+        m = std::move(s.digits);
+        exponent = s.exponent - (beforeDigits - 1);
     }
     const auto split = static_cast<std::size_t>(std::max(beforeDigits, 0));
     std::string integerPart = stripLeadingZeros(m.substr(0, split));
     if (integerPart.empty() && split > 0) integerPart = "0";
-    std::string sign = signText(t, d.negative);
-    if (!t.plus && !d.negative && t.before > 0) sign = " ";
+    std::string sign = signText(t, value < 0);
+    if (!t.plus && value >= 0 && t.before > 0) sign = " ";
     const auto width = static_cast<std::size_t>(t.before + (t.plus ? 1 : 0));
     std::string out = padLeft(sign + integerPart, width);
     if (t.point) out += "." + m.substr(split);
     const bool wide = exponent <= -100 || exponent >= 100;
     out += exponentText(exponent, 2);
     return wide ? "%" + out : out;
+}
+
+std::string formatTemplate(const Template& t, double value) {
+    return t.exponent ? formatExponent(t, value) : formatFixed(t, value);
+}
+
+// "%", the sign and |value| in exponent form with as many digits as fit in width characters.
+std::string overflowInExponentForm(const Template& t, double value, std::size_t width) {
+    const std::string sign = signText(t, value < 0);
+    std::string text;
+    for (int digits = kSignificantDigits; digits >= 1; --digits) {
+        const Significand s = scientificDigits(std::fabs(value), digits);
+        std::string mantissa = s.digits.substr(0, 1);
+        if (s.digits.size() > 1) mantissa += "." + s.digits.substr(1);
+        text = "%" + sign + mantissa + exponentText(s.exponent, 2);
+        if (text.size() <= width) break;
+    }
+    return text;
 }
 
 bool isDigit(char c) {
@@ -235,8 +259,24 @@ std::string printedNumber(double value) {
 std::string formatUsing(std::string_view tmpl, double value) {
     const std::optional<Template> t = parseTemplate(tmpl);
     if (!t) return freeFormat(value);
-    const Decimal d = toDecimal(showable(value));
-    return t->exponent ? formatExponent(*t, d) : formatFixed(*t, d);
+    return formatTemplate(*t, showable(value));
+}
+
+std::string formatInField(std::string_view tmpl, double value, std::size_t width) {
+    std::string text = formatUsing(tmpl, value);
+    const std::optional<Template> t = parseTemplate(tmpl);
+    if (text.size() > width && t) {
+        const double v = showable(value);
+        // Fewer places first, so a large value keeps the template's fixed form while it can.
+        for (Template fewer = *t; text.size() > width && !t->exponent && fewer.after > 0;) {
+            --fewer.after;
+            fewer.point = fewer.after > 0;
+            text = formatTemplate(fewer, v);
+        }
+        if (text.size() > width) text = overflowInExponentForm(*t, v, width);
+    }
+    text.resize(width, ' ');
+    return text;
 }
 
 double numericValue(std::string_view text) {

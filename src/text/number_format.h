@@ -3,6 +3,7 @@
 // Text forms of numbers: the free number format, format templates, the numeric value of a typed or read
 // text, and the rounding of integer items. Pure functions; no locale is consulted.
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -19,10 +20,16 @@ std::string freeFormat(double value);
 std::string printedNumber(double value);
 
 // Formatted print with a template of an optional leading "+", "#" digit positions, an optional "." and an
-// optional "^^^^" exponent ("+###.##", "+#.####^^^^", "#######.####"). A value too wide for the field, or
-// whose exponent needs three digits, is printed in full behind a "%". A template outside that shape prints
-// the free format.
+// optional "^^^^" exponent ("+###.##", "+#.####^^^^", "#######.####"). The digits are those of the exact
+// binary value correctly rounded to the template's places (as printf rounds: an exact tie goes to the even
+// digit); no value is scaled or nudged first. A value too wide for the field, or whose exponent needs three
+// digits, is printed in full behind a "%". A template outside that shape prints the free format.
 std::string formatUsing(std::string_view tmpl, double value);
+
+// formatUsing for a screen field of `width` cells: exactly `width` characters, blanks after the value, so
+// printing it leaves nothing of an earlier value behind and writes nothing beyond the field. A value too
+// wide for the field shows as "%" and the value rounded to what fits (fewer places, then exponent form).
+std::string formatInField(std::string_view tmpl, double value, std::size_t width);
 
 // Value of the longest leading part of the text that reads as a decimal number (after leading blanks):
 // optional sign, digits with at most one point, optional exponent "E"/"e" with optional sign and digits.

@@ -123,6 +123,22 @@ INSTANTIATE_TEST_SUITE_P(
         PanelCase{"componentModes", "{burst}{Right*40}{Up*30}{/burst}OO", {{4, " Ls= "}, {7, " Lp= "}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A value too wide for its template stays in its field, and a shorter value printed after it leaves
+// nothing of it behind: the field is written to the panel's right edge. At f0 = 1e-100 MHz the point 20
+// pixels above the centre (Γ = j 20/172) has X = 100 t / (1 + t²) = 11.4728 ohm and Ls = X / (2π f0) =
+// 1.82595e100 uH, worked by hand; at the centre X = 0.
+TEST(ReadoutRows, ATooWideValueStaysInItsFieldAndLeavesNothingBehind) {
+    TempDir dir;
+    dir.write("vdx.cfg", test::kEnglishConfig);
+    const std::string keys = " 50{Enter}1E-100{Enter}OO{burst}{Up*20}{/burst}{F9}";
+    HeadlessRun wide(keys);
+    wide.run();
+    EXPECT_EQ(wide.cells(4, 60, 80), " Ls= %+1.8260E+100   ");
+    HeadlessRun back(keys + "{burst}{Down*20}{/burst}{F9}");
+    back.run();
+    EXPECT_EQ(back.cells(4, 60, 80), " Ls= +0.0000E+00     ");
+}
+
 TEST(PointsPerArcPrompt, AcceptsOneToHundredAndZeroCancels) {
     struct Case {
         const char* keys;

@@ -111,18 +111,18 @@ TEST_F(StartInProgram, F9TakesTheCursorPointAndShowsItsPolarValues) {
     run.run();
     const auto& s = run.state;
     const cd g(20.0 / 232, 10.0 / 172);
-    // Γ as the readout showed it: each part may be nudged by a factor of up to 1.00002.
-    constexpr double kNudge = 2.1e-5;
-    EXPECT_NEAR(s.gammaTable[0][0], g.real(), kNudge * g.real());
-    EXPECT_NEAR(s.gammaTable[0][1], g.imag(), kNudge * g.imag());
+    // The cursor's Γ itself: showing a value never changes it.
+    EXPECT_DOUBLE_EQ(s.gammaTable[0][0], g.real());
+    EXPECT_DOUBLE_EQ(s.gammaTable[0][1], g.imag());
     EXPECT_EQ(s.gammaTable[0][2], 1);
     EXPECT_EQ(s.arcPointStore[0][0], 254);
     EXPECT_EQ(s.arcPointStore[0][1], 163);
     EXPECT_EQ(s.startImpedanceMode, 0);
     EXPECT_EQ(s.panelSaved, 1);
     const double phiDeg = std::atan2(g.imag(), g.real()) * 180 / kPiValue;
-    EXPECT_NEAR(s.startEntry.polarMagnitude, std::abs(g), 2 * kNudge * std::abs(g));
-    EXPECT_NEAR(s.startEntry.polarAngleDeg, phiDeg, 2 * kNudge * phiDeg);
+    EXPECT_DOUBLE_EQ(s.startEntry.polarMagnitude, std::abs(g));
+    // Degrees per radian from the program's π (57.29578) against 180/3.1415927: 4e-8 apart.
+    EXPECT_NEAR(s.startEntry.polarAngleDeg, phiDeg, 1e-7 * phiDeg);
     // The polar values of that Γ, to the digits shown.
     EXPECT_DOUBLE_EQ(s.startEntry.polarMagnitude, std::hypot(s.gammaTable[0][0], s.gammaTable[0][1]));
     ASSERT_EQ(run.cells(22, 60, 64), "|r|= ");

@@ -4,12 +4,12 @@ source "$2/lib.bash" "$1"
 printf '299.792\n20\n\nE\n' > vdx.cfg
 design=' 50{Enter}100{Enter}II25{Enter}X-30{Enter}{F8}L0.05{Enter}S{F8}C20{Enter}P{F8}T0.3{Enter}50{Enter}0.66{Enter}{Enter}4'
 
-# Node 1 selected: Z = 25 + j1.415927 ohm (25 - j30 + j 2 pi 100e6 0.05e-6, pi = 3.1415927). Its
-# text " 1.415927" has a 9 as 7th character, so the display nudges it by 1.00002: 1.4160.
+# Node 1 selected: Z = 25 + j1.415927 ohm (25 - j30 + j 2 pi 100e6 0.05e-6, pi = 3.1415927), shown
+# correctly rounded to five digits: 1.4159.
 run_keys "$design{F6}" --screen-text node1.txt
 [[ $status -eq 0 ]] || fail "status $status"
 expect_line node1.txt 3 " R = +2.5000E+01"
-expect_line node1.txt 4 " X = +1.4160E+00"
+expect_line node1.txt 4 " X = +1.4159E+00"
 expect_line node1.txt 13 "L +5.00E-02 S A-Z   *"
 
 # "A" twice raises the inductor by 1 % each: 0.05 * 1.01^2 = 0.051005 uH, shown in its list row.

@@ -10,11 +10,11 @@ png_size() {  # the width and height of a PNG in hexadecimal, from its header
   head -c 24 "$1" | tail -c 8 | od -An -tx1 | tr -d ' \n'
 }
 
-# Epson: the table first (4.699 printed as +4.700E+00), then 44 bands of 1920 columns.
+# Epson: the table first (4.699 printed correctly rounded, +4.699E+00), then 44 bands of 1920 columns.
 run_keys "${design}WE" --events file-events.txt
 [[ $status -eq 0 ]] || fail "Epson run: status $status"
 [[ -f vdx-print-001.prn ]] || fail "vdx-print-001.prn not written"
-grep -qa ' L       S     +4.700E+00 ' vdx-print-001.prn || fail "element line missing from the table"
+grep -qa ' L       S     +4.699E+00 ' vdx-print-001.prn || fail "element line missing from the table"
 grep -qa ' fo= 100  MHz    Zo= 50  ohm' vdx-print-001.prn || fail "frequency line missing from the table"
 "$PRINT2PNG" vdx-print-001.prn epson.png || fail "print2png failed on the Epson print"
 [[ "$(png_size epson.png)" == "0000078000000160" ]] || fail "Epson picture not 1920 x 352: $(png_size epson.png)"

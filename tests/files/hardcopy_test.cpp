@@ -323,17 +323,22 @@ TEST(HardcopyTable, OneLinePerElementWithTheNumbersOfItsKind) {
     EXPECT_EQ(elementTableText(s), tableWith(lines, " fo= 145.2  MHz    Zo= 50  ohm"));
 }
 
-TEST(HardcopyTable, NineInTheSixthPlaceIsNudgedBeforeFormatting) {
-    // The free-format text (sign place first) decides: " 4.699" has its "9" in the sixth place and
-    // prints as 4.69994 would; " 4.69949" becomes 4.70043; " 4.69849" has an "8" there and is only
-    // rounded; " 4.69" has no sixth place.
+TEST(HardcopyTable, EveryNumberIsTheCorrectlyRoundedValue) {
+    // Nothing is scaled before printing: each number is its exact binary value rounded to four digits.
+    // Expected texts: Python's decimal module (Decimal(value) rounded half to even); the exact values where
+    // they decide the last digit.
     struct Case {
         double value;
         const char* printed;
     };
-    const Case cases[] = {{4.699, "+4.700E+00"},   {-4.699, "-4.700E+00"}, {.04699, "+4.700E-02"},
-                          {46.99, "+4.700E+01"},   {-46.99, "-4.700E+01"}, {4.69949, "+4.700E+00"},
-                          {4.69849, "+4.698E+00"}, {4.69, "+4.690E+00"},   {0.3, "+3.000E-01"}};
+    const Case cases[] = {
+        {4.699, "+4.699E+00"},    {-4.699, "-4.699E+00"},  {.04699, "+4.699E-02"}, {46.99, "+4.699E+01"},
+        {0.04999, "+4.999E-02"},  {4.69849, "+4.698E+00"}, {4.69, "+4.690E+00"},   {0.3, "+3.000E-01"},
+        {4.69949, "+4.699E+00"},   // 4.69948999999999994514...
+        {4.69951, "+4.700E+00"},   // 4.69951000000000007617...
+        {0.049995, "+4.999E-02"},  // 0.04999499999999999777...
+        {9.9995, "+9.999E+00"},    // 9.99949999999999938893...
+    };
     for (const Case& c : cases) {
         ProgramState s;
         s.workingFrequency = 100;

@@ -144,13 +144,15 @@ TEST(NetworkFileText, SmallDesignByteForByte) {
     EXPECT_EQ(networkFileText(smallDesign()), joined(expected));
 }
 
-TEST(NetworkFileText, ShownQuantitiesAreNudgedLikeThePanel) {
+TEST(NetworkFileText, ShownQuantitiesAreTheEnteredOnes) {
+    // The panel shows the entered values themselves (its templates round them), so the file's shown
+    // quantities are the entered ones, digit for digit.
     ProgramState s = smallDesign();
-    s.startEntry.firstValue = 4.699999;  // "9" in the seventh place of " 4.699999"
+    s.startEntry.firstValue = 4.699999;
     s.startEntry.secondValue = 4.699;
     const std::vector<std::string> lines = linesOf(networkFileText(s));
     EXPECT_EQ(lines[10], " 4.699999 ");  // as entered
-    EXPECT_EQ(lines[15], printedNumber(4.699999 * 1.00002));
+    EXPECT_EQ(lines[15], " 4.699999 ");
     EXPECT_EQ(lines[9], " 4.699 ");
     EXPECT_EQ(lines[14], " 4.699 ");
 }

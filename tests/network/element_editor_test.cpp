@@ -67,43 +67,51 @@ const std::string kEightCapacitors =
     "{F8}C1{Enter}P{F8}C2{Enter}P{F8}C3{Enter}P{F8}C4{Enter}P{F8}C5{Enter}P{F8}C6{Enter}P{F8}C7{Enter}P{F8}"
     "C8{Enter}P";
 
-TEST(ElementListNumber, SinglePrecisionCopyNudgedWhereItsTextShowsNines) {
-    // Worked by hand: the single-precision value, its free format (16 digits), and the fourth and
-    // fifth characters of that text.
+// The list row and the parameter box show the double correctly rounded, nothing copied to single
+// precision or scaled first. Expected texts: Python's decimal module, Decimal(value) (the exact binary
+// value) rounded half to even to three or four significant digits; the exact values are noted where they
+// decide the last digit.
+TEST(ElementListNumber, CorrectlyRoundedDouble) {
     struct Case {
         double value;
         const char* expected;
     };
     const Case cases[] = {
         {0, "+0.00E+00"},
-        {2.345, "+2.35E+00"},   // " 2.345000028610229": no nine, so not nudged (nudged would be 2.34)
-        {1.135, "+1.13E+00"},   // single 1.1349999904... rounds down; the double would give 1.14
-        {4.7, "+4.70E+00"},     // " 4.699999809265137": nine fifth, 4.6953 still shows 4.70
-        {9.96, "+9.95E+00"},    // " 9.960000038146973": nine fourth, 9.96 x 0.999 = 9.95004
-        {-9.96, "-9.95E+00"},   // the sign takes the first position in the same way
-        {1.095, "+1.09E+00"},   // " 1.095000028610229": nine fifth, 1.0939 (not nudged: 1.10)
-        {99.6, "+9.96E+01"},    // " 99.5999984741211": point fourth, five fifth: not nudged
-        {0.0995, "+9.94E-02"},  // " .09950000047683716": nines fourth and fifth, .0994005
-        {1234.5, "+1.23E+03"},  // exact in single precision, " 1234.5": not nudged
-        {1e39, "+1.00E+39"},    // beyond single precision: shown from the double
+        {0.7, "+7.00E-01"},
+        {0.9, "+9.00E-01"},
+        {4.7, "+4.70E+00"},
+        {2.345, "+2.35E+00"},   // 2.34500000000000019539...
+        {1.135, "+1.14E+00"},   // 1.13500000000000000888...
+        {1.095, "+1.09E+00"},   // 1.09499999999999997335...
+        {0.015, "+1.50E-02"},   // 0.01499999999999999944...
+        {9.96, "+9.96E+00"},    //
+        {-9.96, "-9.96E+00"},   // the sign takes the first position
+        {99.6, "+9.96E+01"},    //
+        {0.0995, "+9.95E-02"},  // 0.09950000000000000510...
+        {1234.5, "+1.23E+03"},  // exact: the tie goes to the even digit
+        {1e39, "+1.00E+39"},    // beyond single precision
         {-1e39, "-1.00E+39"},
+        {1e100, "%+1E+100 "},  // too wide: "%" and what fits the cell, which ends before the connection
         {std::nan(""), "+0.00E+00"},
     };
     for (const Case& c : cases) EXPECT_EQ(elementListNumber(c.value), c.expected) << c.value;
 }
 
-TEST(ParameterBoxNumber, NudgedUpWhereTheSixthCharacterIsANine) {
+TEST(ParameterBoxNumber, CorrectlyRoundedDouble) {
     struct Case {
         double value;
         const char* expected;
     };
-    const Case cases[] = {
-        {0, "+0.000E+00"},          {0.6599, "+6.600E-01"},  // " .6599": x 1.0002 = .66003
-        {-0.6599, "-6.600E-01"},    {99.99, "+1.000E+02"},   // " 99.99": 100.01
-        {0.65999999, "+6.601E-01"},                          // " .65999999": .660132
-        {1.2345, "+1.235E+00"},                              // " 1.2345": sixth is 4, not nudged
-        {75, "+7.500E+01"},
-    };
+    const Case cases[] =
+        {
+            {0, "+0.000E+00"},       {0.49999, "+5.000E-01"}, {0.6599, "+6.599E-01"},
+            {-0.6599, "-6.599E-01"}, {99.99, "+9.999E+01"},   {0.65999999, "+6.600E-01"},
+            {1.2345, "+1.234E+00"},   // 1.23449999999999993072...
+            {0.99995, "+1.000E+00"},  // 0.99995000000000000550...
+            {1.0005, "+1.000E+00"},   // 1.00049999999999994493...
+            {75, "+7.500E+01"},      {-2e-200, "%-2.0E-200"},
+        };
     for (const Case& c : cases) EXPECT_EQ(parameterBoxNumber(c.value), c.expected) << c.value;
 }
 
@@ -155,6 +163,17 @@ TEST_F(Editor, InductorAfterImpedanceCarriesTheReactanceShownOnlyInTheZtxForm) {
     EXPECT_EQ(run->cells(14, 60, 73), "L +2.50E+01 S ");
     run->runWith([](Program& p) { showElementRow(p, 2); });
     EXPECT_EQ(run->cells(14, 60, 73), "L +1.00E+00 S ");
+}
+
+// A number too wide for the list cell shows "%" and what fits, and neither pushes the connection onto
+// the key label nor leaves anything behind when the row is shown again.
+TEST_F(Editor, TooWideListNumberStaysInItsCell) {
+    const auto run = after("{F9}{F8}Z1{Enter}1E-200{Enter}S");
+    EXPECT_EQ(run->cells(13, 60, 76), "Z +1.00E+00 S A-Z");
+    run->runWith([](Program& p) { showElementRowZtx(p, 1); });
+    EXPECT_EQ(run->cells(13, 60, 76), "Z %+1E-200  S A-Z");
+    run->runWith([](Program& p) { showElementRow(p, 1); });
+    EXPECT_EQ(run->cells(13, 60, 76), "Z +1.00E+00 S A-Z");
 }
 
 TEST_F(Editor, WrongAnswersBeepAndLeadBackToTheirQuestion) {
@@ -342,7 +361,7 @@ TEST_F(Selection, ParameterBoxShowsWhatTheKindUsesAndGoesAwayWithItsKey) {
     EXPECT_EQ(t->cells(23, 2, 3), " T");
     EXPECT_EQ(t->cells(23, 5, 14), "+5.000E-01");   // length
     EXPECT_EQ(t->cells(23, 16, 25), "+1.000E-01");  // loss
-    EXPECT_EQ(t->cells(23, 27, 36), "+6.600E-01");  // speed factor .6599, nudged
+    EXPECT_EQ(t->cells(23, 27, 36), "+6.599E-01");  // speed factor .6599, as typed
     EXPECT_EQ(t->cells(23, 38, 47), "+7.500E+01");  // line impedance
 
     // An inductor shows neither the reactance it carries nor the line parameters.

@@ -315,33 +315,6 @@ TEST(ComputeReadout, WorkingFrequencyOfZeroGivesFixedValues) {
     EXPECT_EQ(std::fabs(rd.cs), kHugeCapacitanceValue);
 }
 
-TEST(NinesAdjust, SeventhCharacterNine) {
-    struct Case {
-        const char* name;
-        double v, factor;
-        bool adjusted;
-    } const cases[] = {
-        {"sevenCharactersEndingInNine", 49.99999, 1.00002, true},  // " 49.99999"
-        {"seventhIsFive", 1.234549, 1.00002, false},               // " 1.234549"
-        {"tooShort", 0.5, 1.00002, false},                         // " .5"
-        {"negative", -49.99999, 1.00002, true},                    // "-49.99999"
-        {"sixCharacters", 99999, 1.00002, false},                  // " 99999"
-        {"sevenNines", 999999, 1.00002, true},                     // " 999999"
-        {"fraction", 0.0999999, 1.00002, true},                    // " .0999999"
-        {"integerPartLong", 123.4959, 1.00002, true},              // " 123.4959"
-        {"exponentForm", 1.2349e-20, 1.00002, true},               // " 1.2349E-020"
-        {"hugeRatioValue", kHugeRatioValue, 1.00002, true},        // " 9.99999E+024"
-        {"openValue", -1e23, 1.00002, false},                      // "-1E+023"
-        {"decibelFactor", -19.99999, 1.0002, true},                // "-19.99999"
-        {"zero", 0, 1.00002, false},                               // " 0"
-        {"largestDouble", kMax, 1.00002, false},                   // " 1.797693134862316E+308"
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        EXPECT_EQ(ninesAdjust(c.v, c.factor), c.adjusted ? c.v * c.factor : c.v);
-    }
-}
-
 TEST(DisplayValues, ConductanceAndSusceptanceFromParallelParts) {
     struct Case {
         const char* name;
@@ -367,37 +340,37 @@ TEST(DisplayValues, ConductanceAndSusceptanceFromParallelParts) {
     }
 }
 
-TEST(DisplayValues, EveryShownValueIsNudgedAndKept) {
-    const double nines = 49.99999, kept = 1.234549, nudged = 49.99999 * 1.00002;
+// Nothing is scaled for display: a value just below a rounding boundary is shown as computed and the
+// template rounds it, and the record keeps what was computed.
+TEST(DisplayValues, ShownValuesAreTheComputedOnes) {
+    const double nearBoundary = 49.99999, plain = 1.234549;
     Readout rd;
-    rd.r = rd.x = rd.q = rd.absZ = rd.swr = rd.lp = rd.cp = rd.ls = rd.cs = nines;
-    rd.rp = 1 / 0.0199999;  // G' = " .0199999": nudged
-    rd.xp = -1 / kept;      // B' = " 1.234549": kept
-    rd.g = rd.b = 7;        // not shown, untouched
+    rd.r = rd.x = rd.q = rd.absZ = rd.swr = rd.lp = rd.cp = rd.ls = rd.cs = nearBoundary;
+    rd.rp = 1 / 0.0199999;
+    rd.xp = -1 / plain;
+    const Readout before = rd;
     const ReadoutDisplay d = displayValues(rd);
-    EXPECT_DOUBLE_EQ(d.gPrime, 0.0199999 * 1.00002);
-    EXPECT_DOUBLE_EQ(d.bPrime, kept);
-    for (const double v : {d.r, d.x, d.q, d.absZ, d.swr, d.lp, d.cp, d.ls, d.cs}) EXPECT_EQ(v, nudged);
-
-    keepDisplayValues(rd, d);
+    EXPECT_EQ(d.gPrime, 1 / (1 / 0.0199999));
+    EXPECT_EQ(d.bPrime, -1 / (-1 / plain));
+    for (const double v : {d.r, d.x, d.q, d.absZ, d.swr, d.lp, d.cp, d.ls, d.cs}) EXPECT_EQ(v, nearBoundary);
     for (const double v : {rd.r, rd.x, rd.q, rd.absZ, rd.swr, rd.lp, rd.cp, rd.ls, rd.cs})
-        EXPECT_EQ(v, nudged);
-    EXPECT_EQ(rd.g, 7);
-    EXPECT_EQ(rd.rp, 1 / 0.0199999);
+        EXPECT_EQ(v, nearBoundary);
+    EXPECT_EQ(rd.rp, before.rp);
+    EXPECT_EQ(rd.xp, before.xp);
 }
 
-TEST(ReflectionValues, DecibelsAndNudges) {
+TEST(ReflectionValues, Decibels) {
     struct Case {
         const char* name;
         double absGamma;
-        double db;  // 20 log10 |Γ|, then the decibel nudge where its text has a 7th-character 9
+        double db;  // 20 log10 |Γ|
     } const cases[] = {
         {"matched", 0, -1e23},
         {"total", 1, 0},
-        {"half", 0.5, 20 * std::log10(0.5)},  // "-6.020599913279624": kept
-        // 20 x 0.4342944819 x ln 0.1 = -19.99999999985, whose text has a 9 in 7th place: nudged.
-        {"tenth", 0.1, -20 * 1.0002},
-        {"nearMinus20", std::pow(10, -19.99999 / 20), 20 * std::log10(std::pow(10, -19.99999 / 20)) * 1.0002},
+        {"half", 0.5, 20 * std::log10(0.5)},
+        // 20 x 0.4342944819 x ln 0.1 = -19.99999999985: shown as computed, the template rounds it.
+        {"tenth", 0.1, -19.99999999985},
+        {"nearMinus20", std::pow(10, -19.99999 / 20), -19.99999},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -407,21 +380,40 @@ TEST(ReflectionValues, DecibelsAndNudges) {
     }
 }
 
-TEST(ReflectionValues, GammaPartsNudgedAndKept) {
+TEST(ReflectionValues, GammaPartsShownAsComputed) {
     Readout rd;
-    rd.absGamma = 0.4999999;  // " .4999999": nudged
-    rd.phiDeg = 123.4549;     // " 123.4549": kept
+    rd.absGamma = 0.4999999;
+    rd.phiDeg = 123.4549;
     rd.gamma = {0.4999999, -0.3999999};
     const ReflectionDisplay d = reflectionValues(rd);
-    EXPECT_EQ(d.absGamma, 0.4999999 * 1.00002);
+    EXPECT_EQ(d.absGamma, 0.4999999);
     EXPECT_EQ(d.phiDeg, 123.4549);
-    EXPECT_EQ(d.re, 0.4999999 * 1.00002);
-    EXPECT_EQ(d.im, -0.3999999 * 1.00002);
+    EXPECT_EQ(d.re, 0.4999999);
+    EXPECT_EQ(d.im, -0.3999999);
+}
 
-    keepReflectionValues(rd, d);
-    EXPECT_EQ(rd.absGamma, d.absGamma);
-    EXPECT_EQ(rd.gamma.re, d.re);
-    EXPECT_EQ(rd.gamma.im, d.im);
+// φ is shown in 0 <= φ < 360: only a phase whose text in the template would read 360 becomes 0. The
+// boundaries: 359.995 is held as 359.99500000000000455 (rounds up to 360.00 in two places), 359.994999
+// rounds to 359.99; 359.99995 is held as 359.99995000000001 (360.0000 in four places).
+TEST(ShownPhase, RoundingUpTo360ShowsZero) {
+    struct Case {
+        const char* name;
+        const char* tmpl;
+        double phiDeg, shown;
+    } const cases[] = {
+        {"zero", "+###.##", 0, 0},
+        {"half", "+###.##", 180, 180},
+        {"belowTheBoundary", "+###.##", 359.994999, 359.994999},
+        {"atTheBoundary", "+###.##", 359.995, 0},
+        {"justBelow360", "+###.##", 360 - 0x1p-44, 0},
+        {"exactly360", "+###.##", 360, 0},
+        {"fourPlacesBelow", "+###.####", 359.99994, 359.99994},
+        {"fourPlacesAt", "+###.####", 359.99995, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(shownPhase(c.tmpl, c.phiDeg), c.shown);
+    }
 }
 
 }  // namespace

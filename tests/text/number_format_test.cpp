@@ -11,6 +11,7 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <string_view>
 
 namespace vdx {
 namespace {
@@ -113,6 +114,14 @@ struct TemplateCase {
     std::string expected;
 };
 
+// The exact value of the largest double (Python: int(Decimal(sys.float_info.max))).
+constexpr std::string_view kLargestDoubleDigits =
+    "17976931348623157081452742373170435679807056752584499659891747680315726078002853876058955863276687817154"
+    "0"
+    "45895351438246423432132688946418276846754670353751698604991057655128207624549009038932894407586850845513"
+    "3"
+    "942304583236903222948165808559332123348274797826204144723168738177180919299881250404026184124858368";
+
 TEST(FormatUsing, FixedTemplates) {
     const TemplateCase cases[] = {
         {"zeroGetsLeadingZero", "+###.##", 0.0, "  +0.00"},
@@ -122,8 +131,8 @@ TEST(FormatUsing, FixedTemplates) {
         {"fractionOnly", "+###.##", 0.5, "  +0.50"},
         {"smallNegativeKeepsSign", "+###.##", -0.004, "  -0.00"},
         {"halfUpOnDecimalDigits", "+###.##", 0.005, "  +0.01"},
-        {"decimalTieGoesUp", "+###.##", 2.675, "  +2.68"},
-        {"decimalTieGoesUp2", "+###.##", 1.005, "  +1.01"},
+        {"heldBelowTheDecimalTie", "+###.##", 2.675, "  +2.67"},   // 2.67499999999999982236...
+        {"heldBelowTheDecimalTie2", "+###.##", 1.005, "  +1.00"},  // 1.00499999999999989341...
         {"overflowShowsPercent", "+###.##", 1234.0, "%+1234.00"},
         {"roundingOverflows", "+###.##", 999.996, "%+1000.00"},
         {"negativeRoundingOverflows", "+###.##", -999.999, "%-1000.00"},
@@ -137,7 +146,7 @@ TEST(FormatUsing, FixedTemplates) {
         {"minusOverflows", "#######.####", -1234567.0, "%-1234567.0000"},
         {"tooWide", "#######.####", 12345678.0, "%12345678.0000"},
         {"nanShowsZero", "+###.##", kNan, "  +0.00"},
-        {"infinityShowsLargest", "+###.##", -kInf, "%-1797693134862316" + std::string(293, '0') + ".00"},
+        {"infinityShowsLargest", "+###.##", -kInf, "%-" + std::string(kLargestDoubleDigits) + ".00"},
     };
     for (const auto& c : cases) EXPECT_EQ(formatUsing(c.tmpl, c.value), c.expected) << c.name;
 }
@@ -156,7 +165,7 @@ TEST(FormatUsing, ExponentTemplates) {
         {"nanShowsZero", "+#.####^^^^", kNan, "+0.0000E+00"},
         {"nudgedValue", "+#.###^^^^", 4.69994, "+4.700E+00"},
         {"plainValue", "+#.###^^^^", 4.699, "+4.699E+00"},
-        {"decimalTieGoesUp", "+#.###^^^^", 4.6995, "+4.700E+00"},
+        {"heldBelowTheDecimalTie", "+#.###^^^^", 4.6995, "+4.699E+00"},  // 4.69949999999999956...
         {"listRow", "+#.##^^^^", 4.7, "+4.70E+00"},
         {"listRowSingle", "+#.##^^^^", static_cast<double>(4.7f), "+4.70E+00"},
         {"listRowNegative", "+#.##^^^^", -0.5, "-5.00E-01"},
@@ -170,6 +179,97 @@ TEST(FormatUsing, ExponentTemplates) {
         {"minusWithoutPlus", "##.##^^^^", -234.56, "-2.35E+02"},
     };
     for (const auto& c : cases) EXPECT_EQ(formatUsing(c.tmpl, c.value), c.expected) << c.name;
+}
+
+// Values at and around the rounding boundaries of every template in use. Each template prints the exact
+// binary value of the double correctly rounded, an exact tie to the even digit, with no value scaled first.
+// Expected texts: Python's decimal module, Decimal(float) (the exact binary value) quantized with
+// ROUND_HALF_EVEN to the template's digits, laid out by hand in the template.
+TEST(FormatUsing, CorrectlyRoundedAtBoundaries) {
+    const TemplateCase cases[] = {
+        // Readout values, "+#.####^^^^".
+        {"magnitudeBelowHalfway", "+#.####^^^^", 0.7499964, "+7.5000E-01"},
+        {"typedFiveAfterSinglePrecision", "+#.####^^^^", 4.999999999999998, "+5.0000E+00"},
+        {"conductance", "+#.####^^^^", 0.0516912, "+5.1691E-02"},
+        {"ninesInTheSeventhPlace", "+#.####^^^^", 49.99999, "+5.0000E+01"},
+        {"fiveInTheSeventhPlace", "+#.####^^^^", 1.234549, "+1.2345E+00"},
+        {"heldAboveTheDecimalTie", "+#.####^^^^", 1.23455, "+1.2346E+00"},    // 1.23455000000000003624...
+        {"exactTieGoesToEven", "+#.####^^^^", 1.03125, "+1.0312E+00"},        // 33/32
+        {"heldBelowTheTieStaysDown", "+#.####^^^^", 1.03135, "+1.0313E+00"},  // 1.03134999999999998898...
+        {"heldBelowCarry", "+#.####^^^^", 0.999995, "+9.9999E-01"},           // 0.99999499999999996724...
+        {"negativeCarry", "+#.####^^^^", -0.0999999, "-1.0000E-01"},
+        {"smallExponent", "+#.####^^^^", 1.2349e-20, "+1.2349E-20"},
+        {"hugeRatioValue", "+#.####^^^^", 9.99999e24, "+1.0000E+25"},
+        {"carryToThreeDigitExponent", "+#.####^^^^", 9.99995e99, "%+1.0000E+100"},
+        // Parameter box and hardcopy table, "+#.###^^^^".
+        {"typed4699", "+#.###^^^^", 4.699, "+4.699E+00"},
+        {"typed04999", "+#.###^^^^", 0.04999, "+4.999E-02"},
+        {"typed049999", "+#.###^^^^", 0.49999, "+5.000E-01"},
+        {"typed06599", "+#.###^^^^", 0.6599, "+6.599E-01"},
+        {"boxExactTie", "+#.###^^^^", 2.0625, "+2.062E+00"},
+        // List row, "+#.##^^^^".
+        {"typed07", "+#.##^^^^", 0.7, "+7.00E-01"},
+        {"typed09", "+#.##^^^^", 0.9, "+9.00E-01"},
+        {"typed47", "+#.##^^^^", 4.7, "+4.70E+00"},
+        {"typed996", "+#.##^^^^", 9.96, "+9.96E+00"},
+        {"typed2345", "+#.##^^^^", 2.345, "+2.35E+00"},  // 2.34500000000000019539...
+        {"typed1095", "+#.##^^^^", 1.095, "+1.09E+00"},  // 1.09499999999999997335...
+        {"typed00995", "+#.##^^^^", 0.0995, "+9.95E-02"},
+        {"typed996tens", "+#.##^^^^", 99.6, "+9.96E+01"},
+        {"listExactTie", "+#.##^^^^", 1.125, "+1.12E+00"},
+        {"typed9995", "+#.##^^^^", 9.995, "+9.99E+00"},  // 9.99499999999999921840...
+        // Start magnitude, "+#.######^^^^".
+        {"magnitudeHeldAbove", "+#.######^^^^", 0.12345675, "+1.234568E-01"},
+        {"magnitudeHeldBelowCarry", "+#.######^^^^", 0.99999995, "+9.999999E-01"},
+        // Decibels, "+##.###^^^^".
+        {"tenthInDecibels", "+##.###^^^^", -19.99999999985, "-20.000E+00"},
+        {"halfPowerInDecibels", "+##.###^^^^", -3.0103, "-30.103E-01"},
+        {"decibelsHeldAbove", "+##.###^^^^", -6.02055, "-60.206E-01"},
+        // Angles, "+###.##" and "+###.####".
+        {"angleBelowBoundary", "+###.##", 359.994999, "+359.99"},
+        {"angleHeldAboveBoundary", "+###.##", 359.995, "+360.00"},
+        {"angleExactTie", "+###.##", 0.125, "  +0.12"},
+        {"fourPlaceAngleHeldAbove", "+###.####", 359.99995, "+360.0000"},
+        {"fourPlaceAngleHeldBelow", "+###.####", 12.34565, " +12.3456"},  // 12.34564999999999912461...
+        // Z0 and f0, "#######.####".
+        {"smallFrequency", "#######.####", 0.00005, "      0.0001"},
+        {"frequencyHeldAbove", "#######.####", 299.79205, "    299.7921"},
+        {"sevenDigitsAndAFraction", "#######.####", 1234567.00005, "1234567.0000"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(formatUsing(c.tmpl, c.value), c.expected) << c.name;
+}
+
+// A screen field: the value fills the field with blanks behind it; one too wide for it shows "%" and the
+// value rounded to what fits, never more characters than the field has. Expected texts worked by hand.
+TEST(FormatInField, FillsTheFieldAndNeverExceedsIt) {
+    struct FieldCase {
+        const char* name;
+        const char* tmpl;
+        double value;
+        std::size_t width;
+        std::string expected;
+    } const cases[] = {
+        {"readoutRow", "+#.####^^^^", 50.0, 16, "+5.0000E+01     "},
+        {"exactWidth", "+#.##^^^^", 4.7, 9, "+4.70E+00"},
+        {"wideExponentFitsTheRow", "+#.####^^^^", 1e100, 16, "%+1.0000E+100   "},
+        {"wideExponentLosesDigits", "+#.####^^^^", 1.23456e100, 11, "%+1.23E+100"},
+        {"wideExponentRoundsToWhatFits", "+#.####^^^^", -1.99999e-150, 11, "%-2.00E-150"},
+        {"carryInTheShortenedForm", "+#.####^^^^", 9.99996e99, 11, "%+1.00E+100"},
+        {"listCell", "+#.##^^^^", 1e100, 9, "%+1E+100 "},
+        {"listCellNegativeSmall", "+#.##^^^^", -4.56e-123, 9, "%-5E-123 "},
+        {"angleDropsPlaces", "+###.##", 12345.678, 7, "%+12346"},
+        {"angleFitsTheRow", "+###.##", 12345.678, 16, "%+12345.68      "},
+        {"frequencyDropsPlaces", "#######.####", 1e9, 12, "%1000000000 "},
+        {"frequencyFallsToExponentForm", "#######.####", 1e20, 12, "%1.00000E+20"},
+        {"infinityInTheListCell", "+#.##^^^^", -kInf, 9, "%-2E+308 "},
+        {"nanIsZero", "+#.####^^^^", kNan, 11, "+0.0000E+00"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string text = formatInField(c.tmpl, c.value, c.width);
+        EXPECT_EQ(text, c.expected);
+        EXPECT_EQ(text.size(), c.width);
+    }
 }
 
 TEST(FormatUsing, FieldWidthHoldsForValuesThatFit) {
