@@ -49,8 +49,9 @@ struct NetworkFileRead {
     NetworkRecord record;
 };
 
-// The record a save writes: the state as it is, the shown start quantities nudged as the panel shows
-// them. An impedance-table start must be turned into a plain impedance first (saveNetwork does).
+// The record a save writes: the state as it is, the shown start quantities being the entered ones (the
+// panel rounds them only in print). An impedance-table start must be turned into a plain impedance first
+// (saveNetwork does).
 NetworkRecord networkRecordOf(const ProgramState& s);
 // The 127 lines, each ended by CR LF; numbers in the free format with one trailing blank.
 std::string networkFileText(const NetworkRecord& record);

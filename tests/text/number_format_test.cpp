@@ -163,7 +163,7 @@ TEST(FormatUsing, ExponentTemplates) {
         {"carryToThreeDigitExponent", "+#.####^^^^", 9.99995e99, "%+1.0000E+100"},
         {"infinityShowsLargest", "+#.####^^^^", kInf, "%+1.7977E+308"},
         {"nanShowsZero", "+#.####^^^^", kNan, "+0.0000E+00"},
-        {"nudgedValue", "+#.###^^^^", 4.69994, "+4.700E+00"},
+        {"roundsUpInTheLastPlace", "+#.###^^^^", 4.69994, "+4.700E+00"},
         {"plainValue", "+#.###^^^^", 4.699, "+4.699E+00"},
         {"heldBelowTheDecimalTie", "+#.###^^^^", 4.6995, "+4.699E+00"},  // 4.69949999999999956...
         {"listRow", "+#.##^^^^", 4.7, "+4.70E+00"},
