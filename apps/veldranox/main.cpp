@@ -5,9 +5,11 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/program.h"
 #include "core/startup.h"
+#include "files/band_export.h"
 #include "platform/headless_platform.h"
 #include "platform/key_script.h"
 #include "platform/printer_port.h"
@@ -23,6 +25,8 @@ constexpr const char* kUsage =
     "       veldranox --headless --keys FILE [--screenshot OUT.png] [--screen-text OUT.txt] [--events "
     "OUT.txt]\n"
     "                 [--printer QUEUE]\n"
+    "       veldranox --export OUT.s1p|OUT.csv --design FILE.vdx [--load FILE.s1p|FILE.inp]\n"
+    "                 [--from MHZ] [--to MHZ] [--points N]\n"
     "\n"
     "  --fullscreen         start in full screen (Alt-Enter toggles)\n"
     "  --printer QUEUE      send hardcopies (\"W\") to the print queue with lp -d QUEUE -o raw;\n"
@@ -33,6 +37,12 @@ constexpr const char* kUsage =
     "  --screenshot FILE    write the final screen as PNG\n"
     "  --screen-text FILE   write the final screen as 25 lines of text\n"
     "  --events FILE        write the beeps and waits with their virtual times\n"
+    "  --export OUT         evaluate a saved design over a band, without a window, and write it as\n"
+    "                       Touchstone (.s1p) or CSV (.csv); reads vdx.cfg of the current folder\n"
+    "  --design FILE        the design (.vdx); a name without a folder uses the configured prefix\n"
+    "  --load FILE          a measured load (.s1p) or impedance table (.inp) as the start instead\n"
+    "  --from, --to MHZ     the band, by default from f0/2 to 3 f0/2 of the design\n"
+    "  --points N           frequencies in the band, equally spaced (default 201; 1 gives --from)\n"
     "  --help               show this help\n"
     "  --version            show the version\n";
 
@@ -52,6 +62,17 @@ struct Options {
 }  // namespace
 
 int main(int argc, char** argv) {
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    for (const std::string& arg : args) {
+        if (arg != "--export") continue;
+        vdx::ExportRequest request;
+        std::string error = vdx::parseExportArguments(args, request);
+        if (error.empty()) error = vdx::exportBand(request, "vdx.cfg");
+        if (error.empty()) return 0;
+        std::fprintf(stderr, "veldranox: %s\n", error.c_str());
+        return 2;
+    }
+
     Options options;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];

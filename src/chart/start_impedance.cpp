@@ -3,19 +3,18 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
-#include <span>
 #include <string>
 #include <string_view>
 
 #include "chart/cursor_readout.h"
 #include "chart/raster_primitives.h"
+#include "chart/start_values.h"
 #include "core/constants.h"
 #include "core/function_keys.h"
 #include "core/panel.h"
-#include "files/impedance_table.h"
+#include "files/load_file.h"
 #include "network/element_editor.h"
 #include "network/engine.h"
-#include "platform/file_io.h"
 #include "rf/readout_math.h"
 #include "text/number_format.h"
 
@@ -26,8 +25,6 @@ constexpr const char* kEntryFormat = "+#.####^^^^";
 constexpr const char* kAngleFormat = "+###.##";
 constexpr double kMaxMagnitude = 10;  // the reflection-coefficient entry takes 0 <= |r| < 10
 constexpr double kMaxFileNumber = 999999;
-// Far more than any impedance table needs; a larger file reads as one that ends early.
-constexpr std::size_t kMaxFileBytes = 1 << 20;
 
 // The impedance and admittance entries differ only in their texts, their unit keys and the kinds
 // they give.
@@ -42,34 +39,6 @@ struct ComponentEntry {
 
 constexpr ComponentEntry kImpedanceEntry{"  R=", "  R= ", "X)ohm  C)pF  L)uH", "XCL", {1, 2, 3}, false};
 constexpr ComponentEntry kAdmittanceEntry{"  G=", "  G= ", "B)Sie. C)pF  L)uH", "BCL", {1, 4, 5}, true};
-
-// An overflowed derived value keeps its sign as the program's large fixed value.
-double finiteOrHuge(double v) {
-    if (std::isfinite(v)) return v;
-    return std::isnan(v) ? 0 : std::copysign(kHuge, v);
-}
-
-// X in ohm of the impedance entry's second value at freqMhz: X as typed, a series C (pF) or a series
-// L (uH). A capacitance of 0 in series is an open circuit.
-double seriesReactance(char unitLetter, double value, double freqMhz) {
-    if (unitLetter == 'C') {
-        const double wc = kTwoPi * freqMhz * value * 1e-6;
-        return wc == 0 ? -kHuge : finiteOrHuge(-1 / wc);
-    }
-    if (unitLetter == 'L') return finiteOrHuge(kTwoPi * freqMhz * value);
-    return value;
-}
-
-// B in siemens of the admittance entry's second value at freqMhz: B as typed, a parallel C (pF) or a
-// parallel L (uH). An inductance of 0 in parallel is a short circuit.
-double parallelSusceptance(char unitLetter, double value, double freqMhz) {
-    if (unitLetter == 'C') return finiteOrHuge(kTwoPi * freqMhz * value * 1e-6);
-    if (unitLetter == 'L') {
-        const double wl = kTwoPi * freqMhz * value;
-        return wl == 0 ? -kHuge : finiteOrHuge(-1 / wl);
-    }
-    return value;
-}
 
 // z = -1 has no reflection coefficient; the conversions stand in 1e23 for it, which no chart shows.
 bool isPole(Gamma g) {
@@ -180,24 +149,31 @@ void fileEntry(Program& p) {
             return;
         }
         if (number.value < 1 || number.value > kMaxFileNumber) return;
-        // Exactly the typed text: "007" and "7" are different files.
-        const std::optional<std::string> content =
-            readTextFile(s.filePrefix + number.text + ".inp", kMaxFileBytes);
-        if (!content) {
+        // Exactly the typed text: "007" and "7" are different files. Without an impedance table of
+        // that name a measured load (Touchstone one-port) is read.
+        const std::string name = s.filePrefix + number.text;
+        auto& e = s.startEntry;
+        LoadFileRead read = readLoadFile(e, name + ".inp");
+        if (!read.opened) {
+            read = readLoadFile(e, name + ".s1p");
+            if (read.opened && !read.ok()) {
+                p.platform.beep();
+                printAt(p, 22, 60, s.messages.msgBadFile);
+                p.platform.sleepFor(3);
+                continue;
+            }
+        }
+        if (!read.opened) {
             p.platform.beep();
             printAt(p, 22, 60, s.messages.msgFileNotFound);
             p.platform.sleepFor(3);
             continue;
         }
-        const std::vector<ImpedanceRow> rows = readImpedanceTable(*content);
-        if (rows.empty()) {
-            // Nothing to interpolate: the table and the start stay as they were.
+        if (!read.ok()) {
+            // An impedance file without rows: nothing to interpolate, the table and the start stay.
             p.platform.beep();
             continue;
         }
-        auto& e = s.startEntry;
-        e.tableRows = static_cast<int>(std::min<std::size_t>(rows.size(), kMaxImpedanceRows));
-        std::copy_n(rows.begin(), e.tableRows, e.table.begin() + 1);
         e.menuLetter = 'F';
         s.startImpedanceMode = 6;
         startFromTable(p);
@@ -283,15 +259,12 @@ void enterStartImpedance(Program& p) {
 void startFromTable(Program& p) {
     auto& s = p.state;
     auto& e = s.startEntry;
-    const int rows = std::clamp(e.tableRows, 0, kMaxImpedanceRows);
-    if (rows == 0) return;
-    const Impedance z = impedanceAtFrequency(
-        std::span<const ImpedanceRow>(e.table).subspan(1, static_cast<std::size_t>(rows)),
-        s.workingFrequency);
+    const std::optional<Impedance> z = tableImpedance(e, s.workingFrequency);
+    if (!z) return;
     // R is kept with X so that the start can be written as a plain impedance entry.
-    e.firstValue = z.r;
-    e.derivedReactance = z.x;
-    setCurrentGamma(p, gammaFromImpedance(z.r, z.x, s.referenceImpedance));
+    e.firstValue = z->r;
+    e.derivedReactance = z->x;
+    setCurrentGamma(p, startGammaAt(s, s.workingFrequency));
     applyStartPoint(p);
 }
 
@@ -299,16 +272,9 @@ void startFromEntryValues(Program& p) {
     auto& s = p.state;
     auto& e = s.startEntry;
     const int mode = s.startImpedanceMode;
-    const double f0 = s.workingFrequency, z0 = s.referenceImpedance;
-    if (mode == 2 || mode == 3) {
-        e.derivedReactance = seriesReactance(e.unitLetter, e.secondValue, f0);
-        setCurrentGamma(p, gammaFromImpedance(e.firstValue, e.derivedReactance, z0));
-    } else if (mode == 4 || mode == 5) {
-        setCurrentGamma(
-            p, gammaFromAdmittance(e.firstValue, parallelSusceptance(e.unitLetter, e.secondValue, f0), z0));
-    } else {
-        return;
-    }
+    if (mode < 2 || mode > 5) return;
+    if (mode <= 3) e.derivedReactance = seriesReactance(e.unitLetter, e.secondValue, s.workingFrequency);
+    setCurrentGamma(p, startGammaAt(s, s.workingFrequency));
     applyStartPoint(p);
 }
 

@@ -43,6 +43,7 @@ MessageTable englishTable() {
         .msgAutotuning = "    Autotuning     ",
         .msgSaveFailed = "  Save failed      ",
         .msgPrintFailed = "  Print failed     ",
+        .msgBadFile = "  Bad file         ",
     };
 }
 
@@ -85,6 +86,7 @@ MessageTable italianTable() {
         .msgAutotuning = "  Autoregolazione  ",
         .msgSaveFailed = "Salvataggio fallito",
         .msgPrintFailed = "  Stampa fallita   ",
+        .msgBadFile = " File errato       ",
     };
 }
 

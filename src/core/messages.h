@@ -46,6 +46,7 @@ struct MessageTable {
     std::string msgAutotuning;
     std::string msgSaveFailed;   // a network file could not be written
     std::string msgPrintFailed;  // a hardcopy could not be handed to the printer
+    std::string msgBadFile;      // a measured-load file was refused
 };
 
 // The table of one language; built once, valid for the whole run.

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "core/messages.h"
 #include "network/network_model.h"
@@ -19,7 +20,8 @@ inline constexpr int kMaxElements = 8;
 struct ImpedanceRow {
     double freqMhz = 0, rOhm = 0, xOhm = 0;
 };
-inline constexpr int kMaxImpedanceRows = 100;
+inline constexpr int kMaxImpedanceRows = 100;   // rows an ".inp" file may give
+inline constexpr int kMaxTablePoints = 100000;  // points a measured load (".s1p") may give
 
 // How the start impedance was entered, kept so that a frequency change can re-derive it.
 struct StartEntry {
@@ -29,7 +31,8 @@ struct StartEntry {
     char menuLetter = 0;     // 'C', 'I', 'A' or 'F'
     double polarMagnitude = 0, polarAngleDeg = 0;
     double derivedReactance = 0;
-    std::array<ImpedanceRow, kMaxImpedanceRows + 1> table{};  // rows 1..tableRows
+    // Rows 1..tableRows; sized once here so that reading a table never allocates.
+    std::vector<ImpedanceRow> table = std::vector<ImpedanceRow>(kMaxTablePoints + 1);
     int tableRows = 0;
 };
 

@@ -46,18 +46,21 @@ std::vector<ImpedanceRow> readImpedanceTable(const std::string& content) {
 
 Impedance impedanceAtFrequency(std::span<const ImpedanceRow> rows, double freqMhz) {
     if (rows.empty()) return {};
-    const ImpedanceRow* exact = nullptr;
-    std::size_t below = 0;
-    for (const ImpedanceRow& row : rows) {
-        if (row.freqMhz == freqMhz) exact = &row;
-        if (row.freqMhz < freqMhz) ++below;
+    // Rows in ascending order: the rows below freqMhz, and after them those at it, are counted by
+    // binary search, so a measured load of many points costs little per frequency change.
+    const auto byFrequency = [](const ImpedanceRow& row, double f) { return row.freqMhz < f; };
+    const auto firstNotBelow = std::lower_bound(rows.begin(), rows.end(), freqMhz, byFrequency);
+    const auto firstAbove = std::upper_bound(
+        rows.begin(), rows.end(), freqMhz, [](double f, const ImpedanceRow& row) { return f < row.freqMhz; });
+    if (firstAbove != firstNotBelow) {
+        const ImpedanceRow& exact = *(firstAbove - 1);  // the last of the rows at exactly freqMhz
+        return {exact.rOhm, exact.xOhm};
     }
-    if (exact) return {exact->rOhm, exact->xOhm};
+    const std::size_t below = static_cast<std::size_t>(firstNotBelow - rows.begin());
     if (below == 0) return {rows.front().rOhm, rows.front().xOhm};
     if (below == rows.size()) return {rows.back().rOhm, rows.back().xOhm};
     const ImpedanceRow& lower = rows[below - 1];
     const ImpedanceRow& upper = rows[below];
-    // Sorted rows put freqMhz strictly between the two; unsorted ones may not, so guard the division.
     const double t = (freqMhz - lower.freqMhz) / (upper.freqMhz - lower.freqMhz);
     if (!std::isfinite(t)) return {lower.rOhm, lower.xOhm};
     return {between(lower.rOhm, upper.rOhm, t), between(lower.xOhm, upper.xOhm, t)};

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <optional>
-#include <span>
 #include <utility>
 #include <vector>
 
-#include "files/impedance_table.h"
+#include "chart/start_values.h"
+#include "rf/readout_math.h"
 #include "text/number_format.h"
 
 namespace vdx {
@@ -333,13 +333,9 @@ NetworkRecord applyNetworkFile(const NetworkFileRead& read, ProgramState& s) {
 void fixTableStart(ProgramState& s) {
     if (s.startImpedanceMode != 6) return;
     auto& e = s.startEntry;
-    const int rows = std::clamp(e.tableRows, 0, kMaxImpedanceRows);
-    if (rows > 0) {
-        const Impedance z = impedanceAtFrequency(
-            std::span<const ImpedanceRow>(e.table).subspan(1, static_cast<std::size_t>(rows)),
-            s.workingFrequency);
-        e.firstValue = z.r;
-        e.derivedReactance = z.x;
+    if (const std::optional<Impedance> z = tableImpedance(e, s.workingFrequency)) {
+        e.firstValue = z->r;
+        e.derivedReactance = z->x;
     }
     // As if typed at "I": R, then X in ohm.
     e.secondValue = e.derivedReactance;

@@ -70,18 +70,19 @@ const std::vector<NamedEntry>& allEntries() {
         {"msgAutotuning", &MessageTable::msgAutotuning},
         {"msgSaveFailed", &MessageTable::msgSaveFailed},
         {"msgPrintFailed", &MessageTable::msgPrintFailed},
+        {"msgBadFile", &MessageTable::msgBadFile},
     };
     return entries;
 }
 
-static_assert(sizeof(MessageTable) == 36 * sizeof(std::string), "a message entry is missing from allEntries");
+static_assert(sizeof(MessageTable) == 37 * sizeof(std::string), "a message entry is missing from allEntries");
 
 bool isPrintableAscii(unsigned char c) {
     return c >= 32 && c <= 126;
 }
 
 TEST(MessageTable, EveryEntryFilledAndTheTwoLanguagesDistinct) {
-    ASSERT_EQ(allEntries().size(), 36u);
+    ASSERT_EQ(allEntries().size(), 37u);
     for (const auto& [name, entry] : allEntries()) {
         SCOPED_TRACE(name);
         EXPECT_FALSE((english().*entry).empty());
@@ -140,6 +141,7 @@ TEST(MessageTable, Lengths) {
         {"msgAutotuning", &MessageTable::msgAutotuning, 19, 19},
         {"msgSaveFailed", &MessageTable::msgSaveFailed, 19, 19},
         {"msgPrintFailed", &MessageTable::msgPrintFailed, 19, 19},
+        {"msgBadFile", &MessageTable::msgBadFile, 19, 19},
         // 19 in Italian only.
         {"msgLineImpedancePrompt", &MessageTable::msgLineImpedancePrompt, 20, 19},
         {"msgSaveNet", &MessageTable::msgSaveNet, 20, 19},
@@ -195,6 +197,7 @@ TEST(MessageTable, ExactTexts) {
          sp(2) + "Autoregolazione" + sp(2)},
         {"msgPrintFailed", &MessageTable::msgPrintFailed, sp(2) + "Print failed" + sp(5),
          sp(2) + "Stampa fallita" + sp(3)},
+        {"msgBadFile", &MessageTable::msgBadFile, sp(2) + "Bad file" + sp(9), " File errato" + sp(7)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

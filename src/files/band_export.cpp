@@ -1,0 +1,212 @@
+#include "files/band_export.h"
+
+#include <charconv>
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "core/constants.h"
+#include "core/program_state.h"
+#include "files/config_file.h"
+#include "files/load_file.h"
+#include "files/network_file.h"
+#include "network/band_response.h"
+#include "platform/file_io.h"
+
+namespace vdx {
+namespace {
+
+constexpr std::size_t kMaxDesignBytes = 1 << 20;
+constexpr int kDesignLines = 127;
+
+// 17 significant digits: every double reads back as itself.
+void appendNumber(std::string& out, double value) {
+    char buffer[40];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 17);
+    out.append(buffer, result.ptr);
+}
+
+std::string numberText(double value) {
+    std::string text;
+    appendNumber(text, value);
+    return text;
+}
+
+// A name as a comment may hold it: no line break or other control character can end the comment.
+std::string commentSafe(std::string_view text) {
+    std::string safe(text);
+    for (char& c : safe)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
+    return safe;
+}
+
+std::optional<double> numberArgument(const std::string& text) {
+    double value = 0;
+    const char* end = text.data() + text.size();
+    const char* begin = text.data() + (!text.empty() && text.front() == '+' ? 1 : 0);
+    const auto [ptr, ec] = std::from_chars(begin, end, value, std::chars_format::general);
+    if (text.empty() || ec != std::errc() || ptr != end || !std::isfinite(value)) return std::nullopt;
+    return value;
+}
+
+// A name without a folder is looked for with the configured prefix, as the program's prompts do.
+std::string withPrefix(const std::string& prefix, const std::string& name) {
+    return name.find('/') == std::string::npos ? prefix + name : name;
+}
+
+std::string lineFault(const std::string& path, int line, const std::string& reason) {
+    return line > 0 ? path + " line " + std::to_string(line) + ": " + reason : path + ": " + reason;
+}
+
+}  // namespace
+
+std::string touchstoneExportText(std::span<const double> freqsMhz, std::span<const Gamma> gammas,
+                                 double z0Ohm, const ExportHeading& heading) {
+    std::string out;
+    out.reserve(freqsMhz.size() * 64 + 256);
+    out += "! ";
+    out += kProductName;
+    out += " band export\n! design: " + commentSafe(heading.design) + "\n";
+    if (!heading.load.empty()) out += "! load: " + commentSafe(heading.load) + "\n";
+    out += "# MHz S RI R " + numberText(z0Ohm) + "\n";
+    for (std::size_t i = 0; i < freqsMhz.size() && i < gammas.size(); ++i) {
+        appendNumber(out, freqsMhz[i]);
+        out += ' ';
+        appendNumber(out, gammas[i].re);
+        out += ' ';
+        appendNumber(out, gammas[i].im);
+        out += '\n';
+    }
+    return out;
+}
+
+std::string csvExportText(std::span<const double> freqsMhz, std::span<const Gamma> gammas, double z0Ohm) {
+    std::string out = "freq_mhz,r_ohm,x_ohm,gamma_re,gamma_im,return_loss_db,swr\n";
+    out.reserve(freqsMhz.size() * 160 + out.size());
+    for (std::size_t i = 0; i < freqsMhz.size() && i < gammas.size(); ++i) {
+        const Gamma g = gammas[i];
+        const Impedance z = impedanceFromGamma(g, z0Ohm);
+        const double magnitude = std::hypot(g.re, g.im);
+        for (double value : {freqsMhz[i], z.r, z.x, g.re, g.im}) {
+            appendNumber(out, value);
+            out += ',';
+        }
+        if (magnitude == 0) {
+            out += "inf";
+        } else {
+            appendNumber(out, -20 * std::log10(magnitude));
+        }
+        out += ',';
+        if (magnitude >= 1) {
+            out += "inf";
+        } else {
+            appendNumber(out, (1 + magnitude) / (1 - magnitude));
+        }
+        out += '\n';
+    }
+    return out;
+}
+
+std::string parseExportArguments(std::span<const std::string> args, ExportRequest& request) {
+    bool outSeen = false, designSeen = false, loadSeen = false;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& option = args[i];
+        const bool known = option == "--export" || option == "--design" || option == "--load" ||
+                           option == "--from" || option == "--to" || option == "--points";
+        if (!known) return option + " does not go with --export";
+        if (i + 1 >= args.size()) return option + " needs a value";
+        const std::string& value = args[++i];
+        const auto once = [&](bool& seen) {
+            const bool first = !seen;
+            seen = true;
+            return first;
+        };
+        if (option == "--export") {
+            if (!once(outSeen)) return "--export given twice";
+            if (!hasExtension(value, ".s1p") && !hasExtension(value, ".csv"))
+                return "--export " + value + ": the file must end in .s1p or .csv";
+            request.outPath = value;
+        } else if (option == "--design") {
+            if (!once(designSeen)) return "--design given twice";
+            request.designPath = value;
+        } else if (option == "--load") {
+            if (!once(loadSeen)) return "--load given twice";
+            if (!hasExtension(value, ".s1p") && !hasExtension(value, ".inp"))
+                return "--load " + value + ": the file must end in .s1p or .inp";
+            request.loadPath = value;
+        } else if (option == "--points") {
+            if (request.points) return "--points given twice";
+            const std::optional<double> n = numberArgument(value);
+            if (!n || *n != std::floor(*n)) return "--points " + value + ": not a whole number";
+            if (*n < 1 || *n > kMaxExportPoints)
+                return "--points " + value + ": must be 1 to " + std::to_string(kMaxExportPoints);
+            request.points = static_cast<int>(*n);
+        } else {
+            std::optional<double>& target = option == "--from" ? request.fromMhz : request.toMhz;
+            if (target) return option + " given twice";
+            target = numberArgument(value);
+            if (!target) return option + " " + value + ": not a number of MHz";
+        }
+    }
+    if (!outSeen) return "--export needs an output file";
+    if (!designSeen) return "--export needs --design FILE.vdx";
+    return {};
+}
+
+std::string exportBand(const ExportRequest& request, const std::string& configPath) {
+    // The state holds the measured load's table; on the heap, as in the program.
+    const auto design = std::make_unique<ProgramState>();
+    ProgramState& s = *design;
+    readConfiguration(s, configPath);
+
+    const std::string designPath = withPrefix(s.filePrefix, request.designPath);
+    const std::optional<std::string> content = readTextFile(designPath, kMaxDesignBytes);
+    if (!content) return designPath + ": cannot be read";
+    const NetworkFileRead read = readNetworkFile(*content);
+    if (!read.signatureMatches)
+        return designPath + ": not a design file (its first line is not the signature)";
+    if (read.linesRead < kDesignLines)
+        return lineFault(designPath, read.linesRead + 1, "not what a design file holds there");
+    applyNetworkFile(read, s);
+
+    std::string loadName;
+    if (!request.loadPath.empty()) {
+        loadName = withPrefix(s.filePrefix, request.loadPath);
+        const LoadFileRead load = readLoadFile(s.startEntry, loadName);
+        if (!load.opened) return loadName + ": cannot be read";
+        if (!load.ok()) return lineFault(loadName, load.errorLine, load.error);
+        s.startImpedanceMode = 6;
+    } else if (s.gammaTable[0][2] != 1) {
+        return designPath + ": the design has no start impedance; give one with --load";
+    }
+
+    const double f0 = s.workingFrequency;
+    if ((!request.fromMhz || !request.toMhz) && !(f0 > 0))
+        return designPath + ": its working frequency is not above 0 MHz; give --from and --to";
+    const double from = request.fromMhz.value_or(f0 / 2);
+    const double to = request.toMhz.value_or(3 * f0 / 2);
+    const int points = request.points.value_or(kDefaultExportPoints);
+    if (!(from > 0)) return "--from " + numberText(from) + ": the band must lie above 0 MHz";
+    if (from > to) return "--from " + numberText(from) + " is above --to " + numberText(to);
+    if (from == to && points > 1) return "--from and --to are both " + numberText(from) + ": give --points 1";
+    const std::vector<double> freqs = bandFrequencies(from, to, points);
+    for (std::size_t i = 1; i < freqs.size(); ++i)
+        if (!(freqs[i] > freqs[i - 1]))
+            return "--points " + std::to_string(points) + ": too many for the band from " + numberText(from) +
+                   " to " + numberText(to) + " MHz";
+
+    std::vector<Gamma> gammas(freqs.size());
+    bandResponse(s, freqs, gammas);
+    for (std::size_t i = 0; i < freqs.size(); ++i)
+        if (!std::isfinite(gammas[i].re) || !std::isfinite(gammas[i].im))
+            return designPath + ": the network has no finite output at " + numberText(freqs[i]) + " MHz";
+
+    const std::string text = hasExtension(request.outPath, ".csv")
+                                 ? csvExportText(freqs, gammas, s.referenceImpedance)
+                                 : touchstoneExportText(freqs, gammas, s.referenceImpedance,
+                                                        ExportHeading{request.designPath, request.loadPath});
+    if (!writeFileReplacing(request.outPath, text)) return request.outPath + ": cannot be written";
+    return {};
+}
+
+}  // namespace vdx

@@ -1,0 +1,47 @@
+#pragma once
+// `veldranox --export`: a saved design evaluated over a band and written as Touchstone (".s1p") or CSV.
+// The texts are made by pure functions; exportBand reads the files and writes OUT.
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "rf/conversions.h"
+
+namespace vdx {
+
+struct ExportRequest {
+    std::string outPath;
+    std::string designPath;
+    std::string loadPath;  // empty: the design's own start
+    std::optional<double> fromMhz, toMhz;
+    std::optional<int> points;
+};
+
+inline constexpr int kDefaultExportPoints = 201;
+inline constexpr int kMaxExportPoints = 1000000;
+
+// What heads the Touchstone text: the program, the design and what else the reader should know.
+struct ExportHeading {
+    std::string design;
+    std::string load;  // empty: none
+};
+
+// Touchstone 1.1: "! " comment lines, "# MHz S RI R <z0>", then "freq re im" per frequency, all numbers
+// with 17 significant digits. Line ends LF.
+std::string touchstoneExportText(std::span<const double> freqsMhz, std::span<const Gamma> gammas,
+                                 double z0Ohm, const ExportHeading& heading);
+// A header line, then freq_mhz, r_ohm, x_ohm, gamma_re, gamma_im, return_loss_db and swr per frequency;
+// "inf" for the return loss of a perfect match and for the SWR where |Γ| >= 1.
+std::string csvExportText(std::span<const double> freqsMhz, std::span<const Gamma> gammas, double z0Ohm);
+
+// The arguments of an export run (all after the program name, "--export OUT" among them) into request.
+// Empty when they are sound, otherwise the reason, naming the option.
+std::string parseExportArguments(std::span<const std::string> args, ExportRequest& request);
+
+// Reads the configuration at configPath and the design (and the load), evaluates the band and writes
+// OUT through a temporary file. Empty on success, otherwise one line naming the file or option and
+// the reason; OUT is then not written.
+std::string exportBand(const ExportRequest& request, const std::string& configPath);
+
+}  // namespace vdx
