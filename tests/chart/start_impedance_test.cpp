@@ -389,6 +389,42 @@ TEST_F(StartFromFile, MissingFileIsShownForThreeSecondsAndAskedAgain) {
     }
 }
 
+TEST_F(StartFromFile, MeasuredLoadWhenThereIsNoImpedanceTable) {
+    // 100 and 300 MHz: 30 + j40 and 50 ohm; at 200 MHz the straight line between them.
+    dir.write("4.s1p", "! analyser\r\n# MHz S RI R 50\r\n100 0 0.5\r\n300 0 0\r\n");
+    Bench b("F4{Enter}");
+    b.state.workingFrequency = 200;
+    ASSERT_TRUE(b.run(enterStartImpedance));
+    EXPECT_EQ(b.state.startImpedanceMode, 6);
+    EXPECT_EQ(b.state.startEntry.tableRows, 2);
+    expectGamma(b.startGamma(), gammaOfImpedance(cd(40, 20), 50), "between the two points");
+    // An impedance table of the same name comes first.
+    dir.write("4.inp", "1\n100,10,0\n");
+    Bench c("F4{Enter}");
+    ASSERT_TRUE(c.run(enterStartImpedance));
+    expectGamma(c.startGamma(), gammaOfImpedance(cd(10, 0), 50), ".inp first");
+}
+
+TEST_F(StartFromFile, RefusedMeasuredLoadIsShownForThreeSecondsAndTheStartKept) {
+    dir.write("1.inp", "1\n100,25,0\n");
+    dir.write("8.s1p", "# MHz S RI R 50\n100 0 0\n90 0 0\n");
+    for (const Language language : {Language::english, Language::italian}) {
+        Bench b("F1{Enter}F8{Enter}", language);
+        ASSERT_TRUE(b.run(enterStartImpedance));
+        EXPECT_FALSE(b.run(enterStartImpedance)) << "asks again";
+        EXPECT_EQ(b.platform.count(" beep"), 1);
+        EXPECT_EQ(b.platform.count(" wait 3.000"), 1);
+        bool shown = false;
+        for (const std::string& panel : b.platform.shownDuringWaits)
+            shown = shown || panel.substr(0, 19) == messageTableFor(language).msgBadFile;
+        EXPECT_TRUE(shown);
+        EXPECT_EQ(b.state.startEntry.tableRows, 1);
+        EXPECT_EQ(b.state.startEntry.table[1].rOhm, 25);  // not the refused file's first point
+        expectGamma(b.startGamma(), gammaOfImpedance(cd(25, 0), 50), "kept");
+        EXPECT_EQ(b.markerPixels(), 8);
+    }
+}
+
 TEST_F(StartFromFile, FilePrefixIsPutBeforeTheTypedText) {
     std::filesystem::create_directory(dir.path() / "tables");
     dir.write("tables/3.inp", "1\n100,100,0\n");
