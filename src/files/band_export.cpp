@@ -26,6 +26,13 @@ void appendNumber(std::string& out, double value) {
     out.append(buffer, result.ptr);
 }
 
+// The shortest text that reads back as the same double: exact, and quicker to write than 17 digits.
+void appendShortest(std::string& out, double value) {
+    char buffer[40];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    out.append(buffer, result.ptr);
+}
+
 std::string numberText(double value) {
     std::string text;
     appendNumber(text, value);
@@ -88,19 +95,19 @@ std::string csvExportText(std::span<const double> freqsMhz, std::span<const Gamm
         const Impedance z = impedanceFromGamma(g, z0Ohm);
         const double magnitude = std::hypot(g.re, g.im);
         for (double value : {freqsMhz[i], z.r, z.x, g.re, g.im}) {
-            appendNumber(out, value);
+            appendShortest(out, value);
             out += ',';
         }
         if (magnitude == 0) {
             out += "inf";
         } else {
-            appendNumber(out, -20 * std::log10(magnitude));
+            appendShortest(out, 0.0 - 20 * std::log10(magnitude));  // 0, not -0, on the rim
         }
         out += ',';
         if (magnitude >= 1) {
             out += "inf";
         } else {
-            appendNumber(out, (1 + magnitude) / (1 - magnitude));
+            appendShortest(out, (1 + magnitude) / (1 - magnitude));
         }
         out += '\n';
     }

@@ -32,7 +32,8 @@ struct ExportHeading {
 std::string touchstoneExportText(std::span<const double> freqsMhz, std::span<const Gamma> gammas,
                                  double z0Ohm, const ExportHeading& heading);
 // A header line, then freq_mhz, r_ohm, x_ohm, gamma_re, gamma_im, return_loss_db and swr per frequency;
-// "inf" for the return loss of a perfect match and for the SWR where |Γ| >= 1.
+// "inf" for the return loss of a perfect match and for the SWR where |Γ| >= 1. Each number is the
+// shortest text that reads back as the same double.
 std::string csvExportText(std::span<const double> freqsMhz, std::span<const Gamma> gammas, double z0Ohm);
 
 // The arguments of an export run (all after the program name, "--export OUT" among them) into request.

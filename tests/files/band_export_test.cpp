@@ -283,9 +283,9 @@ TEST(BandExportText, CsvInfinitiesAndValues) {
               "freq_mhz,r_ohm,x_ohm,gamma_re,gamma_im,return_loss_db,swr\n"
               "10,50,0,0,0,inf,1\n"
               // |r| 0.5: 150 ohm, 20 log10 2 dB, SWR 3.
-              "20,150,0,0.5,0,6.0205999132796242,3\n"
+              "20,150,0,0.5,0,6.020599913279624,3\n"
               // On the rim: a pure reactance of -50 ohm, no return loss, no finite SWR.
-              "30,0,-50,0,-1,-0,inf\n"
+              "30,0,-50,0,-1,0,inf\n"
               // Outside the rim: a negative resistance, a negative return loss.
               "40,-10,0,-1.5,0,-3.5218251811136247,inf\n");
 }
