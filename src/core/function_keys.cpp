@@ -43,11 +43,15 @@ bool functionKeyWaiting(Program& p) {
 }
 
 void serviceEvents(Program& p) {
+    serviceEventsPressedBefore(p, kNoKeyOrder);
+}
+
+bool serviceEventsPressedBefore(Program& p, KeyOrder order) {
     auto& input = p.platform.keys();
-    if (!input.capturing()) return;
+    if (!input.capturing()) return false;
     p.platform.pumpEvents();
     for (int n = 1; n <= 10; ++n) {
-        if (!input.pending(n) || !p.functionKeys.enabled[n]) continue;
+        if (!input.pending(n) || !p.functionKeys.enabled[n] || input.pendingOrder(n) >= order) continue;
         input.setPending(n, false);
         p.functionKeys.enabled[n] = false;
         struct Reenable {
@@ -56,8 +60,9 @@ void serviceEvents(Program& p) {
             ~Reenable() { program.functionKeys.enabled[key] = true; }
         } reenable{p, n};
         if (const FunctionKeyHandler handler = p.functionKeys.handlers[n]) handler(p);
-        return;
+        return true;
     }
+    return false;
 }
 
 }  // namespace vdx

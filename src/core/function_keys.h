@@ -8,6 +8,9 @@ void installFunctionKeys(Program& p);
 // A dispatch point: services at most one pending function key, the lowest enabled one. The key is
 // disabled while its handler runs; a press meanwhile stays pending for a later dispatch point.
 void serviceEvents(Program& p);
+// The same, but only for a key first pressed before `order` (a key typed later waits); true when a
+// handler ran.
+bool serviceEventsPressedBefore(Program& p, KeyOrder order);
 // True when a dispatch point would service a key now.
 bool functionKeyWaiting(Program& p);
 

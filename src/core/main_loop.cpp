@@ -117,35 +117,41 @@ CommandResult runKeyCommand(Program& p, std::string_view key) {
 
 LoopExit runMainLoop(Program& p) {
     auto& s = p.state;
+    auto& input = p.platform.keys();
     for (;;) {
         p.platform.pumpEvents();
         if (loopIdle(p)) p.platform.idle(-1.0);
-        serviceEvents(p);
+        // Keys in typed order: a function key pressed before the oldest waiting character runs
+        // first (its prompts take that character); one pressed after it waits for it.
+        while (serviceEventsPressedBefore(p, input.oldestOrder())) {
+        }
         const std::string key = p.platform.pollKey();
-        serviceEvents(p);
+        const KeyOrder readAt = key.empty() ? kNoKeyOrder : input.lastPolledOrder();
+        const auto dispatchPoint = [&p, readAt] { serviceEventsPressedBefore(p, readAt); };
+        dispatchPoint();
         if (const int scan = scanCodeOf(key); isArrow(scan)) {
             moveCursor(p, scan);
             s.cursorMovedPending = 1;
             continue;
         }
-        serviceEvents(p);
+        dispatchPoint();
         if (s.cursorMovedPending == 1) {
             // The key read in this pass is lost.
             s.cursorMovedPending = 0;
             refreshCursorReadout(p);
-            serviceEvents(p);
+            dispatchPoint();
             continue;
         }
-        serviceEvents(p);
+        dispatchPoint();
         const CommandResult result = runKeyCommand(p, key);
         if (result == CommandResult::quit) return LoopExit::quit;
         if (result == CommandResult::restart) return LoopExit::restart;
         if (result == CommandResult::done) continue;
-        serviceEvents(p);
+        dispatchPoint();
         if (s.recomputePending == 1) {
             s.recomputePending = 0;
             computeNetwork(p);
-            serviceEvents(p);
+            dispatchPoint();
         }
     }
 }

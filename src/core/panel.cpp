@@ -75,6 +75,9 @@ InputResult inputField(Program& p, int row, int column) {
                 buffer[static_cast<std::size_t>(position)] = key;
                 printText(p, k);
                 ++c;
+            } else {
+                // The field is full: the character is refused audibly, not lost unnoticed.
+                p.platform.beep();
             }
         }
     }

@@ -3,9 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "network/network_model.h"
 #include "platform/keys.h"
 #include "support/headless_run.h"
 
@@ -106,6 +108,51 @@ TEST_F(FunctionKeyEvents, KeysInNoTableOnlyLetTheLoopGoOn) {
     run.run();
     EXPECT_FALSE(run.ended);
     EXPECT_TRUE(test::sameScreen(before.screen, run.screen));
+}
+
+// Keys typed ahead while a command runs: a function key goes before the characters typed after it and
+// after those typed before it, whatever the loop was doing when they arrived.
+TEST_F(FunctionKeyEvents, TypedAheadKeysAreTakenInTypedOrder) {
+    struct Element {
+        double kind, value, connection;
+    };
+    struct Case {
+        const char* name;
+        const char* keys;  // after a start impedance of 25 - j30 ohm
+        std::vector<Element> elements;
+    };
+    const std::string start = kToMainLoop + "II25{Enter}X-30{Enter}";
+    const Case cases[] = {
+        // The second F8 arrives while the first one's editor still runs (its echo of the connection).
+        {"F8 during the editor",
+         "{F8}L0.05{Enter}{burst}S{F8}C20{Enter}P{/burst}",
+         {{kKindInductor, 0.05, kConnectionSeries}, {kKindCapacitor, 20, kConnectionParallel}}},
+        // F8 typed after a tuning key: "A" raises element 1 by 1 % first, then the editor adds C.
+        {"F8 after a tuning key",
+         "{F8}L0.05{Enter}S{burst}A{F8}C20{Enter}P{/burst}",
+         {{kKindInductor, 0.05 * 1.01, kConnectionSeries}, {kKindCapacitor, 20, kConnectionParallel}}},
+    };
+    const auto beeps = [](const HeadlessRun& run) {
+        const auto& events = run.platform.events();
+        return std::count_if(events.begin(), events.end(),
+                             [](const std::string& e) { return e.ends_with(" beep"); });
+    };
+    HeadlessRun startOnly(start);
+    startOnly.run();
+    for (const Case& c : cases) {
+        HeadlessRun run(start + c.keys);
+        run.run();
+        const auto& s = run.state;
+        ASSERT_EQ(s.elementCount, static_cast<int>(c.elements.size())) << c.name;
+        for (std::size_t i = 0; i < c.elements.size(); ++i) {
+            const auto& e = s.elementTable[i + 1];
+            EXPECT_EQ(e.kind, c.elements[i].kind) << c.name << " element " << i + 1;
+            EXPECT_DOUBLE_EQ(e.value, c.elements[i].value) << c.name << " element " << i + 1;
+            EXPECT_EQ(e.connection, c.elements[i].connection) << c.name << " element " << i + 1;
+        }
+        EXPECT_EQ(s.reflectionMode, 0) << c.name << ": a letter meant for a prompt reached the loop";
+        EXPECT_EQ(beeps(run), beeps(startOnly)) << c.name << ": a prompt refused a key";
+    }
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "support/headless_run.h"
 
 namespace vdx {
@@ -17,6 +19,7 @@ struct FieldCase {
     int rightLimit;
     const char* text;
     double value;
+    int beeps = 0;  // a character refused by a full field beeps; one the field never takes does not
 };
 
 class InputFieldCases : public ::testing::TestWithParam<FieldCase> {};
@@ -33,21 +36,27 @@ TEST_P(InputFieldCases, ReturnsTheTypedTextAndItsValue) {
     // The typed text stays visible, followed by a blank where the block stood.
     const std::string shown = run.cells(23, c.column, c.column + static_cast<int>(result.text.size()));
     EXPECT_EQ(shown, std::string(c.text) + " ");
+    const auto& events = run.platform.events();
+    EXPECT_EQ(std::count_if(events.begin(), events.end(),
+                            [](const std::string& e) { return e.ends_with(" beep"); }),
+              c.beeps);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Fields, InputFieldCases,
-    ::testing::Values(FieldCase{"backspaceRetypes", "12{Bksp}5{Enter}", 68, 79, "15", 15},
-                      FieldCase{"backspaceOnEmpty", "{Bksp}{Bksp}7{Enter}", 68, 79, "7", 7},
-                      FieldCase{"elevenAtDefaultLimit", "123456789012345{Enter}", 68, 79, "12345678901",
-                                12345678901},
-                      FieldCase{"sixAtLimit68", "123456789{Enter}", 62, 68, "123456", 123456},
-                      FieldCase{"plusCannotBeTyped", "+5{Enter}", 68, 79, "5", 5},
-                      FieldCase{"exponent", "1e3{Enter}", 68, 79, "1e3", 1000},
-                      FieldCase{"loneMinus", "-{Enter}", 68, 79, "-", 0},
-                      FieldCase{"empty", "{Enter}", 68, 79, "", 0},
-                      FieldCase{"lettersAndKeysIgnored", "a2{Up}{Space}x.5{F8}{Enter}", 68, 79, "2.5", 2.5},
-                      FieldCase{"trailingJunkIgnored", "1-2{Enter}", 68, 79, "1-2", 1}),
+    ::testing::Values(
+        FieldCase{"backspaceRetypes", "12{Bksp}5{Enter}", 68, 79, "15", 15},
+        FieldCase{"backspaceOnEmpty", "{Bksp}{Bksp}7{Enter}", 68, 79, "7", 7},
+        FieldCase{"elevenAtDefaultLimit", "123456789012345{Enter}", 68, 79, "12345678901", 12345678901, 4},
+        FieldCase{"sixAtLimit68", "123456789{Enter}", 62, 68, "123456", 123456, 3},
+        FieldCase{"backspaceMakesRoomAgain", "1234567{Bksp}9{Enter}", 62, 68, "123459", 123459, 1},
+        FieldCase{"lettersInAFullFieldAreOnlyIgnored", "123456x+{Up}{Enter}", 62, 68, "123456", 123456, 0},
+        FieldCase{"everyFieldCharacterIsRefused", "123456-.Ee0{Enter}", 62, 68, "123456", 123456, 5},
+        FieldCase{"plusCannotBeTyped", "+5{Enter}", 68, 79, "5", 5},
+        FieldCase{"exponent", "1e3{Enter}", 68, 79, "1e3", 1000},
+        FieldCase{"loneMinus", "-{Enter}", 68, 79, "-", 0}, FieldCase{"empty", "{Enter}", 68, 79, "", 0},
+        FieldCase{"lettersAndKeysIgnored", "a2{Up}{Space}x.5{F8}{Enter}", 68, 79, "2.5", 2.5},
+        FieldCase{"trailingJunkIgnored", "1-2{Enter}", 68, 79, "1-2", 1}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(InputField, BlockColoursFollowTheClock) {

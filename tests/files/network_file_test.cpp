@@ -325,16 +325,18 @@ TEST_F(NetworkFilePrompt, NameIsPrefixTypedTextAndExtension) {
     struct Case {
         const char* keys;
         const char* file;  // nullptr: nothing written
+        int beeps;         // one for each character the full field refuses
     };
     const Case cases[] = {
-        {"1e3{Enter}", "1e3.vdx"},
-        {"007{Enter}", "007.vdx"},
-        {"-5{Enter}7{Enter}", "7.vdx"},    // the prompt comes back
-        {"1e6{Enter}8{Enter}", "8.vdx"},   // 1000000 does too (seven digits do not fit)
-        {"1234567{Enter}", "123456.vdx"},  // six characters fit the field
-        {"0{Enter}", nullptr},
-        {"{Enter}", nullptr},
-        {".5{Enter}0{Enter}", nullptr},
+        {"1e3{Enter}", "1e3.vdx", 0},
+        {"007{Enter}", "007.vdx", 0},
+        {"-5{Enter}7{Enter}", "7.vdx", 0},    // the prompt comes back
+        {"1e6{Enter}8{Enter}", "8.vdx", 0},   // 1000000 does too (seven digits do not fit)
+        {"1234567{Enter}", "123456.vdx", 1},  // six characters fit the field; the 7th beeps
+        {"12345678{Enter}", "123456.vdx", 2},
+        {"0{Enter}", nullptr, 0},
+        {"{Enter}", nullptr, 0},
+        {".5{Enter}0{Enter}", nullptr, 0},
     };
     for (const Case& c : cases) {
         std::vector<fs::path> old;
@@ -354,7 +356,7 @@ TEST_F(NetworkFilePrompt, NameIsPrefixTypedTextAndExtension) {
         EXPECT_EQ(b.cells(22, 60, 80), "panel row 22         ") << c.keys;
         EXPECT_EQ(b.cells(23, 60, 80), "panel row 23         ") << c.keys;
         EXPECT_EQ(b.state.inputRightLimit, 79) << c.keys;
-        EXPECT_EQ(b.platform.beeps(), 0) << c.keys;
+        EXPECT_EQ(b.platform.beeps(), c.beeps) << c.keys;
     }
     fs::create_directory("nets");
     Bench prefixed("12{Enter}");

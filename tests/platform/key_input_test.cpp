@@ -25,5 +25,29 @@ TEST(KeyInput, FunctionKeysAreOrdinaryKeysUntilCaptured) {
     EXPECT_FALSE(keys.anyPending());
 }
 
+TEST(KeyInput, PressesAreNumberedInTypedOrder) {
+    KeyInput keys;
+    keys.setCapture(true);
+    EXPECT_EQ(keys.oldestOrder(), kNoKeyOrder);
+    EXPECT_EQ(keys.pendingOrder(8), kNoKeyOrder);
+    keys.press("a");
+    keys.press(functionKey(8));
+    keys.press("b");
+    keys.press(functionKey(8));  // still the same event, typed where it was first pressed
+    keys.press(functionKey(2));
+    EXPECT_LT(keys.oldestOrder(), keys.pendingOrder(8));
+    EXPECT_EQ(keys.poll(), "a");
+    const KeyOrder orderOfA = keys.lastPolledOrder();
+    EXPECT_LT(orderOfA, keys.pendingOrder(8));
+    EXPECT_LT(keys.pendingOrder(8), keys.oldestOrder());  // F8 came before "b"
+    EXPECT_GT(keys.pendingOrder(2), keys.oldestOrder());  // F2 after it
+    keys.setPending(8, false);
+    EXPECT_EQ(keys.pendingOrder(8), kNoKeyOrder);
+    keys.press(functionKey(8));  // pressed again after being serviced: now last
+    EXPECT_GT(keys.pendingOrder(8), keys.pendingOrder(2));
+    EXPECT_EQ(keys.poll(), "b");
+    EXPECT_EQ(keys.oldestOrder(), kNoKeyOrder);
+}
+
 }  // namespace
 }  // namespace vdx
