@@ -1,6 +1,9 @@
 #include "tools/calculator.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
+#include <numbers>
 #include <string>
 #include <string_view>
 
@@ -228,22 +231,39 @@ ComplexValue termValue(const std::array<double, 2>& fields, int polar) {
     return {fields[0], fields[1]};
 }
 
+namespace {
+
+// The exponent that brings the larger part of z into [1, 2); z must be finite and not zero.
+int scaleExponent(ComplexValue z) {
+    return std::ilogb(std::max(std::fabs(z.re), std::fabs(z.im)));
+}
+
+// z times 2^e: exact, so that arithmetic on scaled parts rounds as it would on the parts themselves.
+ComplexValue scaled(ComplexValue z, int e) {
+    return {std::scalbn(z.re, e), std::scalbn(z.im, e)};
+}
+
+}  // namespace
+
 double magnitudeOf(ComplexValue z) {
-    const double m = std::sqrt(z.re * z.re + z.im * z.im);
-    // The squares can overflow while the magnitude itself is representable.
-    if (!std::isfinite(m) && finite(z)) return std::hypot(z.re, z.im);
-    return m;
+    const double s = z.re * z.re + z.im * z.im;
+    if (std::isfinite(s) && (s >= std::numeric_limits<double>::min() || (z.re == 0 && z.im == 0)))
+        return std::sqrt(s);
+    if (!finite(z)) return std::sqrt(s);
+    // The squares overflow or underflow while the magnitude itself may be representable.
+    return std::hypot(z.re, z.im);
 }
 
 double angleDegreesOf(ComplexValue z) {
+    // On the axes the angle is exact.
     if (z.re == 0) return z.im > 0 ? 90 : z.im < 0 ? 270 : 0;
-    double g = std::atan(z.im / z.re) * kDegreesPerRadian;
-    if (z.re < 0)
-        g += 180;
-    else if (z.im < 0)
-        g += 360;
-    if (g == 360 || g == 0) g = 0;  // also turns -0 into 0
-    return g;
+    if (z.im == 0) return z.re > 0 ? 0 : 180;
+    // Polar input turns degrees into radians with the program's pi; the way back uses the same pi,
+    // so a term typed as m at g degrees shows g again. The turn itself is the true one.
+    double radians = std::atan2(z.im, z.re);
+    if (radians < 0) radians += 2 * std::numbers::pi;
+    const double g = radians * 180 / kPi;
+    return g >= 360 ? 0 : g;
 }
 
 double angleRadiansOf(ComplexValue z) {
@@ -269,11 +289,18 @@ CalculatorOutcome multiplyTerms(ComplexValue first, ComplexValue second) {
 }
 
 CalculatorOutcome divideTerms(ComplexValue first, ComplexValue second) {
-    const double a = first.re, b = first.im, c = second.re, d = second.im;
+    if (!finite(first) || !finite(second)) return failed(CalculatorFault::overflow);
+    if (second.re == 0 && second.im == 0) return failed(CalculatorFault::undefined);
+    if (first.re == 0 && first.im == 0) return checked({0, 0});
+    // Both terms scaled by powers of two to parts below 2: neither the squares of the divisor nor
+    // the products can overflow or underflow, and the quotient is exactly ((ca + db) + i (cb - ad)) / n
+    // scaled back. Only a quotient beyond the double range is an overflow.
+    const int firstExponent = scaleExponent(first), secondExponent = scaleExponent(second);
+    const ComplexValue u = scaled(first, -firstExponent), v = scaled(second, -secondExponent);
+    const double a = u.re, b = u.im, c = v.re, d = v.im;
     const double n = c * c + d * d;
-    if (!std::isfinite(n) || !finite(first)) return failed(CalculatorFault::overflow);
-    if (n == 0) return failed(CalculatorFault::undefined);
-    return checked({(c * a + d * b) / n, (c * b - a * d) / n});
+    const ComplexValue quotient{(c * a + d * b) / n, (c * b - a * d) / n};
+    return checked(scaled(quotient, firstExponent - secondExponent));
 }
 
 CalculatorOutcome expOf(ComplexValue z) {
@@ -283,10 +310,15 @@ CalculatorOutcome expOf(ComplexValue z) {
 }
 
 CalculatorOutcome lnOf(ComplexValue z) {
-    const double s = z.re * z.re + z.im * z.im;
-    if (!std::isfinite(s)) return failed(CalculatorFault::overflow);
-    if (s == 0) return failed(CalculatorFault::undefined);
-    return checked({std::log(std::sqrt(s)), angleRadiansOf(z)});
+    if (!finite(z)) return failed(CalculatorFault::overflow);
+    if (z.re == 0 && z.im == 0) return failed(CalculatorFault::undefined);
+    double lnMagnitude = std::log(magnitudeOf(z));
+    if (!std::isfinite(lnMagnitude)) {
+        // |z| beyond the double range: ln |z| = ln |z 2^-e| + e ln 2.
+        const int e = scaleExponent(z);
+        lnMagnitude = std::log(magnitudeOf(scaled(z, -e))) + e * std::numbers::ln2;
+    }
+    return checked({lnMagnitude, angleRadiansOf(z)});
 }
 
 CalculatorOutcome applyOperation(char operation, ComplexValue first, ComplexValue second) {

@@ -27,9 +27,11 @@ ComplexValue rectangularFromPolar(double magnitude, double angleDeg);
 // A term's two fields read as rectangular (re, im) or, when polar is 1, as magnitude and degrees.
 ComplexValue termValue(const std::array<double, 2>& fields, int polar);
 
-// sqrt(re^2 + im^2); infinite only when the magnitude itself exceeds the double range.
+// sqrt(re^2 + im^2), scaled where the squares leave the double range; infinite only when the
+// magnitude itself exceeds it.
 double magnitudeOf(ComplexValue z);
-// The angle in degrees in [0, 360) at 57.29578 degrees per radian; 0 for zero.
+// The angle in degrees in [0, 360), turned from radians with the program's pi (as polar terms are
+// turned into radians), so m at g degrees shows g again; exact on the axes; 0 for zero.
 double angleDegreesOf(ComplexValue z);
 // The angle in radians in [0, 2 pi) with the program's pi; 0 for zero.
 double angleRadiansOf(ComplexValue z);
@@ -41,8 +43,9 @@ CalculatorOutcome divideTerms(ComplexValue first, ComplexValue second);
 CalculatorOutcome expOf(ComplexValue z);
 CalculatorOutcome lnOf(ComplexValue z);
 // operation: '+', '-', '*', '/', 'E' or 'L' (the last two use only the first term); any other
-// character has no result (undefined). A result whose parts or magnitude are not finite, or a term
-// that is not finite, is an overflow.
+// character has no result (undefined), nor has division by zero or LN of zero. Division and LN are
+// scaled, so a result that a double can hold is never lost on the way; a result whose parts or
+// magnitude are not finite, or a term that is not finite, is an overflow.
 CalculatorOutcome applyOperation(char operation, ComplexValue first, ComplexValue second);
 
 // "$": runs the calculator until "$" is pressed again. Only its own keys act meanwhile; the chart

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <complex>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -139,7 +140,8 @@ TEST(Calculator, AnglesLieInTheHalfOpenTurn) {
         {{-3, 4}, degreesOf({-3, 4})},
         {{-3, -4}, degreesOf({-3, -4})},
         {{3, -4}, degreesOf({3, -4})},
-        {{1, -1e-17}, 0},  // 360 minus a hair comes out as 360, which is shown as 0
+        // A hair below the real axis is a full true turn, 360 pi / pi' in the program's degrees.
+        {{1, -1e-17}, 360 * kTruePi / kProgramPi},
     };
     for (const Case& c : cases) {
         const double g = angleDegreesOf(asValue(c.z));
@@ -168,8 +170,18 @@ TEST(Calculator, FaultsGiveNoResult) {
         {"productOverflows", '*', {1e200, 0}, {1e200, 0}, CalculatorFault::overflow},
         {"sumOverflows", '+', {1.7e308, 0}, {1.7e308, 0}, CalculatorFault::overflow},
         {"magnitudeOverflows", '+', {1.7e308, 1.7e308}, {0, 0}, CalculatorFault::overflow},
-        {"divisorSquaresOverflow", '/', {1, 1}, {1e200, 1e200}, CalculatorFault::overflow},
-        {"lnSquaresOverflow", 'L', {1e200, 1e200}, {0, 0}, CalculatorFault::overflow},
+        {"quotientOverflows", '/', {1e300, 1e300}, {1e-10, 0}, CalculatorFault::overflow},
+        {"quotientOfInfinity",
+         '/',
+         {std::numeric_limits<double>::infinity(), 0},
+         {1, 0},
+         CalculatorFault::overflow},
+        {"divideByNegativeZero", '/', {1, 0}, {-0.0, -0.0}, CalculatorFault::undefined},
+        {"lnOfInfinity",
+         'L',
+         {std::numeric_limits<double>::infinity(), 0},
+         {0, 0},
+         CalculatorFault::overflow},
         {"notANumberTerm", '-', {nan, 0}, {0, 0}, CalculatorFault::overflow},
         {"unknownOperation", '?', {1, 1}, {1, 1}, CalculatorFault::undefined},
     };
@@ -179,6 +191,77 @@ TEST(Calculator, FaultsGiveNoResult) {
     const CalculatorOutcome ln = lnOf({-1, 0});
     EXPECT_EQ(ln.value.re, 0);
     EXPECT_DOUBLE_EQ(ln.value.im, kProgramPi);
+}
+
+// Results a double can hold come out however far the squares of the parts lie outside its range.
+TEST(Calculator, ScaledDivisionAndLnKeepFiniteResults) {
+    struct Case {
+        const char* name;
+        char operation;
+        ComplexValue first, second;
+        cd expected;
+        double relative;
+    };
+    const double ln2 = std::log(2.0), ln10 = std::log(10.0);
+    const std::vector<Case> cases = {
+        {"byTinyReal", '/', {3, 0}, {1e-170, 0}, {3 / 1e-170, 0}, 1e-15},
+        {"hugeByHuge", '/', {1e200, 0}, {1e200, 0}, {1, 0}, 0},
+        {"tinyByTiny", '/', {1e-170, 0}, {1e-170, 0}, {1, 0}, 0},
+        {"byHugeComplex", '/', {1, 1}, {1e200, 1e200}, {1e-200, 0}, 1e-15},
+        // (3 + 4i) 1e-300 / (i 1e-300) = 4 - 3i
+        {"tinyByTinyImaginary", '/', {3e-300, 4e-300}, {0, 1e-300}, {4, -3}, 1e-15},
+        // (1e-10 + i 1e-300) / 1e-300 = 1e290 + i
+        {"hugeRealByTiny", '/', {1e-10, 1e-300}, {1e-300, 0}, {1e290, 1}, 1e-15},
+        {"quotientUnderflowsToZero", '/', {1e-300, 0}, {1e300, 0}, {0, 0}, 0},
+        // ln |1e200 (1 + i)| = 200 ln 10 + ln 2 / 2, at 45 degrees
+        {"lnHuge", 'L', {1e200, 1e200}, {0, 0}, {200 * ln10 + ln2 / 2, kTruePi / 4}, 1e-15},
+        // |z| itself is beyond the double range, its logarithm is not.
+        {"lnBeyondTheRange",
+         'L',
+         {1.7e308, 1.7e308},
+         {0, 0},
+         {std::log(1.7) + 308 * ln10 + ln2 / 2, kTruePi / 4},
+         1e-15},
+        // 1e-320 reads as the subnormal 2024 * 2^-1074; its logarithm to 25 digits (mpmath).
+        {"lnSubnormal", 'L', {1e-320, 0}, {0, 0}, {-736.8272408909739061509869, 0}, 1e-15},
+        {"lnTinyComplex",
+         'L',
+         {3e-200, 4e-200},
+         {0, 0},
+         {std::log(5.0) - 200 * ln10, std::atan(4.0 / 3)},
+         1e-15},
+    };
+    for (const Case& c : cases) {
+        const CalculatorOutcome out = applyOperation(c.operation, c.first, c.second);
+        ASSERT_EQ(out.fault, CalculatorFault::none) << c.name;
+        expectClose(asComplex(out.value), c.expected, c.relative, c.name);
+        if (c.relative == 0) {
+            EXPECT_EQ(asComplex(out.value), c.expected) << c.name;
+        }
+    }
+    // Magnitudes whose squares leave the range.
+    EXPECT_DOUBLE_EQ(magnitudeOf({3e-200, 4e-200}), 5e-200);
+    EXPECT_DOUBLE_EQ(magnitudeOf({1e-170, -1e-170}), std::sqrt(2.0) * 1e-170);
+    EXPECT_EQ(magnitudeOf({0, -1e-320}), 1e-320);
+}
+
+// A polar term is turned into radians with the program's pi; its angle comes back with the same
+// pi, so the typed degrees show again.
+TEST(Calculator, PolarTermsShowTheirDegreesAgain) {
+    const std::vector<std::array<double, 2>> cases = {
+        {3, 4},   {2, 90},  {1, 45},    {5, 135},       {1, 180},       {7, 200},
+        {1, 270}, {2, 300}, {0.5, 359}, {1e-100, 12.5}, {1e100, 0.001}, {4, 89.999}};
+    for (const auto& fields : cases) {
+        const double g = angleDegreesOf(termValue(fields, 1));
+        EXPECT_NEAR(g, fields[1], fields[1] * 1e-14) << fields[0] << " at " << fields[1];
+    }
+    // Rectangular results: the true angle in degrees scaled by pi / pi', exact on the axes.
+    EXPECT_NEAR(angleDegreesOf({3, 4}), degreesOf({3, 4}) * kTruePi / kProgramPi, 1e-12);
+    EXPECT_NEAR(angleDegreesOf({-3, -4}), degreesOf({-3, -4}) * kTruePi / kProgramPi, 1e-12);
+    EXPECT_EQ(angleDegreesOf({-2, 0}), 180);
+    EXPECT_EQ(angleDegreesOf({0, 2}), 90);
+    EXPECT_EQ(angleDegreesOf({0, -2}), 270);
+    EXPECT_EQ(angleDegreesOf({2, 0}), 0);
 }
 
 // ---- The command on a headless screen.
@@ -345,8 +428,39 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"exp", typeTerms(0.5, 2, 7, 7) + "E", std::exp(cd(0.5, 2))},
         KeyCase{"expOfPolar", typeTerms(2, 60, 7, 7) + "E>", std::exp(polarTerm(2, 60))},
         KeyCase{"lnOfMinusOne", typeTerms(-1, 0, 7, 7) + "L", {0, kProgramPi}},
-        KeyCase{"lnOfPolar", typeTerms(2, 60, 7, 7) + "L>", std::log(polarTerm(2, 60))}),
+        KeyCase{"lnOfPolar", typeTerms(2, 60, 7, 7) + "L>", std::log(polarTerm(2, 60))},
+        KeyCase{"divideByTiny", typeTerms(3, 0, 1e-170, 0) + "/", {3e170, 0}},
+        KeyCase{"divideHugeByHuge", typeTerms(1e200, 0, 1e200, 0) + "/", {1, 0}},
+        KeyCase{"divideTinyByTiny", typeTerms(1e-170, 0, 1e-170, 0) + "/", {1, 0}},
+        KeyCase{"lnOfSubnormal", typeTerms(1e-320, 0, 0, 0) + "L", {-736.8272408909739061509869, 0}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The texts as shown: the typed degrees of a polar term come back exactly, and LN of a subnormal
+// number shows its logarithm (computed to 25 digits with mpmath) in 16 digits.
+TEST(CalculatorScreen, AnglesAndScaledResultsShowTheirExactText) {
+    struct Case {
+        const char* name;
+        std::string keys;
+        int row, column;
+        std::string text;  // the sign position, the digits and the blank after
+    };
+    const std::vector<Case> cases = {
+        {"threeAtFourDegrees", typeTerms(3, 4, 0, 0) + ">", 16, 33, " 4 "},
+        {"twoAtNinetyDegrees", typeTerms(2, 90, 0, 0) + ">", 16, 33, " 90 "},
+        {"oneAtTwoHundredDegrees", typeTerms(1, 200, 0, 0) + ">", 16, 33, " 200 "},
+        {"minusOne", typeTerms(-1, 0, 0, 0), 16, 33, " 180 "},
+        {"lnOfSubnormal", typeTerms(1e-320, 0, 0, 0) + "L", 14, 3, "-736.8272408909739 "},
+        {"lnOfSubnormalImaginary", typeTerms(1e-320, 0, 0, 0) + "L", 14, 33, " 0 "},
+        {"hugeByHuge", typeTerms(1e200, 0, 1e200, 0) + "/", 14, 3, " 1 "},
+    };
+    for (const Case& c : cases) {
+        Calc calc(c.keys);
+        calc.go();
+        EXPECT_EQ(calc.run.cells(c.row, c.column, c.column + static_cast<int>(c.text.size()) - 1), c.text)
+            << c.name;
+        EXPECT_EQ(calc.count("beep"), 0) << c.name;
+    }
+}
 
 TEST(CalculatorScreen, OperationsAreShownInTheirRow) {
     const std::vector<std::pair<std::string, std::string>> cases = {
