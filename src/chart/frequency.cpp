@@ -32,11 +32,13 @@ void printWorkingFrequency(Program& p) {
 
 void stepWorkingFrequency(Program& p, double direction) {
     auto& s = p.state;
+    const int shownRow = s.selectedRow;
     s.recomputePending = 1;
     blankStatusCell(p);
     s.workingFrequency = s.workingFrequency + direction * s.tuningStep / 100.0;
     printWorkingFrequency(p);
     applyWorkingFrequency(p);
+    refreshShownReadout(p, shownRow);
     serviceEvents(p);
 }
 
@@ -97,8 +99,10 @@ void applyWorkingFrequency(Program& p) {
 }
 
 void enterWorkingFrequency(Program& p) {
+    const int shownRow = p.state.selectedRow;
     askWorkingFrequency(p);
     applyWorkingFrequency(p);
+    refreshShownReadout(p, shownRow);
     serviceEvents(p);
 }
 
@@ -118,6 +122,7 @@ void frequencySweep(Program& p) {
     auto& s = p.state;
     s.pointsPerArc = 1;
     const double savedFreqMhz = s.workingFrequency;
+    const int shownRow = s.selectedRow;
     savePanelBlock(p);
     clearPromptRows(p);
 
@@ -170,6 +175,7 @@ void frequencySweep(Program& p) {
     s.workingFrequency = savedFreqMhz;
     printWorkingFrequency(p);
     applyWorkingFrequency(p);
+    refreshShownReadout(p, shownRow);
     serviceEvents(p);
 }
 

@@ -6,6 +6,7 @@
 #include "chart/cursor_readout.h"
 #include "core/function_keys.h"
 #include "core/panel.h"
+#include "network/element_editor.h"
 #include "network/engine.h"
 #include "network/tuning.h"
 #include "platform/keys.h"
@@ -99,6 +100,13 @@ void autotune(Program& p) {
     s.tuningStep = s.savedTuningStep;
     printAt(p, 24, kPanelColumn, std::string(kPanelTextWidth, ' '));
     restorePanelBlock(p);
+    // The last step may have changed a value after the last computation: the network and the panel
+    // show the tuned design.
+    if (s.recomputePending == 1) {
+        s.recomputePending = 0;
+        computeNetwork(p);
+    }
+    refreshShownReadout(p, s.selectedRow);
     serviceEvents(p);
 }
 

@@ -32,6 +32,13 @@ bool isElementRow(const ProgramState& s, int row) {
     return row >= 1 && row <= s.elementCount && row <= kMaxElements;
 }
 
+// Rows 3-11 for the output node of element `row`, as the network was last computed.
+void showNodeReadout(Program& p, int row) {
+    const auto& node = p.state.gammaTable[static_cast<std::size_t>(row)];
+    computeReadoutFor(p, Gamma{node[0], node[1]});
+    printReadout(p);
+}
+
 // The character a code stands for; a blank for anything that is no character (an empty row holds 0).
 std::string codeCharacter(double code) {
     if (!(code >= 1 && code <= 255) || code != std::floor(code)) return " ";
@@ -238,12 +245,23 @@ void selectNextElement(Program& p) {
     if (next == kStartRow) {
         s.elementSelected = 0;
     } else {
-        const auto& node = s.gammaTable[static_cast<std::size_t>(next)];
-        computeReadoutFor(p, Gamma{node[0], node[1]});
-        printReadout(p);
+        showNodeReadout(p, next);
         s.elementSelected = 1;
     }
     serviceEvents(p);
+}
+
+void refreshShownReadout(Program& p, int shownRow) {
+    auto& s = p.state;
+    if (!isElementRow(s, shownRow)) {
+        refreshCursorReadout(p);
+        return;
+    }
+    // A frequency change moves the selection mark to the start/cursor row; it goes back.
+    printAt(p, s.selectedRow + 12, 80, " ");
+    s.selectedRow = shownRow;
+    printAt(p, shownRow + 12, 80, "*");
+    showNodeReadout(p, shownRow);
 }
 
 void showElementParameters(Program& p) {

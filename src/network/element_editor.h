@@ -22,6 +22,9 @@ void editElement(Program& p);
 // F6: the "*" moves to the next element, after the last one to the start/cursor row; the readout
 // shows the selected element's output.
 void selectNextElement(Program& p);
+// Rows 3-11 again for what they show, after f0 or the network changed: the output of element
+// shownRow (the selection, which comes back to it), or else the cursor's point.
+void refreshShownReadout(Program& p, int shownRow);
 // "U": every parameter of the selected element (or of the spare row) in a box under the chart,
 // until a key is pressed.
 void showElementParameters(Program& p);

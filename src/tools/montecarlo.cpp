@@ -9,6 +9,7 @@
 #include "chart/raster_primitives.h"
 #include "core/function_keys.h"
 #include "core/panel.h"
+#include "network/element_editor.h"
 #include "network/engine.h"
 #include "platform/keys.h"
 #include "rf/conversions.h"
@@ -158,6 +159,8 @@ void monteCarloRun(Program& p) {
     s.pointsPerArc = s.configuredPointsPerArc;
     std::copy_n(s.monteCarloCopy.begin() + 1, count, s.elementTable.begin() + 1);
     computeWholeNetwork(p, count);
+    // The panel shows the nominal design again, not its last trial.
+    refreshShownReadout(p, s.selectedRow);
     serviceEvents(p);
 }
 

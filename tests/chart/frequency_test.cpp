@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "chart/cursor_readout.h"
 #include "chart/raster_primitives.h"
 #include "core/startup.h"
 #include "network/engine.h"
@@ -251,6 +252,7 @@ TEST(Sweep, IncrementAwayFromTheStopRunsNoPassAndLeavesTheScreenAsItWas) {
         printAt(p, 2, 60, "    123.0000 MHz");
         printAt(p, 22, 60, "|r|= +5.0000E-01");
         printAt(p, 21, 80, "*");
+        refreshCursorReadout(p);
     });
     f.run.state.markedCount = 17;  // an earlier run's list is given up all the same
     const Raster before = f.run.screen;
@@ -423,6 +425,59 @@ TEST(SweepInTheProgram, MarksTheLocusAndGivesTheChartBackToTheMainLoop) {
     // The start values F9 showed are back on rows 22 and 23.
     EXPECT_EQ(run.cells(22, 60, 64), "|r|= ");
     EXPECT_EQ(run.cells(23, 60, 64), "phi= ");
+}
+
+// After every change of f0 the readout rows show what they showed, at the new f0: the selected
+// element's output node, or the cursor's point. A 25 - j30 ohm start, a series 0.05 uH and a
+// parallel 20 pF; the expected values are the ladder's closed form.
+TEST(ReadoutAfterFrequencyChange, ShowsWhatItShowedAtTheNewFrequency) {
+    test::TempDir dir;
+    dir.write("vdx.cfg", test::kEnglishConfig);
+    const std::string design = test::kToMainLoop + "II25{Enter}X-30{Enter}{F8}L0.05{Enter}S{F8}C20{Enter}P";
+    const auto nodeImpedance = [](int node, double freqMhz) {
+        const double w = 2 * kPiValue * freqMhz;
+        const cd z1 = cd(25, -30) + cd(0, w * 0.05);
+        return node == 1 ? z1 : 1.0 / (1.0 / z1 + cd(0, w * 20e-6));
+    };
+    // The cursor 20 pixels above the centre: gamma = i 20/172.
+    const cd cursorZ = 50.0 * (1.0 + cd(0, 20.0 / 172)) / (1.0 - cd(0, 20.0 / 172));
+    struct Case {
+        const char* name;
+        std::string keys;
+        double freqMhz;  // where the values are computed
+        int node;        // 0: the cursor's point
+        int markRow;     // the row with the selection "*" at column 80
+    };
+    const std::vector<Case> cases = {
+        {"F5 with node 2 shown", "{F6}{F6}{F5}90{Enter}", 90, 2, 14},
+        {"plus with node 2 shown", "{F6}{F6}+", 101, 2, 14},
+        {"minus twice with node 1 shown", "{F6}--", 98, 1, 13},
+        {"sweep with node 1 shown", "{F6}!{burst}90{Enter}110{Enter}5{Enter}2{Enter}{/burst}", 100, 1, 13},
+        {"MonteCarlo with node 2 shown",
+         "{F6}{F6}{F10}10{Enter}10{Enter}10{Enter}10{Enter}10{Enter}10{Enter}5{Enter}", 100, 2, 14},
+        // Ls of the cursor's point depends on f0.
+        {"F5 with the cursor shown", "{Up*20}OO{F5}90{Enter}", 90, 0, 21},
+        {"plus with the cursor shown", "{Up*20}OO+", 101, 0, 21},
+    };
+    for (const Case& c : cases) {
+        test::HeadlessRun run(design + c.keys);
+        run.run();
+        const auto shown = [&run](int row) { return std::strtod(run.cells(row, 65, 75).c_str(), nullptr); };
+        const cd z = c.node == 0 ? cursorZ : nodeImpedance(c.node, c.freqMhz);
+        const double absGamma = std::abs((z - 50.0) / (z + 50.0));
+        EXPECT_NEAR(shown(3), z.real(), std::abs(z.real()) * 1e-4) << c.name << ": R";
+        if (c.node == 0) {
+            EXPECT_EQ(run.cells(4, 60, 64), " Ls= ") << c.name;
+            const double ls = z.imag() / (2 * kPiValue * c.freqMhz);
+            EXPECT_NEAR(shown(4), ls, ls * 1e-4) << c.name << ": Ls";
+        } else {
+            EXPECT_NEAR(shown(4), z.imag(), std::abs(z.imag()) * 1e-4) << c.name << ": X";
+        }
+        const double swr = (1 + absGamma) / (1 - absGamma);
+        EXPECT_NEAR(shown(11), swr, swr * 1e-4) << c.name << ": SWR";
+        for (int row = 13; row <= 21; ++row)
+            EXPECT_EQ(run.cells(row, 80, 80), row == c.markRow ? "*" : " ") << c.name << " row " << row;
+    }
 }
 
 }  // namespace

@@ -377,7 +377,8 @@ TEST(Autotune, RestoresPointsPerArcAndTheStepChosenWithF7) {
         EXPECT_EQ(s.savedTuningStep, c.stepAfter) << c.pressF7;
         EXPECT_EQ(s.pointsPerArc, 20) << c.pressF7;
         EXPECT_EQ(s.computeFrom, 1) << c.pressF7;
-        EXPECT_EQ(s.recomputePending, 1) << c.pressF7;
+        // The run ends with the tuned design computed, so that the panel can show it.
+        EXPECT_EQ(s.recomputePending, 0) << c.pressF7;
     }
 }
 

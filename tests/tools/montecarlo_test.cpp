@@ -18,6 +18,7 @@
 #include "core/startup.h"
 #include "network/engine.h"
 #include "platform/key_script.h"
+#include "chart/cursor_readout.h"
 #include "support/chart_pixel.h"
 #include "support/headless_run.h"
 #include "tools/random.h"
@@ -127,10 +128,12 @@ struct MonteCarloFixture {
         e.ztx = ztx;
         return e;
     }
+    // The network drawn, and the readout of the cursor that the panel shows beside it.
     void draw() {
         state.computeFrom = 1;
         state.computeTo = state.elementCount;
         computeNetwork(program);
+        refreshCursorReadout(program);
     }
     // Runs F10 to its end; the script must hold every key it asks for.
     void run() {
@@ -288,6 +291,7 @@ TEST(MonteCarlo, NoTrialCountRunsNothingAndGivesEverythingBack) {
 
 TEST(MonteCarlo, ANetworkWithoutElementsRunsNoTrial) {
     MonteCarloFixture f(runKeys({"50", "50", "50", "50", "50", "50"}, "25"), cd(0.3, 0.2));
+    f.draw();
     const Raster before = f.screen;
     const std::uint64_t seed = f.state.randomState;
     f.run();
