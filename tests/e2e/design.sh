@@ -42,4 +42,13 @@ expect_line loaded.txt 22 "  R= +2.5000E+01"
 run_keys " 50{Enter}100{Enter}{Ctrl-R}77{Enter}" --events events.txt
 grep -q "wait 3.000" events.txt || fail "no 3-second notice for a missing file"
 
+# Keys typed ahead go in typed order: the second F8 typed during the first editor's echo opens the
+# editor for "C20 P" instead of leaving "C" to the main loop.
+run_keys ' 50{Enter}100{Enter}II25{Enter}X-30{Enter}{F8}L0.05{Enter}{burst}S{F8}C20{Enter}P{/burst}' --screen-text typed.txt
+expect_line typed.txt 13 "L +5.00E-02 S A-Z"
+expect_line typed.txt 14 "C +2.00E+01 P S-X"
+# The N= field holds six characters: a seventh digit beeps.
+run_keys "$design{Ctrl-S}1234567{Enter}" --events events.txt
+[[ $(grep -c "beep" events.txt) -eq 2 ]] || fail "the 7th digit did not beep once: $(cat events.txt)"
+
 finish
