@@ -26,9 +26,9 @@ expect_value() {  # file row expected
 }
 
 # A series Z of 0 ohm passes the start on, so F6 shows the start's impedance on rows 3 and 4: at a listed
-# frequency the point itself, one "+" later (101 MHz) the straight line between 100 and 110 MHz
-# (R = 45 + 0.1 * 11, not the curve's 46.01).
-run_keys ' 50{Enter}100{Enter}IF5{Enter}{F8}Z0{Enter}0{Enter}S{F6}{text at100.txt}+{F6}{text at101.txt}'
+# frequency the point itself, one "+" later (101 MHz, the element still selected and shown) the straight
+# line between 100 and 110 MHz (R = 45 + 0.1 * 11, not the curve's 46.01).
+run_keys ' 50{Enter}100{Enter}IF5{Enter}{F8}Z0{Enter}0{Enter}S{F6}{text at100.txt}+{text at101.txt}'
 [[ $status -eq 0 ]] || fail "status $status: $(cat err.txt)"
 expect_value at100.txt 3 45
 expect_value at100.txt 4 -25
