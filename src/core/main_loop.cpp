@@ -3,6 +3,7 @@
 #include <array>
 #include <string>
 
+#include "chart/band_view.h"
 #include "chart/circles.h"
 #include "chart/cursor_readout.h"
 #include "chart/display_modes.h"
@@ -32,7 +33,7 @@ struct KeyBinding {
 };
 
 // In the order of comparison (the keys are all different, so the order only sets the cost).
-const std::array<KeyBinding, 54> kKeyTable = {{
+const std::array<KeyBinding, 55> kKeyTable = {{
     {"\x10", setPointsPerArc},  // Ctrl-P
     {"\x12", loadNetwork},      // Ctrl-R
     {"\x13", saveNetwork},      // Ctrl-S
@@ -84,6 +85,7 @@ const std::array<KeyBinding, 54> kKeyTable = {{
     {"!", frequencySweep},
     {"/", toggleAutotuneExclusion},
     {"$", calculatorCommand},
+    {"R", bandViewCommand},
     {"r", nullptr},  // restartCommand, handled with its confirmation
     {"q", nullptr},  // quitCommand, likewise
     {"?", helpCommand},

@@ -100,16 +100,25 @@ void blankStatusCell(Program& p) {
     printAt(p, 25, 60, " ");
 }
 
-void savePanelBlock(Program& p) {
+Image capturePanelBlock(Program& p) {
     setFullViewport(p);
-    p.state.panelBlock = p.screen.capture(472, 294, 639, 322);
+    Image block = p.screen.capture(472, 294, 639, 322);
+    setChartViewport(p);
+    return block;
+}
+
+void putPanelBlock(Program& p, const Image& block) {
+    setFullViewport(p);
+    p.screen.put(472, 294, block, PutMode::overwrite);
     setChartViewport(p);
 }
 
+void savePanelBlock(Program& p) {
+    p.state.panelBlock = capturePanelBlock(p);
+}
+
 void restorePanelBlock(Program& p) {
-    setFullViewport(p);
-    p.screen.put(472, 294, p.state.panelBlock, PutMode::overwrite);
-    setChartViewport(p);
+    putPanelBlock(p, p.state.panelBlock);
 }
 
 void saveChartArea(Program& p) {

@@ -28,6 +28,10 @@ InputResult inputField(Program& p, int row, int column);
 void clearPromptRows(Program& p);
 void blankStatusCell(Program& p);
 void savePanelBlock(Program& p);
+// Panel rows 22-23 as pixels, for a command that must keep them across a "W" (which saves the block
+// of the state for its own prompts); the chart viewport is in force afterwards.
+Image capturePanelBlock(Program& p);
+void putPanelBlock(Program& p, const Image& block);
 void restorePanelBlock(Program& p);
 // Called with the whole-screen viewport active.
 void saveChartArea(Program& p);
