@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "support/test_elements.h"
+
 namespace vdx {
 namespace {
 
@@ -39,25 +41,8 @@ Complex toComplex(Gamma g) {
 
 const ElementContext kCtx{kZ0, kFreqMhz, kLightSpeed};
 
-Element lumped(double kind, double connection, double value, double ztx = 0) {
-    Element e;
-    e.kind = kind;
-    e.connection = connection;
-    e.value = value;
-    e.ztx = ztx;
-    return e;
-}
-
-Element line(double connection, double lengthM, double ztOhm, double speedFactor, double dbPerM) {
-    Element e;
-    e.kind = kKindLine;
-    e.connection = connection;
-    e.value = lengthM;
-    e.ztx = ztOhm;
-    e.speedFactor = speedFactor;
-    e.attenuation = dbPerM;
-    return e;
-}
+using test::line;
+using test::lumped;
 
 Gamma outputOf(const Element& e, Complex zInOhm, double share) {
     return elementOutput(prepareElement(e, kCtx), toGamma(gammaOf(zInOhm)), share);
