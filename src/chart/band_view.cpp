@@ -115,8 +115,11 @@ void bandViewCommand(Program& p) {
         p.platform.beep();
         return;
     }
-    // Kept here, not in the state's block, which "W" inside the view uses for its own prompts.
+    // Kept here, not in the state's block, which "W" inside the view uses for its own prompts; the
+    // block and its flag are given back afterwards, since the panel is then as it was before.
     const Image panel = capturePanelBlock(p);
+    const Image heldBlock = s.panelBlock;
+    const int heldPanelSaved = s.panelSaved;
 
     const Band band = askBand(p);
     const std::vector<double> freqsMhz = bandFrequencies(band.f1Mhz, band.f2Mhz, kBandColumns);
@@ -145,6 +148,8 @@ void bandViewCommand(Program& p) {
         // "W" prints the screen with the view on it and leaves the view open.
         if (key != "W") break;
         hardcopyCommand(p);
+        s.panelBlock = heldBlock;
+        s.panelSaved = heldPanelSaved;
     }
 
     setFullViewport(p);
