@@ -44,7 +44,10 @@ constexpr const char* kUsage =
     "  --from, --to MHZ     the band, by default from f0/2 to 3 f0/2 of the design\n"
     "  --points N           frequencies in the band, equally spaced (default 201; 1 gives --from)\n"
     "  --help               show this help\n"
-    "  --version            show the version\n";
+    "  --version            show the version\n"
+    "\n"
+    "In the program \"?\" shows the keys, and \"R\" plots the return loss and SWR of the design\n"
+    "across a band.\n";
 
 int usageError(const std::string& message) {
     std::fprintf(stderr, "veldranox: %s\n%s", message.c_str(), kUsage);
