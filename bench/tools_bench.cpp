@@ -1,0 +1,114 @@
+// The heavy commands over the eight-element reference network (every kind, two stubs, lossy
+// lines), each run whole with its drawing and text, its prompts answered from a typed-ahead script:
+// MonteCarlo (99999 trials at 0.2 %), autotune onto the chart centre, and a 5000-step sweep from
+// f0 / 2 to 3 f0 / 2.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+
+#include "chart/frequency.h"
+#include "core/function_keys.h"
+#include "core/program.h"
+#include "core/startup.h"
+#include "network/autotune.h"
+#include "network/engine.h"
+#include "platform/headless_platform.h"
+#include "platform/key_script.h"
+#include "rf/conversions.h"
+#include "tools/montecarlo.h"
+
+namespace {
+
+// Z0 50 ohm, f0 145 MHz, start 12.5 - j30 ohm, c 299.792 m MHz.
+struct ReferenceNetwork {
+    vdx::Raster screen;
+    vdx::ProgramState state;
+    vdx::HeadlessPlatform platform;
+    vdx::Program program{state, platform, screen};
+
+    explicit ReferenceNetwork(const std::string& keys) : platform(screen, vdx::parseKeyScript(keys).steps) {
+        state.messages = vdx::messageTableFor(vdx::Language::english);
+        state.language = 'E';
+        state.referenceImpedance = 50;
+        state.workingFrequency = 145;
+        state.configuredPointsPerArc = state.pointsPerArc = state.drawnPointsPerArc = 20;
+        vdx::setChartViewport(program);
+        vdx::makeDotImages(program);
+        vdx::installFunctionKeys(program);
+        const vdx::Gamma start = vdx::gammaFromImpedance(12.5, -30, 50);
+        state.gammaTable[0] = {start.re, start.im, 1};
+        // kind, value, connection, ztx, speed factor, attenuation (dB/m)
+        const double elements[8][6] = {
+            {vdx::kKindInductor, 0.05, vdx::kConnectionSeries, 0, 1, 0},
+            {vdx::kKindCapacitor, 15, vdx::kConnectionParallel, 0, 1, 0},
+            {vdx::kKindLine, 0.4, '0', 75, 0.66, 0.3},
+            {vdx::kKindLine, 0.2, '3', 50, 0.8, 0.1},
+            {vdx::kKindImpedance, 5, vdx::kConnectionSeries, 10, 1, 0},
+            {vdx::kKindTransformer, 1.3, vdx::kConnectionBlank, 0, 1, 0},
+            {vdx::kKindLine, 0.15, '2', 100, 0.9, 0},
+            {vdx::kKindCapacitor, 40, vdx::kConnectionSeries, 0, 1, 0},
+        };
+        for (int i = 0; i < 8; ++i) {
+            vdx::Element& e = state.elementTable[static_cast<std::size_t>(i + 1)];
+            e.kind = elements[i][0];
+            e.value = elements[i][1];
+            e.connection = elements[i][2];
+            e.ztx = elements[i][3];
+            e.speedFactor = elements[i][4];
+            e.attenuation = elements[i][5];
+        }
+        state.elementCount = 8;
+        state.computeFrom = 1;
+        state.computeTo = 8;
+        vdx::computeNetwork(program);
+    }
+};
+
+template <typename Run>
+void runWhole(benchmark::State& run, const std::string& keys, Run command) {
+    for (auto _ : run) {
+        run.PauseTiming();
+        auto bench = std::make_unique<ReferenceNetwork>(keys);
+        run.ResumeTiming();
+        command(*bench);
+        benchmark::DoNotOptimize(bench->state.outputGamma);
+        run.PauseTiming();
+        bench.reset();
+        run.ResumeTiming();
+    }
+}
+
+// The six tolerances (Z, C, L, line length, line impedance, N) at 0.2 % and 99999 trials.
+void BM_MonteCarlo99999Trials(benchmark::State& run) {
+    runWhole(run, "{burst}0.2{Enter}0.2{Enter}0.2{Enter}0.2{Enter}0.2{Enter}0.2{Enter}99999{Enter}{/burst}",
+             [](ReferenceNetwork& n) { vdx::monteCarloRun(n.program); });
+}
+
+// The same prompts with no trial: what the run costs around its trials.
+void BM_MonteCarloNoTrials(benchmark::State& run) {
+    runWhole(run, "{burst}0.2{Enter}0.2{Enter}0.2{Enter}0.2{Enter}0.2{Enter}0.2{Enter}0{Enter}{/burst}",
+             [](ReferenceNetwork& n) { vdx::monteCarloRun(n.program); });
+}
+
+// "#" with the cursor on the chart centre: all seven passes over the eight elements.
+void BM_AutotuneEightElements(benchmark::State& run) {
+    runWhole(run, "", [](ReferenceNetwork& n) {
+        n.state.cursorX = 234;
+        n.state.cursorY = 173;
+        vdx::autotune(n.program);
+    });
+}
+
+// 72.5 to 217.5 MHz by 0.029 MHz, a cross every 1000 steps.
+void BM_SweepEightElements5000Steps(benchmark::State& run) {
+    runWhole(run, "{burst}72.5{Enter}217.4855{Enter}0.029{Enter}1000{Enter}{/burst}",
+             [](ReferenceNetwork& n) { vdx::frequencySweep(n.program); });
+}
+
+BENCHMARK(BM_MonteCarlo99999Trials)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MonteCarloNoTrials)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AutotuneEightElements)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SweepEightElements5000Steps)->Unit(benchmark::kMillisecond);
+
+}  // namespace
