@@ -1,7 +1,9 @@
 #include "platform/raster.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdlib>
+#include <cstring>
 
 #include "platform/font.h"
 
@@ -10,6 +12,22 @@ namespace {
 
 // Standard EGA assignment of the 16 registers in the 640 x 350 mode.
 constexpr std::array<int, 16> kDefaultPalette = {0, 1, 2, 3, 4, 5, 20, 7, 56, 57, 58, 59, 60, 61, 62, 63};
+
+// A glyph row (bit 7 leftmost) spread to eight bytes of 0 or 1 in memory order, so that one
+// multiplication colours the row and one store writes its eight pixels.
+constexpr std::array<std::uint64_t, 256> kExpandedRows = [] {
+    std::array<std::uint64_t, 256> rows{};
+    for (int bits = 0; bits < 256; ++bits) {
+        for (int gx = 0; gx < 8; ++gx) {
+            if ((bits & (0x80 >> gx)) == 0) continue;
+            const int byte = std::endian::native == std::endian::little ? gx : 7 - gx;
+            rows[static_cast<std::size_t>(bits)] |= std::uint64_t{1} << (8 * byte);
+        }
+    }
+    return rows;
+}();
+
+constexpr std::uint16_t kTextCellDrawn = 0x1000;
 
 }  // namespace
 
@@ -28,6 +46,7 @@ void Raster::selectMode() {
     if (!modeActive_) palette_ = kDefaultPalette;
     modeActive_ = true;
     std::fill(pixels_.begin(), pixels_.end(), 0);
+    invalidateAllText();
     ++version_;
 }
 
@@ -48,14 +67,24 @@ void Raster::setViewport(int screenX1, int screenY1, int screenX2, int screenY2)
     viewport_.y2 = std::clamp(std::max(screenY1, screenY2), 0, kScreenHeight - 1);
 }
 
+void Raster::invalidateText(int left, int top, int right, int bottom) {
+    if (left > right || top > bottom) return;
+    for (int row = top / kCellHeight; row <= bottom / kCellHeight; ++row)
+        std::fill_n(textCells_.begin() + row * kTextColumns + left / kCellWidth,
+                    right / kCellWidth - left / kCellWidth + 1, std::uint16_t{0});
+}
+
 void Raster::clearViewport() {
     for (int y = viewport_.y1; y <= viewport_.y2; ++y)
-        for (int x = viewport_.x1; x <= viewport_.x2; ++x) plot(x, y, 0);
+        std::fill_n(pixels_.begin() + static_cast<std::ptrdiff_t>(y) * kScreenWidth + viewport_.x1,
+                    viewport_.x2 - viewport_.x1 + 1, std::uint8_t{0});
+    invalidateText(viewport_.x1, viewport_.y1, viewport_.x2, viewport_.y2);
     ++version_;
 }
 
 void Raster::clearScreen() {
     std::fill(pixels_.begin(), pixels_.end(), 0);
+    invalidateAllText();
     ++version_;
 }
 
@@ -64,6 +93,7 @@ void Raster::setPixel(int x, int y, int colour) {
     const int sy = y + viewport_.y1;
     if (!insideViewport(sx, sy)) return;
     plot(sx, sy, colour);
+    invalidateText(sx, sy, sx, sy);
     ++version_;
 }
 
@@ -75,6 +105,11 @@ int Raster::getPixel(int x, int y) const {
 }
 
 void Raster::line(int x1, int y1, int x2, int y2, int colour) {
+    // The cells under the line's box, clipped: the line touches no other.
+    invalidateText(std::max(std::min(x1, x2) + viewport_.x1, viewport_.x1),
+                   std::max(std::min(y1, y2) + viewport_.y1, viewport_.y1),
+                   std::min(std::max(x1, x2) + viewport_.x1, viewport_.x2),
+                   std::min(std::max(y1, y2) + viewport_.y1, viewport_.y2));
     // Bresenham over the whole line; each point is clipped on its own.
     const int dx = std::abs(x2 - x1), sx = x1 < x2 ? 1 : -1;
     const int dy = -std::abs(y2 - y1), sy = y1 < y2 ? 1 : -1;
@@ -110,6 +145,7 @@ void Raster::fillBox(int x1, int y1, int x2, int y2, int colour) {
     const int bottom = std::min(std::max(y1, y2) + viewport_.y1, viewport_.y2);
     for (int y = top; y <= bottom; ++y)
         for (int x = left; x <= right; ++x) plot(x, y, colour);
+    invalidateText(left, top, right, bottom);
     ++version_;
 }
 
@@ -137,29 +173,33 @@ void Raster::put(int x, int y, const Image& image, PutMode mode) {
             pixel = mode == PutMode::overwrite ? value : static_cast<std::uint8_t>((pixel ^ value) & 15);
         }
     }
+    invalidateText(sx, sy, sx + image.width - 1, sy + image.height - 1);
     ++version_;
 }
 
 void Raster::writeText(int row, int column, std::string_view cp437, int colour) {
     if (row < 1 || row > kTextRows) return;
+    const std::uint64_t ink = static_cast<std::uint64_t>(colour & 15);
+    bool changed = false;
     for (std::size_t i = 0; i < cp437.size(); ++i) {
         const int col = column + static_cast<int>(i);
         if (col > kTextColumns) break;
         if (col < 1) continue;
-        const GlyphRows& glyph = glyphOf(static_cast<std::uint8_t>(cp437[i]));
-        const int left = (col - 1) * kCellWidth, top = (row - 1) * kCellHeight;
-        for (int gy = 0; gy < kCellHeight; ++gy)
-            for (int gx = 0; gx < kCellWidth; ++gx)
-                plot(left + gx, top + gy, (glyph[gy] & (0x80 >> gx)) ? colour : 0);
+        const auto code = static_cast<std::uint8_t>(cp437[i]);
+        const auto drawn = static_cast<std::uint16_t>(kTextCellDrawn | (ink << 8) | code);
+        std::uint16_t& cell = textCells_[static_cast<std::size_t>(row - 1) * kTextColumns + (col - 1)];
+        if (cell == drawn) continue;
+        cell = drawn;
+        changed = true;
+        const GlyphRows& glyph = glyphOf(code);
+        std::uint8_t* pixel = &pixels_[static_cast<std::size_t>((row - 1) * kCellHeight) * kScreenWidth +
+                                       static_cast<std::size_t>((col - 1) * kCellWidth)];
+        for (int gy = 0; gy < kCellHeight; ++gy, pixel += kScreenWidth) {
+            const std::uint64_t eight = kExpandedRows[glyph[static_cast<std::size_t>(gy)]] * ink;
+            std::memcpy(pixel, &eight, sizeof eight);
+        }
     }
-    ++version_;
-}
-
-void Raster::toggleBit(int screenX, int screenY, int plane) {
-    if (screenX < 0 || screenX >= kScreenWidth || screenY < 0 || screenY >= kScreenHeight) return;
-    pixels_[static_cast<std::size_t>(screenY) * kScreenWidth + screenX] ^=
-        static_cast<std::uint8_t>(1 << (plane & 3));
-    ++version_;
+    if (changed) ++version_;
 }
 
 }  // namespace vdx

@@ -68,7 +68,17 @@ class Raster {
     void writeText(int row, int column, std::string_view cp437, int colour);
 
     // Flips colour bit `plane` of a screen pixel; does nothing outside the screen.
-    void toggleBit(int screenX, int screenY, int plane);
+    void toggleBit(int screenX, int screenY, int plane) { xorPixel(screenX, screenY, 1 << (plane & 3)); }
+    // Flips the colour bits `bits` (0..15) of a screen pixel at once; does nothing outside the screen.
+    void xorPixel(int screenX, int screenY, int bits) {
+        if (static_cast<unsigned>(screenX) >= static_cast<unsigned>(kScreenWidth) ||
+            static_cast<unsigned>(screenY) >= static_cast<unsigned>(kScreenHeight))
+            return;
+        pixels_[static_cast<std::size_t>(screenY) * kScreenWidth + screenX] ^=
+            static_cast<std::uint8_t>(bits & 15);
+        textCells_[static_cast<std::size_t>(screenY / kCellHeight) * kTextColumns + screenX / kCellWidth] = 0;
+        ++version_;
+    }
 
   private:
     void plot(int screenX, int screenY, int colour) {
@@ -80,7 +90,14 @@ class Raster {
                screenY <= viewport_.y2;
     }
 
+    // Forgets what text the cells over a screen rectangle hold (inclusive, already clipped).
+    void invalidateText(int left, int top, int right, int bottom);
+    void invalidateAllText() { textCells_.fill(0); }
+
     std::vector<std::uint8_t> pixels_;
+    // What writeText last put into each cell (code, colour and a flag), 0 when anything else has
+    // drawn there since: a cell asked to show what it shows already is left alone.
+    std::array<std::uint16_t, kTextRows * kTextColumns> textCells_{};
     std::array<int, 16> palette_{};
     Viewport viewport_{};
     bool modeActive_ = false;

@@ -2,6 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <functional>
+#include <iterator>
+#include <string>
+#include <utility>
+
+#include "platform/font.h"
+
 namespace vdx {
 namespace {
 
@@ -79,6 +87,81 @@ TEST(Raster, ToggleBitFlipsOnePlaneAndIgnoresPixelsOffScreen) {
     r.toggleBit(-1, 0, 0);
     r.toggleBit(640, 0, 0);
     r.toggleBit(0, 350, 0);
+}
+
+// Every glyph in every colour, pixel by pixel against the font's own rows, at cells all over the
+// grid (so the last column and the last row too).
+TEST(Raster, TextDrawsEveryGlyphInEveryColour) {
+    Raster r;
+    for (int colour = 0; colour < 16; ++colour) {
+        for (int code = 0; code < 256; ++code) {
+            const int row = 1 + (code + colour) % kTextRows, column = 1 + (code * 7 + colour) % kTextColumns;
+            r.writeText(row, column, std::string(1, static_cast<char>(code)), colour);
+            const GlyphRows& glyph = glyphOf(static_cast<std::uint8_t>(code));
+            for (int y = 0; y < kCellHeight; ++y)
+                for (int x = 0; x < kCellWidth; ++x)
+                    ASSERT_EQ(r.at((column - 1) * kCellWidth + x, (row - 1) * kCellHeight + y),
+                              (glyph[static_cast<std::size_t>(y)] & (0x80 >> x)) ? colour : 0)
+                        << "code " << code << " colour " << colour;
+        }
+    }
+}
+
+// The same text again in the same colour changes nothing, so the picture's version stays; but
+// whatever drew over the cell meanwhile is overwritten, and another colour or character redraws.
+TEST(Raster, TextIsRedrawnWhereAnythingDrewOverIt) {
+    const std::function<void(Raster&)> drawings[] = {
+        [](Raster& r) { r.setPixel(20, 18, 3); },
+        [](Raster& r) { r.line(16, 14, 30, 27, 3); },
+        [](Raster& r) { r.line(0, 20, 639, 20, 3); },
+        [](Raster& r) { r.box(18, 12, 40, 30, 3); },
+        [](Raster& r) { r.fillBox(22, 15, 22, 15, 3); },
+        [](Raster& r) {
+            r.put(23, 27, Image{1, 1, {3}}, PutMode::exclusiveOr);
+        },
+        [](Raster& r) {
+            r.put(16, 14, Image{1, 1, {3}}, PutMode::overwrite);
+        },
+        [](Raster& r) { r.toggleBit(19, 20, 1); },
+        [](Raster& r) { r.xorPixel(16, 14, 3); },
+        [](Raster& r) { r.clearViewport(); },
+        [](Raster& r) { r.clearScreen(); },
+        [](Raster& r) { r.selectMode(); },
+        [](Raster& r) {
+            r.setViewport(20, 16, 100, 100);  // local coordinates
+            r.setPixel(0, 0, 3);
+        },
+        [](Raster& r) { r.writeText(2, 3, "X", 15); },
+        [](Raster& r) { r.writeText(2, 3, "W", 14); },
+    };
+    Raster fresh;
+    fresh.writeText(2, 3, "W", 15);
+    for (std::size_t k = 0; k < std::size(drawings); ++k) {
+        SCOPED_TRACE(k);
+        Raster r;
+        r.writeText(2, 3, "W", 15);
+        const std::uint64_t version = r.version();
+        r.writeText(2, 3, "W", 15);
+        EXPECT_EQ(r.version(), version);
+        drawings[k](r);
+        r.setFullViewport();
+        r.writeText(2, 3, "W", 15);
+        for (int y = 14; y < 28; ++y)
+            for (int x = 16; x < 24; ++x) ASSERT_EQ(r.at(x, y), fresh.at(x, y)) << x << "," << y;
+    }
+}
+
+TEST(Raster, XorPixelFlipsTheBitsGivenOnceAndIgnoresPixelsOffScreen) {
+    Raster r;
+    r.fillBox(0, 0, 9, 9, 6);
+    const std::uint64_t version = r.version();
+    r.xorPixel(5, 5, 15);
+    EXPECT_EQ(r.at(5, 5), 9);
+    EXPECT_EQ(r.version(), version + 1);
+    r.xorPixel(5, 5, 10);
+    EXPECT_EQ(r.at(5, 5), 3);
+    for (const auto& [x, y] : {std::pair{-1, 0}, {640, 0}, {0, -1}, {0, 350}}) r.xorPixel(x, y, 15);
+    EXPECT_EQ(r.version(), version + 2);
 }
 
 }  // namespace
