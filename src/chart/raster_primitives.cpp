@@ -36,13 +36,12 @@ bool insideChart(int x, int y) {
 
 void invertChartPixel(Raster& screen, int x, int y) {
     if (!insideChart(x, y)) return;
-    for (const int plane : {3, 1, 2, 0}) screen.toggleBit(x + 1, y + 1, plane);
+    screen.xorPixel(x + 1, y + 1, 15);
 }
 
 void toggleMarkBits(Raster& screen, int x, int y) {
     if (!insideChart(x, y)) return;
-    screen.toggleBit(x + 1, y + 1, 3);
-    screen.toggleBit(x + 1, y + 1, 1);
+    screen.xorPixel(x + 1, y + 1, 10);
 }
 
 void xorSprite(Program& p, const Image& sprite, double x, double y) {

@@ -68,12 +68,4 @@ Gamma gammaFromAdmittance(double gSiemens, double bSiemens, double z0Ohm) {
     return gammaFromNormalised(gSiemens * z0Ohm, bSiemens * z0Ohm, true);
 }
 
-bool chartPixel(ChartPoint p, int& xPx, int& yPx) {
-    // The negated comparisons also reject NaN.
-    if (!(std::fabs(p.x) <= kMaxPixelCoordinate) || !(std::fabs(p.y) <= kMaxPixelCoordinate)) return false;
-    xPx = static_cast<int>(std::lround(p.x));
-    yPx = static_cast<int>(std::lround(p.y));
-    return true;
-}
-
 }  // namespace vdx

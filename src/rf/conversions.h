@@ -47,6 +47,26 @@ inline constexpr double kMaxPixelCoordinate = 30000;
 // The one checked conversion of a fractional chart position to a pixel, rounded to nearest (halves away
 // from zero). False, leaving xPx and yPx untouched, when not drawable (NaN, infinity or beyond
 // ±kMaxPixelCoordinate), so drawing and erasing skip the same points.
-bool chartPixel(ChartPoint p, int& xPx, int& yPx);
+inline bool chartPixel(ChartPoint p, int& xPx, int& yPx);
+
+namespace detail {
+// std::lround for |v| <= kMaxPixelCoordinate, inline: v - trunc(v) is exact there, so comparing the
+// fraction with one half rounds every value as lround does (adding 0.5 first would not).
+inline int roundedPixel(double v) {
+    const int whole = static_cast<int>(v);
+    const double fraction = v - whole;
+    return whole + (fraction >= 0.5) - (fraction <= -0.5);
+}
+}  // namespace detail
+
+inline bool chartPixel(ChartPoint p, int& xPx, int& yPx) {
+    // The negated comparisons also reject NaN.
+    if (!(p.x <= kMaxPixelCoordinate && p.x >= -kMaxPixelCoordinate) ||
+        !(p.y <= kMaxPixelCoordinate && p.y >= -kMaxPixelCoordinate))
+        return false;
+    xPx = detail::roundedPixel(p.x);
+    yPx = detail::roundedPixel(p.y);
+    return true;
+}
 
 }  // namespace vdx

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <complex>
 #include <limits>
+#include <vector>
 
 namespace vdx {
 namespace {
@@ -266,6 +267,25 @@ TEST(ChartPixel, RoundsOrRefuses) {
             EXPECT_EQ(xPx, 12345);  // untouched
             EXPECT_EQ(yPx, 54321);
         }
+    }
+}
+
+// The neighbours of every half, where adding 0.5 before truncating goes wrong, rounded as the
+// library's lround rounds them, across the whole drawable range.
+TEST(ChartPixel, RoundsAsLround) {
+    std::vector<double> values = {0.0, -0.0, 0.49999999999999994, -0.49999999999999994, 29999.5, -29999.5};
+    for (const double half : {0.5, 1.5, 2.5, 233.5, 4095.5, 16383.5, 29998.5}) {
+        for (const double sign : {1.0, -1.0}) {
+            const double v = sign * half;
+            values.insert(values.end(), {v, std::nextafter(v, 0.0), std::nextafter(v, sign * 1e9)});
+        }
+    }
+    for (const double v : values) {
+        SCOPED_TRACE(v);
+        int xPx = 0, yPx = 0;
+        ASSERT_TRUE(chartPixel({v, -v}, xPx, yPx));
+        EXPECT_EQ(xPx, std::lround(v));
+        EXPECT_EQ(yPx, std::lround(-v));
     }
 }
 
