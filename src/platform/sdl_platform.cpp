@@ -6,6 +6,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 #include "platform/window_policy.h"
@@ -77,7 +78,7 @@ class SdlPlatform final : public Platform {
     bool dirty() const;
     void presentIfDue();
     void present();
-    void uploadRaster(const std::array<Uint32, 16>& palette);
+    void uploadRows(int top, int bottom, const std::array<Uint32, 16>& palette);
     bool createRasterTexture();
     SDL_Texture* targetFor(int widthPx, int heightPx);
     void readRefreshRate();
@@ -103,6 +104,12 @@ class SdlPlatform final : public Platform {
 
     bool uploaded_ = false;
     std::uint64_t uploadedVersion_ = 0;
+    std::vector<std::uint8_t> uploadedPixels_ = std::vector<std::uint8_t>(kScreenWidth * kScreenHeight);
+    // The software renderer draws into the window's own surface, which keeps its pixels from one
+    // present to the next: there only the rows that changed need drawing again.
+    bool keepsWindowPixels_ = false;
+    SDL_Rect presentedRect_{0, 0, 0, 0};
+    SDL_Texture* presentedSource_ = nullptr;
     std::array<Uint32, 16> uploadedPalette_{};
     bool redrawNeeded_ = true;
 
@@ -133,6 +140,9 @@ bool SdlPlatform::open(const WindowOptions& options, std::string* error) {
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
     SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
+    // The software renderer's window surface goes straight to the display; by default SDL would
+    // pass it through an OpenGL texture, which without a GPU costs more than the drawing itself.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
 #ifdef SDL_HINT_WINDOWS_DPI_SCALING
     SDL_SetHint(SDL_HINT_WINDOWS_DPI_SCALING, "1");
 #endif
@@ -166,6 +176,7 @@ bool SdlPlatform::open(const WindowOptions& options, std::string* error) {
         targetsSupported_ = (info.flags & SDL_RENDERER_TARGETTEXTURE) != 0;
         maxTextureWidth_ = info.max_texture_width;
         maxTextureHeight_ = info.max_texture_height;
+        keepsWindowPixels_ = info.name && std::string_view(info.name) == "software";
     }
     if (!createRasterTexture()) return fail(sdlError("no screen texture"));
 
@@ -192,6 +203,7 @@ bool SdlPlatform::createRasterTexture() {
     if (rasterTexture_) SDL_DestroyTexture(rasterTexture_);
     if (target_) SDL_DestroyTexture(target_);
     target_ = nullptr;
+    presentedSource_ = nullptr;
     uploaded_ = false;
     rasterTexture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
                                        kScreenWidth, kScreenHeight);
@@ -335,18 +347,22 @@ void SdlPlatform::presentIfDue() {
     if (dirty() && now() >= lastPresentSeconds_ + framePeriodSeconds_) present();
 }
 
-void SdlPlatform::uploadRaster(const std::array<Uint32, 16>& palette) {
+void SdlPlatform::uploadRows(int top, int bottom, const std::array<Uint32, 16>& palette) {
     void* pixels = nullptr;
     int pitch = 0;
-    if (!rasterTexture_ || SDL_LockTexture(rasterTexture_, nullptr, &pixels, &pitch) != 0) return;
+    const SDL_Rect area{0, top, kScreenWidth, bottom - top + 1};
+    if (!rasterTexture_ || SDL_LockTexture(rasterTexture_, &area, &pixels, &pitch) != 0) return;
     const std::uint8_t* source = screen_.data();
-    for (int y = 0; y < kScreenHeight; ++y) {
+    for (int y = top; y <= bottom; ++y) {
         auto* row = reinterpret_cast<Uint32*>(static_cast<std::uint8_t*>(pixels) +
-                                              static_cast<std::ptrdiff_t>(y) * pitch);
+                                              static_cast<std::ptrdiff_t>(y - top) * pitch);
         const std::uint8_t* from = source + static_cast<std::size_t>(y) * kScreenWidth;
         for (int x = 0; x < kScreenWidth; ++x) row[x] = palette[from[x] & 15];
     }
     SDL_UnlockTexture(rasterTexture_);
+    const std::size_t offset = static_cast<std::size_t>(top) * kScreenWidth;
+    std::copy_n(source + offset, static_cast<std::size_t>(area.h) * kScreenWidth,
+                uploadedPixels_.begin() + offset);
     uploaded_ = true;
     uploadedVersion_ = screen_.version();
     uploadedPalette_ = palette;
@@ -357,6 +373,7 @@ SDL_Texture* SdlPlatform::targetFor(int widthPx, int heightPx) {
     const PreScale scale = preScaleFactors(widthPx, heightPx, maxTextureWidth_, maxTextureHeight_);
     if (target_ && scale.x == targetScale_.x && scale.y == targetScale_.y) return target_;
     if (target_) SDL_DestroyTexture(target_);
+    presentedSource_ = nullptr;  // the new texture may come at the old address, but holds nothing
     target_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
                                 kScreenWidth * scale.x, kScreenHeight * scale.y);
     if (target_) SDL_SetTextureScaleMode(target_, SDL_ScaleModeLinear);
@@ -366,10 +383,18 @@ SDL_Texture* SdlPlatform::targetFor(int widthPx, int heightPx) {
 
 void SdlPlatform::present() {
     lastPresentSeconds_ = now();
-    redrawNeeded_ = false;
     const std::array<Uint32, 16> palette = currentPalette();
-    if (!uploaded_ || screen_.version() != uploadedVersion_ || palette != uploadedPalette_)
-        uploadRaster(palette);
+    const RasterArea whole{0, 0, kScreenWidth - 1, kScreenHeight - 1};
+    bool everything = redrawNeeded_ || !uploaded_ || palette != uploadedPalette_;
+    redrawNeeded_ = false;
+    RasterArea changed = whole;
+    if (!everything) {
+        changed = changedArea(uploadedPixels_.data(), screen_.data());
+        uploadedVersion_ = screen_.version();
+        // Drawn and taken back again (an XOR twice, a field rewritten as it was): nothing to show.
+        if (changed.empty()) return;
+    }
+    uploadRows(changed.top, changed.bottom, palette);
     // Nothing to see; showing the window again brings an expose event and a redraw.
     if (SDL_GetWindowFlags(window_) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) return;
 
@@ -379,16 +404,36 @@ void SdlPlatform::present() {
     const SDL_Rect destination{rect.x, rect.y, rect.w, rect.h};
     // Sharp pixels: an integer nearest-neighbour step, then a smooth step to the 4:3 rectangle.
     SDL_Texture* source = rasterTexture_;
-    if (SDL_Texture* target = rect.w > 0 ? targetFor(rect.w, rect.h) : nullptr) {
-        if (SDL_SetRenderTarget(renderer_, target) == 0) {
-            SDL_RenderCopy(renderer_, rasterTexture_, nullptr, nullptr);
-            source = target;
-        }
+    PreScale scale{};
+    SDL_Texture* target = rect.w > 0 ? targetFor(rect.w, rect.h) : nullptr;
+    if (target && SDL_SetRenderTarget(renderer_, target) == 0) {
+        if (target != presentedSource_) changed = whole;  // a new target holds nothing yet
+        scale = targetScale_;
+        const SDL_Rect from{changed.left, changed.top, changed.right - changed.left + 1,
+                            changed.bottom - changed.top + 1};
+        const SDL_Rect to{from.x * scale.x, from.y * scale.y, from.w * scale.x, from.h * scale.y};
+        SDL_RenderCopy(renderer_, rasterTexture_, &from, &to);
+        source = target;
     }
     SDL_SetRenderTarget(renderer_, nullptr);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
-    if (rect.w > 0 && source) SDL_RenderCopy(renderer_, source, nullptr, &destination);
+    everything = everything || !keepsWindowPixels_ || source != presentedSource_ ||
+                 !SDL_RectEquals(&destination, &presentedRect_);
+    presentedSource_ = source;
+    presentedRect_ = destination;
+    if (everything || rect.w <= 0 || !source) {
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderClear(renderer_);
+        if (rect.w > 0 && source) SDL_RenderCopy(renderer_, source, nullptr, &destination);
+    } else {
+        // Only the part around the change, its edges where the whole picture's mapping puts them.
+        const RasterArea part = smoothingArea(changed, rect.w, rect.h, screen_.data());
+        const int columns = part.right - part.left + 1, rows = part.bottom - part.top + 1;
+        const SDL_Rect from{part.left * scale.x, part.top * scale.y, columns * scale.x, rows * scale.y};
+        const SDL_Rect to{rect.x + part.left * rect.w / kScreenWidth,
+                          rect.y + part.top * rect.h / kScreenHeight, columns * rect.w / kScreenWidth,
+                          rows * rect.h / kScreenHeight};
+        SDL_RenderCopy(renderer_, source, &from, &to);
+    }
     SDL_RenderPresent(renderer_);
 }
 

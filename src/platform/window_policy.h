@@ -3,6 +3,7 @@
 // raster goes in the window, the default window size, which key text a key produces, and the
 // emulated keyboard repeat. SDL key codes appear here as plain ints; the backend checks at compile
 // time that they match SDL's.
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -39,6 +40,25 @@ struct PreScale {
 };
 PreScale preScaleFactors(int targetWidthPx, int targetHeightPx, int maxTextureWidthPx = 0,
                          int maxTextureHeightPx = 0);
+
+// A rectangle of raster pixels, columns left..right and rows top..bottom (inclusive); empty when
+// nothing is in it.
+struct RasterArea {
+    int left = 0, top = 0, right = -1, bottom = -1;
+    bool empty() const { return right < left || bottom < top; }
+};
+
+// Where two 640 x 350 pictures differ: the smallest rectangle holding every differing pixel.
+RasterArea changedArea(const std::uint8_t* before, const std::uint8_t* after);
+
+// The part of the picture to smooth again onto a destination of `destinationWidthPx` x
+// `destinationHeightPx` when the `changed` area changed, so that the part drawn alone looks as the
+// whole picture drawn would. It covers the change and one more pixel on each side (the smoothing
+// reaches that far), its edges fall on whole destination pixels, and each edge is the picture's
+// edge or lies between two equal lines of the part (where a scaler that clamps at the edge
+// blends alike). The whole picture when no such part is found.
+RasterArea smoothingArea(RasterArea changed, int destinationWidthPx, int destinationHeightPx,
+                         const std::uint8_t* pixels);
 
 // The window's first size: 1280 x 960 (an exact 2x of the logical screen) when it fits the usable
 // desktop, else the largest 4:3 size in steps of 160 x 120 that fits, else the largest exact 4:3

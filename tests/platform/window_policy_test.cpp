@@ -2,11 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "platform/keys.h"
+#include "platform/raster.h"
 
 namespace vdx {
 namespace {
@@ -68,6 +72,73 @@ TEST(WindowGeometry, PreScaleIsLargestIntegerNotAboveTarget) {
         EXPECT_EQ(s.x, c.x) << c.w << "x" << c.h;
         EXPECT_EQ(s.y, c.y) << c.w << "x" << c.h;
     }
+}
+
+// Pictures as row-major colour indices, 640 x 350.
+using Picture = std::vector<std::uint8_t>;
+Picture blankPicture() {
+    return Picture(static_cast<std::size_t>(kScreenWidth) * kScreenHeight, 0);
+}
+void paint(Picture& p, int x, int y, std::uint8_t colour) {
+    p[static_cast<std::size_t>(y) * kScreenWidth + static_cast<std::size_t>(x)] = colour;
+}
+
+TEST(WindowRedraw, ChangedAreaIsTheSmallestRectangleOfDifferences) {
+    const Picture before = blankPicture();
+    Picture after = before;
+    EXPECT_TRUE(changedArea(before.data(), after.data()).empty());
+    paint(after, 300, 10, 5);
+    paint(after, 20, 200, 5);
+    paint(after, 639, 349, 5);
+    const RasterArea area = changedArea(before.data(), after.data());
+    EXPECT_EQ(area.left, 20);
+    EXPECT_EQ(area.top, 10);
+    EXPECT_EQ(area.right, 639);
+    EXPECT_EQ(area.bottom, 349);
+}
+
+// The part redrawn covers the change with a pixel to spare, its edges map onto whole destination
+// pixels, and on each edge the lines on both sides are equal; otherwise it grows, up to the whole.
+TEST(WindowRedraw, SmoothingAreaEdgesAreWholePixelsBetweenEqualLines) {
+    Picture picture = blankPicture();
+    // A row of text-like pixels 100..115 and a column at x = 330 through everything.
+    for (int x = 200; x < 300; x += 3)
+        for (int y = 100; y < 116; ++y) paint(picture, x, y, 15);
+    for (int y = 0; y < kScreenHeight; ++y) paint(picture, 330, y, 14);
+    struct Case {
+        const char* name;
+        RasterArea changed;
+        int width, height;
+    } const cases[] = {
+        {"doubleSize", {210, 104, 217, 113}, 1280, 960},
+        {"oddHeight", {210, 104, 217, 113}, 1280, 938},
+        {"smallWindow", {5, 5, 5, 5}, 320, 240},
+        {"acrossTheColumn", {325, 20, 335, 30}, 1280, 960},
+        {"edges", {0, 0, 639, 0}, 1120, 840},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const RasterArea part = smoothingArea(c.changed, c.width, c.height, picture.data());
+        ASSERT_FALSE(part.empty());
+        EXPECT_TRUE(part.left <= std::max(c.changed.left - 1, 0) &&
+                    part.top <= std::max(c.changed.top - 1, 0));
+        EXPECT_TRUE(part.right >= std::min(c.changed.right + 1, kScreenWidth - 1) &&
+                    part.bottom >= std::min(c.changed.bottom + 1, kScreenHeight - 1));
+        for (const int x : {part.left, part.right + 1}) EXPECT_EQ(x * c.width % kScreenWidth, 0) << x;
+        for (const int y : {part.top, part.bottom + 1}) EXPECT_EQ(y * c.height % kScreenHeight, 0) << y;
+        const auto at = [&](int x, int y) { return picture[static_cast<std::size_t>(y) * kScreenWidth + x]; };
+        for (const int y : {part.top, part.bottom + 1}) {
+            if (y == 0 || y == kScreenHeight) continue;
+            for (int x = part.left; x <= part.right; ++x) ASSERT_EQ(at(x, y - 1), at(x, y)) << x << "," << y;
+        }
+        for (const int x : {part.left, part.right + 1}) {
+            if (x == 0 || x == kScreenWidth) continue;
+            for (int y = part.top; y <= part.bottom; ++y) ASSERT_EQ(at(x - 1, y), at(x, y)) << x << "," << y;
+        }
+    }
+    // 938 and 350 share only 14: the rows can only break every 25.
+    const RasterArea odd = smoothingArea({210, 104, 217, 113}, 1280, 938, picture.data());
+    EXPECT_EQ(odd.top % 25, 0);
 }
 
 TEST(WindowGeometry, DefaultSizeFitsTheDesktop) {
