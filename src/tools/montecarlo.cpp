@@ -1,7 +1,9 @@
 #include "tools/montecarlo.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "chart/cursor_readout.h"
 #include "chart/frequency.h"
@@ -88,18 +90,49 @@ double mainTolerance(double kind, const Tolerances& t) {
     return 0;
 }
 
-// One trial's values, drawn in element order, the main value before the second parameter.
-void scatterElements(ProgramState& s, int count, const Tolerances& t) {
-    for (int i = 1; i <= count; ++i) {
-        const Element& nominal = s.monteCarloCopy[static_cast<std::size_t>(i)];
-        Element& e = s.elementTable[static_cast<std::size_t>(i)];
-        e.value = nominal.value * toleranceFactor(nextUniform(s.randomState), mainTolerance(nominal.kind, t));
-        if (nominal.kind == kKindImpedance || nominal.kind == kKindLine) {
-            const double second = nominal.kind == kKindImpedance ? t.z : t.lineImpedance;
-            e.ztx = nominal.ztx * toleranceFactor(nextUniform(s.randomState), second);
+// Trials whose random factors are drawn ahead at once.
+constexpr int kTrialsDrawnAhead = 512;
+
+// The factors of the next trials, drawn in element order, the main value before the second
+// parameter, and the generator's state after each trial so that the run leaves it exactly where
+// the last trial it made left it.
+class TrialDraws {
+  public:
+    TrialDraws(const ProgramState& s, int count, const Tolerances& t) {
+        for (int i = 1; i <= count; ++i) {
+            const double kind = s.monteCarloCopy[static_cast<std::size_t>(i)].kind;
+            tolerances_.push_back(mainTolerance(kind, t));
+            if (kind == kKindImpedance) tolerances_.push_back(t.z);
+            if (kind == kKindLine) tolerances_.push_back(t.lineImpedance);
+        }
+        factors_.resize(tolerances_.size() * kTrialsDrawnAhead);
+        statesAfter_.resize(kTrialsDrawnAhead);
+    }
+    void drawAhead(std::uint64_t state, int trials) {
+        auto factor = factors_.begin();
+        for (int k = 0; k < trials; ++k) {
+            for (const double tolerance : tolerances_)
+                *factor++ = toleranceFactor(nextUniform(state), tolerance);
+            statesAfter_[static_cast<std::size_t>(k)] = state;
         }
     }
-}
+    // Trial k of the block (0-based): its values into the element table.
+    void scatter(ProgramState& s, int count, int k) const {
+        auto factor = factors_.begin() + static_cast<std::ptrdiff_t>(k * tolerances_.size());
+        for (int i = 1; i <= count; ++i) {
+            const Element& nominal = s.monteCarloCopy[static_cast<std::size_t>(i)];
+            Element& e = s.elementTable[static_cast<std::size_t>(i)];
+            e.value = nominal.value * *factor++;
+            if (nominal.kind == kKindImpedance || nominal.kind == kKindLine) e.ztx = nominal.ztx * *factor++;
+        }
+        s.randomState = statesAfter_[static_cast<std::size_t>(k)];
+    }
+
+  private:
+    std::vector<double> tolerances_;
+    std::vector<double> factors_;
+    std::vector<std::uint64_t> statesAfter_;
+};
 
 void computeWholeNetwork(Program& p, int count) {
     if (count < 1) return;
@@ -143,11 +176,24 @@ void monteCarloRun(Program& p) {
     s.markedCount = 0;
     toggleCursorPixel(p);
 
+    TrialDraws draws(s, count, tolerances);
+    int drawn = 0, next = 0;
+    int shownCount = -1;
+    std::string countText;
     // Without elements nothing varies and there is no end point: no trial runs.
     for (double trial = 1; count > 0 && trial <= trials; ++trial) {
+        if (next == drawn) {
+            drawn = static_cast<int>(std::min<double>(kTrialsDrawnAhead, trials - trial + 1));
+            next = 0;
+            draws.drawAhead(s.randomState, drawn);
+        }
         printAt(p, 23, 62, printedNumber(trial));
-        printAt(p, 23, 71, printedNumber(s.markedCount + 1));
-        scatterElements(s, count, tolerances);
+        if (s.markedCount != shownCount) {
+            shownCount = s.markedCount;
+            countText = printedNumber(shownCount + 1);
+        }
+        printAt(p, 23, 71, countText);
+        draws.scatter(s, count, next++);
         computeWholeNetwork(p, count);
         if (!recordEndPoint(p, count)) break;
         if (p.platform.pollKey() == std::string(1, kKeyEsc)) break;
