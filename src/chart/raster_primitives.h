@@ -2,6 +2,7 @@
 // XOR primitives of the chart: whatever they draw, the same call again erases.
 #include <cstdint>
 
+#include "core/constants.h"
 #include "core/program.h"
 
 namespace vdx {
@@ -15,12 +16,29 @@ void toggleGridList(Raster& screen, const std::int16_t* words, int lastWord, int
 void toggleQPoint4(Raster& screen, int screenX, int chartY);
 // Inverts all four colour bits of the screen pixel under chart position (x, y); nothing outside
 // the chart viewport.
-void invertChartPixel(Raster& screen, int x, int y);
+inline void invertChartPixel(Raster& screen, int x, int y);
 // Toggles bits 3 and 1 (XOR 10) of the screen pixel under chart position (x, y), as markDot does;
 // nothing outside the chart viewport.
-void toggleMarkBits(Raster& screen, int x, int y);
+inline void toggleMarkBits(Raster& screen, int x, int y);
 // XOR-puts a sprite with its top-left corner at a chart position (rounded); nothing when the
 // position is not drawable or the sprite would not lie wholly inside the chart viewport.
 void xorSprite(Program& p, const Image& sprite, double x, double y);
+
+namespace detail {
+// Trajectories and marks may lie outside the chart (|Γ| up to 10); they must not touch the frame
+// or the panel text, so only chart pixels are toggled.
+inline bool insideChart(int x, int y) {
+    return static_cast<unsigned>(x) <= static_cast<unsigned>(kChartRight - kChartLeft) &&
+           static_cast<unsigned>(y) <= static_cast<unsigned>(kChartBottom - kChartTop);
+}
+}  // namespace detail
+
+inline void invertChartPixel(Raster& screen, int x, int y) {
+    if (detail::insideChart(x, y)) screen.xorPixel(x + 1, y + 1, 15);
+}
+
+inline void toggleMarkBits(Raster& screen, int x, int y) {
+    if (detail::insideChart(x, y)) screen.xorPixel(x + 1, y + 1, 10);
+}
 
 }  // namespace vdx

@@ -167,10 +167,13 @@ void Raster::put(int x, int y, const Image& image, PutMode mode) {
     const int sx = x + viewport_.x1, sy = y + viewport_.y1;
     if (!insideViewport(sx, sy) || !insideViewport(sx + image.width - 1, sy + image.height - 1)) return;
     for (int row = 0; row < image.height; ++row) {
-        for (int col = 0; col < image.width; ++col) {
-            const std::uint8_t value = image.pixels[static_cast<std::size_t>(row) * image.width + col];
-            std::uint8_t& pixel = pixels_[static_cast<std::size_t>(sy + row) * kScreenWidth + sx + col];
-            pixel = mode == PutMode::overwrite ? value : static_cast<std::uint8_t>((pixel ^ value) & 15);
+        const std::uint8_t* from = &image.pixels[static_cast<std::size_t>(row) * image.width];
+        std::uint8_t* to = &pixels_[static_cast<std::size_t>(sy + row) * kScreenWidth + sx];
+        if (mode == PutMode::overwrite) {
+            std::copy_n(from, image.width, to);
+        } else {
+            for (int col = 0; col < image.width; ++col)
+                to[col] = static_cast<std::uint8_t>((to[col] ^ from[col]) & 15);
         }
     }
     invalidateText(sx, sy, sx + image.width - 1, sy + image.height - 1);
