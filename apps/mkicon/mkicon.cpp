@@ -19,9 +19,9 @@ int main(int argc, char** argv) {
         return 2;
     }
     const int side = static_cast<int>(size);
-    std::string error;
-    if (!vdx::writeRgbaPng(vdx::drawIcon(side), side, side, argv[2], &error)) {
-        std::fprintf(stderr, "mkicon: %s\n", error.c_str());
+    const vdx::Status written = vdx::writeRgbaPng(vdx::drawIcon(side), side, side, argv[2]);
+    if (!written) {
+        std::fprintf(stderr, "mkicon: %s\n", written.message().c_str());
         return 1;
     }
     return 0;

@@ -46,6 +46,7 @@ int main(int argc, char** argv) {
     vdx::PrintImage image;
     std::string error;
     if (!vdx::renderPrintStream(stream, image, &error)) return failure(in + ": " + error);
-    if (!vdx::writeGreyPng(image.grey, image.width, image.height, out, &error)) return failure(error);
+    const vdx::Status written = vdx::writeGreyPng(image.grey, image.width, image.height, out);
+    if (!written) return failure(written.message());
     return 0;
 }

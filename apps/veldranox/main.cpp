@@ -1,15 +1,15 @@
 // The workbench: a window by default, or headless on a key script for tests and automation.
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "core/program.h"
 #include "core/startup.h"
 #include "files/band_export.h"
+#include "platform/file_io.h"
 #include "platform/headless_platform.h"
 #include "platform/key_script.h"
 #include "platform/printer_port.h"
@@ -48,6 +48,8 @@ constexpr const char* kUsage =
     "\n"
     "In the program \"?\" shows the keys, and \"R\" plots the return loss and SWR of the design\n"
     "across a band.\n";
+
+constexpr std::size_t kMaxKeyScriptBytes = 10u << 20;
 
 int usageError(const std::string& message) {
     std::fprintf(stderr, "veldranox: %s\n%s", message.c_str(), kUsage);
@@ -117,10 +119,10 @@ int main(int argc, char** argv) {
 
     if (options.headless) {
         if (options.keysPath.empty()) return usageError("--headless needs --keys FILE");
-        std::ifstream in(options.keysPath, std::ios::binary);
-        if (!in) return usageError("cannot read the key script " + options.keysPath);
-        const std::string source((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        vdx::KeyScript script = vdx::parseKeyScript(source);
+        // A folder or an unreadable file is no key script, the same as a missing one.
+        const std::optional<std::string> source = vdx::readTextFile(options.keysPath, kMaxKeyScriptBytes);
+        if (!source) return usageError("cannot read the key script " + options.keysPath);
+        vdx::KeyScript script = vdx::parseKeyScript(*source);
         if (!script.error.empty()) return usageError(options.keysPath + ": " + script.error);
         auto owned =
             std::make_unique<vdx::HeadlessPlatform>(screen, std::move(script.steps), options.outputs);
@@ -155,11 +157,8 @@ int main(int argc, char** argv) {
         status = exit.status;
     }
     if (headless) {
-        std::string error;
-        if (!headless->writeFinalOutputs(&error)) {
-            std::fprintf(stderr, "veldranox: %s\n", error.c_str());
-            if (status == 0) status = 1;
-        }
+        headless->writeFinalOutputs();
+        if (headless->outputFailed() && status == 0) status = 1;
     }
     return status;
 }

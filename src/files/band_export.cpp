@@ -212,7 +212,7 @@ std::string exportBand(const ExportRequest& request, const std::string& configPa
                                  ? csvExportText(freqs, gammas, s.referenceImpedance)
                                  : touchstoneExportText(freqs, gammas, s.referenceImpedance,
                                                         ExportHeading{request.designPath, request.loadPath});
-    if (!writeFileReplacing(request.outPath, text)) return request.outPath + ": cannot be written";
+    if (!writeFileAtomically(request.outPath, text)) return request.outPath + ": cannot be written";
     return {};
 }
 

@@ -43,8 +43,7 @@ std::string tableNumber(double value) {
 
 // Hands the job over; a printer that fails is told on the panel for three seconds.
 void finishJob(Program& p, PrinterPort& port) {
-    std::string error;
-    if (port.endJob(&error)) return;
+    if (port.endJob()) return;
     showErrorNotice(p, 22, p.state.messages.msgPrintFailed, 3);
     restorePanelBlock(p);
 }

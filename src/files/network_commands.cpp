@@ -134,7 +134,7 @@ void saveNetwork(Program& p) {
     if (askFileNumber(p, s.messages.msgSaveNet, number)) {
         const std::string path = networkPath(s, number);
         fixTableStart(s);
-        if (!writeFileReplacing(path, networkFileText(s))) reportSaveFailure(p);
+        if (!writeFileAtomically(path, networkFileText(s), p.platform.files())) reportSaveFailure(p);
     }
     putPanel(p, panel);
     s.inputRightLimit = rightLimit;

@@ -1,11 +1,178 @@
 #include "platform/file_io.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
 namespace vdx {
+namespace {
+
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+// Temporaries older than this were left by a run that ended before this one started.
+const std::filesystem::file_time_type kProgramStart = std::filesystem::file_time_type::clock::now();
+
+constexpr int kMaxLinkHops = 40;
+constexpr int kMaxTemporaryNames = 100;
+constexpr std::size_t kWriteChunk = 1 << 16;
+
+class RealFileSystem : public FileSystem {
+  public:
+    int open(const std::string& path, std::optional<unsigned> mode, int& fd) override {
+        fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode ? *mode : 0666u);
+        if (fd < 0) return errno;
+        if (mode && ::fchmod(fd, *mode) != 0) {
+            const int code = errno;
+            ::close(fd);
+            ::unlink(path.c_str());
+            fd = -1;
+            return code;
+        }
+        return 0;
+    }
+    int write(int fd, std::string_view bytes, std::size_t& written) override {
+        written = 0;
+        for (;;) {
+            const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+            if (n >= 0) {
+                written = static_cast<std::size_t>(n);
+                return n == 0 && !bytes.empty() ? ENOSPC : 0;
+            }
+            if (errno != EINTR) return errno;
+        }
+    }
+    int sync(int fd) override { return ::fsync(fd) == 0 ? 0 : errno; }
+    int close(int fd) override { return ::close(fd) == 0 ? 0 : errno; }
+    int rename(const std::string& from, const std::string& to, bool replace) override {
+        if (replace) return std::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
+        if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
+        if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP && errno != EOPNOTSUPP) return errno;
+        // A file system without the no-replace rename: a hard link refuses an existing name too.
+        if (::link(from.c_str(), to.c_str()) == 0) {
+            ::unlink(from.c_str());
+            return 0;
+        }
+        if (errno != EPERM && errno != ENOTSUP && errno != EOPNOTSUPP) return errno;
+        // Neither (FAT and the like): check, then rename.
+        struct stat info {};
+        if (::lstat(to.c_str(), &info) == 0) return EEXIST;
+        return std::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
+    }
+    int syncFolder(const std::string& folder) override {
+        const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd < 0) return errno;
+        int code = ::fsync(fd) == 0 ? 0 : errno;
+        ::close(fd);
+        // Some file systems cannot sync a folder; their renames are as safe as they get.
+        if (code == EINVAL || code == ENOTSUP || code == EOPNOTSUPP) code = 0;
+        return code;
+    }
+    int link(const std::string& from, const std::string& to) override {
+        return ::link(from.c_str(), to.c_str()) == 0 ? 0 : errno;
+    }
+    int remove(const std::string& path) override { return ::unlink(path.c_str()) == 0 ? 0 : errno; }
+};
+
+Status failure(const std::string& path, int code) {
+    return Status::failure("cannot write " + path + ": " + (code ? std::strerror(code) : "unknown error"),
+                           code);
+}
+
+// The file a write to path ends in: symbolic links followed to the name they point at, which
+// need not exist yet.
+std::optional<std::string> followLinks(std::string path, int& code) {
+    for (int hop = 0; hop < kMaxLinkHops; ++hop) {
+        struct stat info {};
+        if (::lstat(path.c_str(), &info) != 0) {
+            if (errno == ENOENT) return path;
+            code = errno;
+            return std::nullopt;
+        }
+        if (!S_ISLNK(info.st_mode)) return path;
+        std::string target(static_cast<std::size_t>(info.st_size > 0 ? info.st_size : 255) + 1, '\0');
+        const ssize_t n = ::readlink(path.c_str(), target.data(), target.size());
+        if (n < 0) {
+            code = errno;
+            return std::nullopt;
+        }
+        target.resize(static_cast<std::size_t>(n));
+        const std::filesystem::path link(target);
+        path = link.is_absolute() ? target : (std::filesystem::path(path).parent_path() / link).string();
+    }
+    code = ELOOP;
+    return std::nullopt;
+}
+
+std::string folderOf(const std::string& path) {
+    const std::string folder = std::filesystem::path(path).parent_path().string();
+    return folder.empty() ? "." : folder;
+}
+
+bool isTemporaryOf(const std::string& name, const std::string& base) {
+    if (name.size() <= base.size() + 4 || name.compare(0, base.size(), base) != 0 ||
+        name.compare(base.size(), 4, ".tmp") != 0)
+        return false;
+    for (std::size_t i = base.size() + 4; i < name.size(); ++i)
+        if (name[i] < '0' || name[i] > '9') return false;
+    return true;
+}
+
+// Temporaries "name.tmpN" of a run that was killed while saving would otherwise stay for ever and
+// use up the names; those of a run going on now are newer than this program and stay.
+void removeStaleTemporaries(const std::string& path, FileSystem& files) {
+    const std::filesystem::path target(path);
+    const std::string base = target.filename().string();
+    std::error_code error;
+    std::filesystem::directory_iterator entries(folderOf(path), error);
+    for (; !error && entries != std::filesystem::directory_iterator(); entries.increment(error)) {
+        const std::string name = entries->path().filename().string();
+        if (!isTemporaryOf(name, base)) continue;
+        std::error_code ignored;
+        if (!entries->is_regular_file(ignored) || entries->is_symlink(ignored)) continue;
+        const auto written = std::filesystem::last_write_time(entries->path(), ignored);
+        if (!ignored && written < kProgramStart) files.remove(entries->path().string());
+    }
+}
+
+// A new file "path.tmpN" under a name nobody holds; its name goes to `temporary`.
+int createTemporary(const std::string& path, std::optional<unsigned> mode, FileSystem& files,
+                    std::string& temporary, int& fd) {
+    for (int n = 0; n < kMaxTemporaryNames; ++n) {
+        temporary = path + ".tmp" + std::to_string(n);
+        const int code = files.open(temporary, mode, fd);
+        if (code != EEXIST) return code;
+    }
+    return EEXIST;
+}
+
+// A name "path.tmpN" nobody holds, given to the previous file as a second name.
+std::optional<std::string> keepPrevious(const std::string& path, FileSystem& files) {
+    for (int n = 0; n < kMaxTemporaryNames; ++n) {
+        const std::string backup = path + ".tmp" + std::to_string(n);
+        const int code = files.link(path, backup);
+        if (code == 0) return backup;
+        if (code != EEXIST) return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+int writeAll(int fd, std::string_view content, FileSystem& files) {
+    while (!content.empty()) {
+        std::size_t written = 0;
+        const int code = files.write(fd, content.substr(0, kWriteChunk), written);
+        if (code != 0) return code;
+        content.remove_prefix(std::min(written, content.size()));
+    }
+    return 0;
+}
+
+}  // namespace
 
 std::optional<std::string> readTextFile(const std::string& path, std::size_t maxBytes) {
     std::error_code error;
@@ -21,30 +188,69 @@ std::optional<std::string> readTextFile(const std::string& path, std::size_t max
         const std::size_t end = content.find_last_of("\r\n");
         content.resize(end == std::string::npos ? 0 : end + 1);
     }
+    if (content.starts_with(kByteOrderMark)) content.erase(0, kByteOrderMark.size());
     return content;
 }
 
-bool writeFileReplacing(const std::string& path, const std::string& content) {
-    // A fresh name beside the target, never one that exists already.
+FileSystem& realFileSystem() {
+    static RealFileSystem files;
+    return files;
+}
+
+Status writeFileAtomically(const std::string& path, std::string_view content, FileSystem& files,
+                           Replace replace) {
+    if (path.empty()) return Status::failure("cannot write a file without a name", ENOENT);
+    int code = 0;
+    std::string target = path;
+    std::optional<unsigned> mode;
+    struct stat info {};
+    const bool exists = ::lstat(path.c_str(), &info) == 0;
+    if (replace == Replace::never) {
+        if (exists) return failure(path, EEXIST);
+    } else {
+        const std::optional<std::string> followed = followLinks(path, code);
+        if (!followed) return failure(path, code);
+        target = *followed;
+        if (::stat(target.c_str(), &info) == 0) {
+            if (!S_ISREG(info.st_mode)) return failure(path, S_ISDIR(info.st_mode) ? EISDIR : EINVAL);
+            mode = static_cast<unsigned>(info.st_mode & 0777);
+        }
+    }
+    const std::string folder = folderOf(target);
+    removeStaleTemporaries(target, files);
+
     std::string temporary;
-    std::FILE* file = nullptr;
-    for (int attempt = 0; attempt < 100 && !file; ++attempt) {
-        temporary = path + ".tmp" + std::to_string(attempt);
-        errno = 0;
-        file = std::fopen(temporary.c_str(), "wbx");
-        if (!file && errno != EEXIST) return false;
+    int fd = -1;
+    code = createTemporary(target, mode, files, temporary, fd);
+    if (code != 0) return failure(path, code);
+    code = writeAll(fd, content, files);
+    if (code == 0) code = files.sync(fd);
+    const int closed = files.close(fd);
+    if (code == 0) code = closed;
+    if (code != 0) {
+        files.remove(temporary);
+        return failure(path, code);
     }
-    if (!file) return false;
-    bool ok = std::fwrite(content.data(), 1, content.size(), file) == content.size();
-    ok = std::fflush(file) == 0 && ok;
-    ok = std::fclose(file) == 0 && ok;
-    std::error_code error;
-    if (ok) {
-        std::filesystem::rename(temporary, path, error);
-        ok = !error;
+
+    // A second name for the previous file, so that it can come back if the folder cannot be synced.
+    const std::optional<std::string> previous = mode ? keepPrevious(target, files) : std::nullopt;
+    code = files.rename(temporary, target, replace == Replace::existing);
+    if (code != 0) {
+        files.remove(temporary);
+        if (previous) files.remove(*previous);
+        return failure(path, code);
     }
-    if (!ok) std::filesystem::remove(temporary, error);
-    return ok;
+    code = files.syncFolder(folder);
+    if (code != 0) {
+        // The new name may not last: put the previous file back, or take the new one away.
+        if (previous)
+            files.rename(*previous, target, true);
+        else
+            files.remove(target);
+        return failure(path, code);
+    }
+    if (previous) files.remove(*previous);
+    return Status::success();
 }
 
 }  // namespace vdx

@@ -1,19 +1,57 @@
 #pragma once
-// Reading and writing whole small files: the design files, impedance tables, the configuration and
-// the screen texts of a scripted run.
+// Reading and writing whole small files: the design files, impedance tables, the configuration,
+// print files and the outputs of a scripted run.
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <string_view>
+
+#include "platform/status.h"
 
 namespace vdx {
 
 // The content of a file opened for reading only, or nothing when it is missing, a folder, or cannot
 // be read. At most maxBytes are read; a longer file is cut where its last whole line ends, so that
-// no item is read from part of its line.
+// no item is read from part of its line. A UTF-8 byte-order mark at the start is dropped: editors
+// put one there and it would spoil the first item.
 std::optional<std::string> readTextFile(const std::string& path, std::size_t maxBytes);
 
-// Writes content to path without ever leaving a half-written file there: a new file beside it is
-// written and flushed, then renamed over path. False when any step fails; path is then untouched.
-bool writeFileReplacing(const std::string& path, const std::string& content);
+// The steps of writing a file, one system call each, so that a test can make any one of them fail.
+// Every call returns 0 or an errno value.
+class FileSystem {
+  public:
+    virtual ~FileSystem() = default;
+    // Creates path for writing; it must not exist yet. With a mode, the file gets exactly those
+    // permission bits (the umask does not apply); without one, the usual 0666 less the umask.
+    virtual int open(const std::string& path, std::optional<unsigned> mode, int& fd) = 0;
+    // Writes some of the bytes and says how many in `written`.
+    virtual int write(int fd, std::string_view bytes, std::size_t& written) = 0;
+    // Puts the file's data on the disk.
+    virtual int sync(int fd) = 0;
+    // Closes the file: the flush where some file systems report write errors they held back.
+    virtual int close(int fd) = 0;
+    // Gives `from` the name `to`; without `replace`, an existing `to` fails with EEXIST.
+    virtual int rename(const std::string& from, const std::string& to, bool replace) = 0;
+    // Puts the folder's entries (a rename in it) on the disk.
+    virtual int syncFolder(const std::string& folder) = 0;
+    // A second name for an existing file.
+    virtual int link(const std::string& from, const std::string& to) = 0;
+    virtual int remove(const std::string& path) = 0;
+};
+
+// The machine's file system.
+FileSystem& realFileSystem();
+
+enum class Replace { existing, never };
+
+// Writes content to path so that path holds either its previous content or the new one, never a
+// part: a new file beside it is written, synced and renamed over path, then the folder is synced.
+// Path keeps its identity: a symbolic link is written through to the file it names, and an
+// existing file's permission bits stay. On failure the previous file is as it was and no temporary
+// file is left. Leftover temporaries of path from runs that ended before this program started are
+// removed first. With Replace::never an existing path is not touched and the write fails with
+// errorNumber() EEXIST.
+Status writeFileAtomically(const std::string& path, std::string_view content,
+                           FileSystem& files = realFileSystem(), Replace replace = Replace::existing);
 
 }  // namespace vdx

@@ -9,12 +9,6 @@
 namespace vdx {
 namespace {
 
-bool writeTextFile(const std::string& path, const std::string& content, std::string* error) {
-    if (writeFileReplacing(path, content)) return true;
-    if (error) *error = "cannot write " + path;
-    return false;
-}
-
 std::string formatTime(double seconds) {
     char buffer[32];
     std::snprintf(buffer, sizeof buffer, "%.3f", seconds);
@@ -30,12 +24,16 @@ void HeadlessPlatform::log(const std::string& what) {
     events_.push_back(formatTime(clock_) + " " + what);
 }
 
+void HeadlessPlatform::report(const Status& written) {
+    if (written) return;
+    outputFailed_ = true;
+    std::fprintf(stderr, "veldranox: %s\n", written.message().c_str());
+}
+
 void HeadlessPlatform::runDirective(const ScriptStep& step) {
-    std::string error;
-    bool ok = true;
-    if (step.kind == ScriptStep::Kind::shot) ok = writeScreenPng(screen_, step.path, &error);
-    if (step.kind == ScriptStep::Kind::text) ok = writeTextFile(step.path, screenText(screen_), &error);
-    if (!ok) std::fprintf(stderr, "veldranox: %s\n", error.c_str());
+    if (step.kind == ScriptStep::Kind::shot) report(writeScreenPng(screen_, step.path, files()));
+    if (step.kind == ScriptStep::Kind::text)
+        report(writeFileAtomically(step.path, screenText(screen_), files()));
 }
 
 void HeadlessPlatform::idle(double deadlineSeconds) {
@@ -54,9 +52,8 @@ void HeadlessPlatform::idle(double deadlineSeconds) {
             if (hasDeadline && deadlineSeconds <= clock_) return;
         }
         if (next_ >= script_.size()) {
-            ++idleCalls_;
             writeFinalOutputs();
-            throw ProgramExit{0};
+            throw ProgramExit{outputFailed_ ? 1 : 0};
         }
         const ScriptStep& step = script_[next_++];
         switch (step.kind) {
@@ -104,23 +101,17 @@ void HeadlessPlatform::setKeyRepeat(int code) {
     log("key-repeat " + std::to_string(code));
 }
 
-bool HeadlessPlatform::writeFinalOutputs(std::string* error) {
-    if (outputsWritten_) return true;
+void HeadlessPlatform::writeFinalOutputs() {
+    if (outputsWritten_) return;
     outputsWritten_ = true;
-    bool ok = true;
-    std::string reason;
-    if (!outputs_.screenshotPath.empty() && !writeScreenPng(screen_, outputs_.screenshotPath, &reason))
-        ok = false;
-    if (!outputs_.screenTextPath.empty() &&
-        !writeTextFile(outputs_.screenTextPath, screenText(screen_), &reason))
-        ok = false;
+    if (!outputs_.screenshotPath.empty()) report(writeScreenPng(screen_, outputs_.screenshotPath, files()));
+    if (!outputs_.screenTextPath.empty())
+        report(writeFileAtomically(outputs_.screenTextPath, screenText(screen_), files()));
     if (!outputs_.eventsPath.empty()) {
         std::string content;
         for (const auto& line : events_) content += line + "\n";
-        if (!writeTextFile(outputs_.eventsPath, content, &reason)) ok = false;
+        report(writeFileAtomically(outputs_.eventsPath, content, files()));
     }
-    if (!ok && error) *error = reason;
-    return ok;
 }
 
 }  // namespace vdx

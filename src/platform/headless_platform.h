@@ -29,17 +29,18 @@ class HeadlessPlatform : public Platform {
     void setKeyRepeat(int code) override;
 
     // Writes the final screenshot, screen text and events once; later calls do nothing.
-    // Returns false when a file could not be written (the reason goes to *error).
-    bool writeFinalOutputs(std::string* error = nullptr);
+    void writeFinalOutputs();
+    // True once an output ({shot}, {text} or a final one) could not be written; each such file
+    // is named on standard error when it fails. A run that ends by running out of script then
+    // exits with status 1.
+    bool outputFailed() const { return outputFailed_; }
 
     const std::vector<std::string>& events() const { return events_; }
-    bool scriptFinished() const { return next_ >= script_.size() && !waiting_; }
-    // The number of times the program went idle with no key left to type.
-    int idleCalls() const { return idleCalls_; }
 
   private:
     void log(const std::string& what);
     void runDirective(const ScriptStep& step);
+    void report(const Status& written);
 
     Raster& screen_;
     std::vector<ScriptStep> script_;
@@ -49,7 +50,7 @@ class HeadlessPlatform : public Platform {
     bool waiting_ = false;
     double waitEnd_ = 0.0;
     bool outputsWritten_ = false;
-    int idleCalls_ = 0;
+    bool outputFailed_ = false;
     std::vector<std::string> events_;
 };
 

@@ -3,6 +3,7 @@
 // presentation. One backend draws a real window, the other runs headless on a virtual clock.
 #include <memory>
 
+#include "platform/file_io.h"
 #include "platform/key_input.h"
 #include "platform/printer_port.h"
 
@@ -54,11 +55,16 @@ class Platform {
         if (port) printer_ = std::move(port);
     }
 
+    // Where files are written: the machine's file system unless a test puts another in.
+    FileSystem& files() { return *files_; }
+    void setFiles(FileSystem& files) { files_ = &files; }
+
   protected:
     KeyInput keys_;
 
   private:
     std::unique_ptr<PrinterPort> printer_ = std::make_unique<FilePrinterPort>();
+    FileSystem* files_ = &realFileSystem();
 };
 
 }  // namespace vdx

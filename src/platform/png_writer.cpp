@@ -3,14 +3,10 @@
 #include <png.h>
 
 #include <array>
-#include <atomic>
-#include <cerrno>
 #include <csetjmp>
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
-#include <filesystem>
-#include <random>
+#include <string>
 #include <vector>
 
 namespace vdx {
@@ -28,9 +24,20 @@ struct PngFailure {
 
 void onPngWarning(png_structp, png_const_charp) {}
 
+void appendEncoded(png_structp png, png_bytep data, png_size_t size) {
+    auto* out = static_cast<std::string*>(png_get_io_ptr(png));
+    try {
+        out->append(reinterpret_cast<const char*>(data), size);
+    } catch (...) {
+        png_error(png, "out of memory");
+    }
+}
+
+void flushNothing(png_structp) {}
+
 // Holds no C++ object with a destructor: libpng leaves on an error by longjmp. Rows are 8-bit
-// samples, `channels` per pixel (1 grey, 3 RGB, 4 RGB with alpha).
-bool encodeImage(std::FILE* file, const std::uint8_t* samples, int width, int height, int channels,
+// samples, `channels` per pixel (1 grey, 3 RGB, 4 RGB with alpha); the file's bytes are appended to *out.
+bool encodeImage(std::string* out, const std::uint8_t* samples, int width, int height, int channels,
                  PngFailure* failure) {
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, failure, onPngError, onPngWarning);
     if (!png) {
@@ -47,7 +54,7 @@ bool encodeImage(std::FILE* file, const std::uint8_t* samples, int width, int he
         png_destroy_write_struct(&png, &info);
         return false;
     }
-    png_init_io(png, file);
+    png_set_write_fn(png, out, appendEncoded, flushNothing);
     png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
                  channels == 1   ? PNG_COLOR_TYPE_GRAY
                  : channels == 4 ? PNG_COLOR_TYPE_RGB_ALPHA
@@ -75,87 +82,38 @@ std::vector<std::uint8_t> rgbOfScreen(const Raster& screen) {
     return rgb;
 }
 
-// A new file beside the target under a name nobody else holds; "x" refuses an existing file.
-std::FILE* createTemporary(const std::string& path, std::string& temporary) {
-    static std::atomic<unsigned> counter{0};
-    static const unsigned seed = std::random_device{}();
-    for (int attempt = 0; attempt < 32; ++attempt) {
-        char suffix[16];
-        const unsigned value = (seed + 0x9E3779B9u * ++counter) & 0xFFFFFFu;
-        std::snprintf(suffix, sizeof suffix, ".tmp-%06x", value);
-        temporary = path + suffix;
-        errno = 0;
-        if (std::FILE* file = std::fopen(temporary.c_str(), "wbx")) return file;
-        if (errno != EEXIST) return nullptr;
-    }
-    return nullptr;
-}
-
-bool fail(std::string* error, const std::string& message) {
-    if (error) *error = message;
-    return false;
-}
-
-bool writePng(const std::uint8_t* samples, int width, int height, int channels, const std::string& path,
-              std::string* error) {
-    if (path.empty()) return fail(error, "cannot write a picture: no file name");
-    std::string temporary;
-    std::FILE* file = createTemporary(path, temporary);
-    if (!file) {
-        const int code = errno;
-        return fail(error,
-                    "cannot write " + path + ": " + (code ? std::strerror(code) : "no temporary name free"));
-    }
+Status writePng(const std::uint8_t* samples, int width, int height, int channels, const std::string& path,
+                FileSystem& files) {
+    std::string encoded;
     PngFailure failure;
-    bool ok = encodeImage(file, samples, width, height, channels, &failure);
-    std::string reason = failure.message;
-    if (ok && (std::fflush(file) != 0 || std::ferror(file))) {
-        ok = false;
-        reason = std::strerror(errno);
-    }
-    if (std::fclose(file) != 0 && ok) {
-        ok = false;
-        reason = std::strerror(errno);
-    }
-    std::error_code ignored;
-    if (!ok) {
-        std::filesystem::remove(temporary, ignored);
-        return fail(error, "cannot write " + path + ": " + reason);
-    }
-    std::error_code renameError;
-    std::filesystem::rename(temporary, path, renameError);
-    if (renameError) {
-        std::filesystem::remove(temporary, ignored);
-        return fail(error, "cannot write " + path + ": " + renameError.message());
-    }
-    return true;
+    if (!encodeImage(&encoded, samples, width, height, channels, &failure))
+        return Status::failure("cannot write " + path + ": " + failure.message);
+    return writeFileAtomically(path, encoded, files);
 }
 
-bool writeSamplesPng(const std::vector<std::uint8_t>& samples, int width, int height, int channels,
-                     const std::string& path, std::string* error) {
+Status writeSamplesPng(const std::vector<std::uint8_t>& samples, int width, int height, int channels,
+                       const std::string& path) {
     if (width <= 0 || height <= 0 || width > kMaxPngSide || height > kMaxPngSide ||
         samples.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height) *
                               static_cast<std::size_t>(channels))
-        return fail(error, "cannot write " + path + ": the picture has no valid size");
-    return writePng(samples.data(), width, height, channels, path, error);
+        return Status::failure("cannot write " + path + ": the picture has no valid size");
+    return writePng(samples.data(), width, height, channels, path, realFileSystem());
 }
 
 }  // namespace
 
-bool writeScreenPng(const Raster& screen, const std::string& path, std::string* error) {
-    if (path.empty()) return fail(error, "cannot write a screen picture: no file name");
+Status writeScreenPng(const Raster& screen, const std::string& path, FileSystem& files) {
+    if (path.empty()) return Status::failure("cannot write a screen picture: no file name");
     const std::vector<std::uint8_t> rgb = rgbOfScreen(screen);
-    return writePng(rgb.data(), kScreenWidth, kScreenHeight, 3, path, error);
+    return writePng(rgb.data(), kScreenWidth, kScreenHeight, 3, path, files);
 }
 
-bool writeGreyPng(const std::vector<std::uint8_t>& grey, int width, int height, const std::string& path,
-                  std::string* error) {
-    return writeSamplesPng(grey, width, height, 1, path, error);
+Status writeGreyPng(const std::vector<std::uint8_t>& grey, int width, int height, const std::string& path) {
+    return writeSamplesPng(grey, width, height, 1, path);
 }
 
-bool writeRgbaPng(const std::vector<std::uint8_t>& rgba, int width, int height, const std::string& path,
-                  std::string* error) {
-    return writeSamplesPng(rgba, width, height, 4, path, error);
+Status writeRgbaPng(const std::vector<std::uint8_t>& rgba, int width, int height, const std::string& path) {
+    return writeSamplesPng(rgba, width, height, 4, path);
 }
 
 }  // namespace vdx

@@ -17,61 +17,8 @@ namespace {
 
 constexpr int kMaxPrintFiles = 99999;
 
-bool fail(std::string* error, const std::string& message) {
-    if (error) *error = message;
-    return false;
-}
-
 std::string reasonOf(int code) {
     return code ? std::strerror(code) : "unknown error";
-}
-
-bool pathExists(const std::string& path) {
-    struct stat info {};
-    return ::lstat(path.c_str(), &info) == 0 || errno != ENOENT;
-}
-
-// Writes the bytes to a new file beside the print files, under a name nobody holds.
-bool writeTemporary(const std::string& folder, const std::string& content, std::string& temporary,
-                    std::string* error) {
-    std::FILE* file = nullptr;
-    for (int attempt = 0; attempt < 100 && !file; ++attempt) {
-        temporary = folder + "/vdx-print.tmp" + std::to_string(::getpid()) + "-" + std::to_string(attempt);
-        errno = 0;
-        file = std::fopen(temporary.c_str(), "wbx");
-        if (!file && errno != EEXIST)
-            return fail(error, "cannot write in " + folder + ": " + reasonOf(errno));
-    }
-    if (!file) return fail(error, "cannot write in " + folder + ": no temporary name free");
-    bool ok = std::fwrite(content.data(), 1, content.size(), file) == content.size();
-    ok = std::fflush(file) == 0 && ok;
-    const int code = errno;
-    ok = std::fclose(file) == 0 && ok;
-    if (!ok) {
-        std::remove(temporary.c_str());
-        return fail(error, "cannot write " + temporary + ": " + reasonOf(code ? code : errno));
-    }
-    return true;
-}
-
-enum class Placed { done, taken, failed };
-
-// Gives the temporary file its final name unless that name exists already; never replaces a file.
-Placed placeWithoutReplacing(const std::string& temporary, const std::string& target) {
-    if (::renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0)
-        return Placed::done;
-    if (errno == EEXIST) return Placed::taken;
-    if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP && errno != EOPNOTSUPP) return Placed::failed;
-    // A file system without the no-replace rename: a hard link refuses an existing name too.
-    if (::link(temporary.c_str(), target.c_str()) == 0) {
-        ::unlink(temporary.c_str());
-        return Placed::done;
-    }
-    if (errno == EEXIST) return Placed::taken;
-    if (errno != EPERM && errno != ENOTSUP && errno != EOPNOTSUPP) return Placed::failed;
-    // Neither (FAT and the like): check, then rename.
-    if (pathExists(target)) return Placed::taken;
-    return std::rename(temporary.c_str(), target.c_str()) == 0 ? Placed::done : Placed::failed;
 }
 
 // Writes all bytes to a pipe; SIGPIPE is held back so that a spooler that quits early is an error
@@ -119,19 +66,20 @@ void MemoryPrinterPort::write(std::string_view bytes) {
     current_.append(bytes);
 }
 
-bool MemoryPrinterPort::endJob(std::string* error) {
+Status MemoryPrinterPort::endJob() {
     std::string job;
     job.swap(current_);
     if (!failure_.empty()) {
         std::string reason;
         reason.swap(failure_);
-        return fail(error, reason);
+        return Status::failure(reason);
     }
     jobs_.push_back(std::move(job));
-    return true;
+    return Status::success();
 }
 
-FilePrinterPort::FilePrinterPort(std::string folder) : folder_(std::move(folder)) {
+FilePrinterPort::FilePrinterPort(std::string folder, FileSystem& files)
+    : folder_(std::move(folder)), files_(files) {
     if (folder_.empty()) folder_ = ".";
 }
 
@@ -143,29 +91,17 @@ void FilePrinterPort::write(std::string_view bytes) {
     current_.append(bytes);
 }
 
-bool FilePrinterPort::endJob(std::string* error) {
+Status FilePrinterPort::endJob() {
     std::string job;
     job.swap(current_);
-    std::string temporary;
-    if (!writeTemporary(folder_, job, temporary, error)) return false;
     for (int number = 1; number <= kMaxPrintFiles; ++number) {
         const std::string path = folder_ + "/" + printFileName(number);
-        if (pathExists(path)) continue;
-        switch (placeWithoutReplacing(temporary, path)) {
-            case Placed::done:
-                lastFile_ = path;
-                return true;
-            case Placed::taken:
-                continue;  // someone took the name meanwhile
-            case Placed::failed: {
-                const int code = errno;
-                std::remove(temporary.c_str());
-                return fail(error, "cannot save " + path + ": " + reasonOf(code));
-            }
-        }
+        const Status written = writeFileAtomically(path, job, files_, Replace::never);
+        if (written.errorNumber() == EEXIST) continue;  // taken, maybe only just now
+        if (written) lastFile_ = path;
+        return written;
     }
-    std::remove(temporary.c_str());
-    return fail(error, "cannot save the print: every file name up to " + printFileName(kMaxPrintFiles) +
+    return Status::failure("cannot save the print: every file name up to " + printFileName(kMaxPrintFiles) +
                            " is taken in " + folder_);
 }
 
@@ -180,12 +116,12 @@ void SpoolerPrinterPort::write(std::string_view bytes) {
     current_.append(bytes);
 }
 
-bool SpoolerPrinterPort::endJob(std::string* error) {
+Status SpoolerPrinterPort::endJob() {
     std::string job;
     job.swap(current_);
     int pipeFds[2];
     if (::pipe2(pipeFds, O_CLOEXEC) != 0)
-        return fail(error, "cannot start " + program_ + ": " + reasonOf(errno));
+        return Status::failure("cannot start " + program_ + ": " + reasonOf(errno));
 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
@@ -201,7 +137,7 @@ bool SpoolerPrinterPort::endJob(std::string* error) {
     ::close(pipeFds[0]);
     if (spawned != 0) {
         ::close(pipeFds[1]);
-        return fail(error, "cannot start " + program_ + ": " + reasonOf(spawned));
+        return Status::failure("cannot start " + program_ + ": " + reasonOf(spawned));
     }
 
     int writeError = 0;
@@ -212,14 +148,14 @@ bool SpoolerPrinterPort::endJob(std::string* error) {
     do {
         waited = ::waitpid(child, &status, 0);
     } while (waited < 0 && errno == EINTR);
-    if (waited < 0) return fail(error, program_ + ": " + reasonOf(errno));
+    if (waited < 0) return Status::failure(program_ + ": " + reasonOf(errno));
     if (WIFSIGNALED(status))
-        return fail(error, program_ + " ended by signal " + std::to_string(WTERMSIG(status)));
+        return Status::failure(program_ + " ended by signal " + std::to_string(WTERMSIG(status)));
     if (WIFEXITED(status) && WEXITSTATUS(status) != 0)
-        return fail(
-            error, program_ + " -d " + queue_ + " failed with status " + std::to_string(WEXITSTATUS(status)));
-    if (!written) return fail(error, "cannot send the job to " + program_ + ": " + reasonOf(writeError));
-    return true;
+        return Status::failure(program_ + " -d " + queue_ + " failed with status " +
+                               std::to_string(WEXITSTATUS(status)));
+    if (!written) return Status::failure("cannot send the job to " + program_ + ": " + reasonOf(writeError));
+    return Status::success();
 }
 
 }  // namespace vdx

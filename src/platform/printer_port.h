@@ -6,6 +6,9 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/file_io.h"
+#include "platform/status.h"
+
 namespace vdx {
 
 class PrinterPort {
@@ -16,8 +19,8 @@ class PrinterPort {
     virtual void beginJob() = 0;
     // Appends bytes to the job exactly as given.
     virtual void write(std::string_view bytes) = 0;
-    // Hands the job over. False when it could not be delivered (the reason goes to *error).
-    virtual bool endJob(std::string* error) = 0;
+    // Hands the job over; a failure says why it could not be delivered.
+    virtual Status endJob() = 0;
 };
 
 // Keeps every finished job in memory: for tests.
@@ -25,7 +28,7 @@ class MemoryPrinterPort : public PrinterPort {
   public:
     void beginJob() override;
     void write(std::string_view bytes) override;
-    bool endJob(std::string* error) override;
+    Status endJob() override;
 
     const std::vector<std::string>& jobs() const { return jobs_; }
     // The bytes of the job under way.
@@ -44,17 +47,18 @@ class MemoryPrinterPort : public PrinterPort {
 // file is never replaced, and a failed save leaves no partial file. The files suit `lp -o raw`.
 class FilePrinterPort : public PrinterPort {
   public:
-    explicit FilePrinterPort(std::string folder = ".");
+    explicit FilePrinterPort(std::string folder = ".", FileSystem& files = realFileSystem());
 
     void beginJob() override;
     void write(std::string_view bytes) override;
-    bool endJob(std::string* error) override;
+    Status endJob() override;
 
     // The path of the last file saved, or "".
     const std::string& lastFile() const { return lastFile_; }
 
   private:
     std::string folder_;
+    FileSystem& files_;
     std::string current_;
     std::string lastFile_;
 };
@@ -69,7 +73,7 @@ class SpoolerPrinterPort : public PrinterPort {
 
     void beginJob() override;
     void write(std::string_view bytes) override;
-    bool endJob(std::string* error) override;
+    Status endJob() override;
 
   private:
     std::string queue_;

@@ -96,8 +96,8 @@ TEST(RgbaPngWriter, WritesTheSamplesWithAlphaAndRefusesAWrongSize) {
     test::TempDir dir;
     const std::vector<std::uint8_t> rgba = {255, 0, 0, 255, 0, 255, 0, 128, 0,   0,   255, 0,
                                             1,   2, 3, 4,   9, 9,   9, 9,   200, 100, 50,  25};
-    std::string error;
-    ASSERT_TRUE(writeRgbaPng(rgba, 3, 2, "c.png", &error)) << error;
+    const Status written = writeRgbaPng(rgba, 3, 2, "c.png");
+    ASSERT_TRUE(written) << written.message();
     png_image image{};
     image.version = PNG_IMAGE_VERSION;
     ASSERT_TRUE(png_image_begin_read_from_file(&image, "c.png"));
@@ -108,8 +108,8 @@ TEST(RgbaPngWriter, WritesTheSamplesWithAlphaAndRefusesAWrongSize) {
     std::vector<std::uint8_t> back(PNG_IMAGE_SIZE(image));
     ASSERT_TRUE(png_image_finish_read(&image, nullptr, back.data(), 0, nullptr));
     EXPECT_EQ(back, rgba);
-    EXPECT_FALSE(writeRgbaPng(rgba, 2, 2, "d.png", &error));
-    EXPECT_FALSE(writeRgbaPng({}, 0, 0, "d.png", &error));
+    EXPECT_FALSE(writeRgbaPng(rgba, 2, 2, "d.png"));
+    EXPECT_FALSE(writeRgbaPng({}, 0, 0, "d.png"));
     EXPECT_FALSE(std::filesystem::exists("d.png"));
 }
 

@@ -234,15 +234,15 @@ TEST_F(Print2Png, ToolReportsBadArgumentsAndUnreadableStreams) {
 TEST(GreyPngWriter, WritesTheSamplesAndRefusesAWrongSize) {
     test::TempDir dir;
     const std::vector<std::uint8_t> grey = {0, 255, 255, 0, 128, 7};
-    std::string error;
-    ASSERT_TRUE(writeGreyPng(grey, 3, 2, "g.png", &error)) << error;
+    const Status written = writeGreyPng(grey, 3, 2, "g.png");
+    ASSERT_TRUE(written) << written.message();
     const GreyPng png = readGreyPng("g.png");
     ASSERT_TRUE(png.ok);
     EXPECT_EQ(png.width, 3);
     EXPECT_EQ(png.height, 2);
     EXPECT_EQ(png.grey, grey);
-    EXPECT_FALSE(writeGreyPng(grey, 4, 2, "h.png", &error));
-    EXPECT_FALSE(writeGreyPng({}, 0, 0, "h.png", &error));
+    EXPECT_FALSE(writeGreyPng(grey, 4, 2, "h.png"));
+    EXPECT_FALSE(writeGreyPng({}, 0, 0, "h.png"));
     EXPECT_FALSE(fs::exists("h.png"));
 }
 

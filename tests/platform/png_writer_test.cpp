@@ -70,8 +70,8 @@ TEST_F(PngWriter, RoundTripsSizeAndPaletteColours) {
     screen.setPaletteRegister(7, 31);
     const fs::path path = folder_ / "shot.png";
 
-    std::string error;
-    ASSERT_TRUE(writeScreenPng(screen, path.string(), &error)) << error;
+    const Status written = writeScreenPng(screen, path.string());
+    ASSERT_TRUE(written) << written.message();
     const DecodedPng png = readPng(path);
     ASSERT_TRUE(png.ok);
     EXPECT_EQ(png.width, 640);
@@ -111,14 +111,12 @@ TEST_F(PngWriter, FailsWithoutLeavingATemporaryFile) {
         {"no file name", fs::path()},
     };
     for (const auto& c : cases) {
-        std::string error;
-        EXPECT_FALSE(writeScreenPng(screen, c.path.string(), &error)) << c.name;
-        EXPECT_FALSE(error.empty()) << c.name;
+        const Status written = writeScreenPng(screen, c.path.string());
+        EXPECT_FALSE(written) << c.name;
+        EXPECT_FALSE(written.message().empty()) << c.name;
         EXPECT_EQ(filesIn(folder_), std::vector<std::string>{"taken.png"}) << c.name;
         EXPECT_TRUE(fs::is_empty(folder_ / "taken.png")) << c.name;
     }
-    EXPECT_FALSE(
-        writeScreenPng(screen, (folder_ / "missing" / "shot.png").string()));  // no error text wanted
 }
 
 }  // namespace

@@ -46,7 +46,9 @@ bool printJob(PrinterPort& port, const std::string& bytes, std::string* error = 
     const std::size_t half = bytes.size() / 2;
     port.write(bytes.substr(0, half));
     port.write(bytes.substr(half));
-    return port.endJob(error);
+    const Status delivered = port.endJob();
+    if (!delivered && error) *error = delivered.message();
+    return delivered.ok();
 }
 
 TEST(PrintFiles, NamesRunFromOneWithThreeDigitsAtLeast) {
