@@ -1,6 +1,7 @@
 #include "core/panel.h"
 
 #include <array>
+#include <cmath>
 
 #include "core/function_keys.h"
 #include "platform/keys.h"
@@ -12,31 +13,37 @@ namespace {
 constexpr char kBlockCharacter = static_cast<char>(254);
 
 // The blinking block of the input field, timed in real seconds: colour 12 for one phase, 14 for
-// the next. A reset starts a colour-12 phase at once.
+// the next. A reset starts a colour-12 phase at once. The next change is kept, never worked out
+// again from the clock: (t - start) / phase rounds below a deadline the clock has reached, and the
+// field would then wait for that deadline for ever.
 class BlinkingBlock {
   public:
     explicit BlinkingBlock(Program& p) : p_(p) { reset(); }
     void reset() {
-        phaseStart_ = p_.platform.now();
-        drawnPhase_ = -1;
+        nextChange_ = p_.platform.now();
+        colour_ = 14;
     }
     // Draws the block at the text cursor when a new phase has begun (moving the cursor past it).
     void tick() {
-        const double elapsed = p_.platform.now() - phaseStart_;
-        const long phase = elapsed > 0 ? static_cast<long>(elapsed / kInputBlinkSeconds) : 0;
-        if (phase != drawnPhase_) {
-            drawnPhase_ = phase;
-            setColour(p_, phase % 2 == 0 ? 12 : 14);
+        const double now = p_.platform.now();
+        if (now >= nextChange_) {
+            // Phases that went by unseen (a long wait) still count, so the colours keep their order.
+            const double missed = std::floor((now - nextChange_) / kInputBlinkSeconds);
+            if (std::fmod(missed, 2.0) == 0) colour_ = colour_ == 12 ? 14 : 12;
+            nextChange_ += (missed + 1) * kInputBlinkSeconds;
+            if (!(nextChange_ > now)) nextChange_ = now + kInputBlinkSeconds;
+            setColour(p_, colour_);
             printText(p_, std::string(1, kBlockCharacter));
         }
         setColour(p_, 15);
     }
-    double nextChange() const { return phaseStart_ + (drawnPhase_ + 1) * kInputBlinkSeconds; }
+    // Always later than the clock after a tick.
+    double nextChange() const { return nextChange_; }
 
   private:
     Program& p_;
-    double phaseStart_ = 0;
-    long drawnPhase_ = -1;
+    double nextChange_ = 0;
+    int colour_ = 14;
 };
 
 bool acceptedInFieldCharacter(char k) {
