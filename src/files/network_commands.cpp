@@ -117,6 +117,11 @@ void rebuildDisplay(Program& p, const NetworkRecord& shown, int rightLimit) {
     p.screen.fillBox(472, 294, 639, 322, 0);
     setChartViewport(p);
     printStartPanel(p, shown);
+    // The start rows are kept as after F9 or "I", so that the element editor puts them back.
+    if (s.gammaTable[0][2] == 1) {
+        s.panelSaved = 1;
+        savePanelBlock(p);
+    }
 
     s.inputRightLimit = rightLimit;
     applyWorkingFrequency(p);

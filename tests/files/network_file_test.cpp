@@ -541,8 +541,32 @@ TEST_F(NetworkFileRuns, DesignComesBackAsItWasSaved) {
     EXPECT_EQ(second[5], " 1 ");
     second[5] = first[5];
     EXPECT_EQ(second, first);
-    EXPECT_EQ(loaded.state.panelSaved, 0);
+    // The start rows are kept as after "I", for the element editor to put back.
+    EXPECT_EQ(loaded.state.panelSaved, 1);
     EXPECT_EQ(loaded.state.selectedRow, 9);
+}
+
+TEST_F(NetworkFileRuns, TheElementEditorPutsTheLoadedStartRowsBack) {
+    // Saved with and without elements; after the load, F8 refused at its first prompt and F8 that
+    // adds an element both leave rows 22 and 23 as the load showed them.
+    const std::string start = "II25{Enter}X-30{Enter}";
+    for (const std::string& elements : {std::string(), std::string("{F8}C20{Enter}P")}) {
+        HeadlessRun saved(kToMainLoop + start + elements + kSave + "3{Enter}");
+        run(saved);
+        for (const char* edit : {"{F8}x", "{F8}L0.05{Enter}S", "{F8}L{Enter}"}) {
+            HeadlessRun loaded(kToMainLoop + kLoad + "3{Enter}" + edit);
+            run(loaded);
+            const std::string where = "elements '" + elements + "', then " + edit;
+            EXPECT_EQ(loaded.cells(22, 60, 80), "  R= +2.5000E+01     ") << where;
+            EXPECT_EQ(loaded.cells(23, 60, 80), "  X= -3.0000E+01     ") << where;
+        }
+    }
+    // A design saved before any start was set has no start rows to keep.
+    HeadlessRun bare(kToMainLoop + kSave + "4{Enter}");
+    run(bare);
+    HeadlessRun loaded(kToMainLoop + kLoad + "4{Enter}");
+    run(loaded);
+    EXPECT_EQ(loaded.state.panelSaved, 0);
 }
 
 TEST_F(NetworkFileRuns, PolarAndAdmittanceStartsShowTheirPanel) {
