@@ -18,6 +18,7 @@
 #include "core/startup.h"
 #include "files/network_commands.h"
 #include "network/network_model.h"
+#include "support/child_process.h"
 #include "support/headless_run.h"
 #include "support/test_program.h"
 #include "text/number_format.h"
@@ -416,19 +417,24 @@ TEST_F(NetworkFilePrompt, FailedSaveIsReportedAndKeepsThePreviousFile) {
 }
 
 TEST_F(NetworkFilePrompt, ReadOnlyFolderKeepsThePreviousFile) {
-    fs::create_directory("ro");
-    dir.write("ro/12.vdx", "previous");
-    fs::permissions("ro", fs::perms::owner_read | fs::perms::owner_exec);
-    if (std::ofstream("ro/probe")) {
+    test::asUnprivilegedUser([&] {
+        fs::create_directory("ro");
+        dir.write("ro/12.vdx", "previous");
+        fs::permissions("ro", fs::perms::owner_read | fs::perms::owner_exec);
+        if (std::ofstream("ro/probe")) {
+            fs::permissions("ro", fs::perms::owner_all);
+            throw test::ChildSkip{"this user writes into read-only folders"};
+        }
+        Bench b("12{Enter}");
+        b.state.filePrefix = "ro/";
+        ASSERT_TRUE(b.run(saveNetwork));
         fs::permissions("ro", fs::perms::owner_all);
-        GTEST_SKIP() << "this user writes into read-only folders";
-    }
-    Bench b("12{Enter}");
-    b.state.filePrefix = "ro/";
-    ASSERT_TRUE(b.run(saveNetwork));
-    fs::permissions("ro", fs::perms::owner_all);
-    EXPECT_EQ(b.platform.beeps(), 1);
-    EXPECT_EQ(fileContent("ro/12.vdx"), "previous");
+        EXPECT_EQ(b.platform.beeps(), 1);
+        ASSERT_EQ(b.platform.shownDuringWaits.size(), 1u);
+        EXPECT_EQ(b.platform.shownDuringWaits[0].substr(0, 19), "  Save failed      ");
+        EXPECT_EQ(fileContent("ro/12.vdx"), "previous");
+        EXPECT_EQ(std::distance(fs::directory_iterator("ro"), fs::directory_iterator()), 1);
+    });
 }
 
 TEST_F(NetworkFilePrompt, MissingFileIsReportedAndChangesNothing) {

@@ -15,25 +15,15 @@
 #include <vector>
 
 #include "platform/headless_platform.h"
+#include "support/child_process.h"
 #include "support/headless_run.h"
 
 namespace vdx {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string fileContent(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-std::vector<std::string> namesIn(const fs::path& folder) {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
+using test::fileContent;
+using test::namesIn;
 
 std::string everyByte() {
     std::string bytes;
@@ -98,18 +88,20 @@ TEST(PrintFiles, AMissingFolderIsReported) {
 
 TEST(PrintFiles, AReadOnlyFolderIsReportedAndLeavesNothing) {
     test::TempDir dir;
-    fs::create_directory("ro");
-    fs::permissions("ro", fs::perms::owner_read | fs::perms::owner_exec);
-    if (::access("ro", W_OK) == 0) {
+    test::asUnprivilegedUser([] {
+        fs::create_directory("ro");
+        fs::permissions("ro", fs::perms::owner_read | fs::perms::owner_exec);
+        if (::access("ro", W_OK) == 0) {
+            fs::permissions("ro", fs::perms::owner_all);
+            throw test::ChildSkip{"permissions are not enforced for this user"};
+        }
+        FilePrinterPort port("ro");
+        std::string error;
+        EXPECT_FALSE(printJob(port, "job", &error));
+        EXPECT_NE(error.find("ro/vdx-print-001.prn"), std::string::npos) << error;
         fs::permissions("ro", fs::perms::owner_all);
-        GTEST_SKIP() << "permissions are not enforced for this user";
-    }
-    FilePrinterPort port("ro");
-    std::string error;
-    EXPECT_FALSE(printJob(port, "job", &error));
-    EXPECT_FALSE(error.empty());
-    fs::permissions("ro", fs::perms::owner_all);
-    EXPECT_TRUE(fs::is_empty("ro"));
+        EXPECT_TRUE(fs::is_empty("ro"));
+    });
 }
 
 TEST(PrintFiles, ThePlatformSavesFilesUnlessGivenAnotherPort) {

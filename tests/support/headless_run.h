@@ -31,6 +31,10 @@ class TempDir {
     std::filesystem::path previous_;
 };
 
+// The bytes of a file ("" when it cannot be read) and the sorted names in a folder.
+std::string fileContent(const std::filesystem::path& path);
+std::vector<std::string> namesIn(const std::filesystem::path& folder);
+
 struct HeadlessRun {
     explicit HeadlessRun(const std::string& script);
     ~HeadlessRun();
