@@ -27,7 +27,8 @@ class RealFileSystem : public FileSystem {
     int open(const std::string& path, std::optional<unsigned> mode, int& fd) override {
         fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode ? *mode : 0666u);
         if (fd < 0) return errno;
-        if (mode && ::fchmod(fd, *mode) != 0) {
+        // File systems without permission bits (FAT and the like) refuse to set them: nothing to keep.
+        if (mode && ::fchmod(fd, *mode) != 0 && errno != EPERM && errno != ENOTSUP && errno != EOPNOTSUPP) {
             const int code = errno;
             ::close(fd);
             ::unlink(path.c_str());
@@ -242,10 +243,11 @@ Status writeFileAtomically(const std::string& path, std::string_view content, Fi
     }
     code = files.syncFolder(folder);
     if (code != 0) {
-        // The new name may not last: put the previous file back, or take the new one away.
+        // The new name may not last: put the previous file back, or take the new one away. Where no
+        // second name could be made (no hard links) the new file stays rather than losing both.
         if (previous)
             files.rename(*previous, target, true);
-        else
+        else if (!mode)
             files.remove(target);
         return failure(path, code);
     }
