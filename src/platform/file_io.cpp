@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -15,8 +16,11 @@ namespace {
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
-// Temporaries older than this were left by a run that ended before this one started.
-const std::filesystem::file_time_type kProgramStart = std::filesystem::file_time_type::clock::now();
+// Temporaries older than this were left by a run that ended before this one started. File times
+// come from a coarser clock than now(), so a margin keeps the temporary of a run that began just
+// after this one from looking old.
+const std::filesystem::file_time_type kStaleBefore =
+    std::filesystem::file_time_type::clock::now() - std::chrono::seconds(2);
 
 constexpr int kMaxLinkHops = 40;
 constexpr int kMaxTemporaryNames = 100;
@@ -137,7 +141,7 @@ void removeStaleTemporaries(const std::string& path, FileSystem& files) {
         std::error_code ignored;
         if (!entries->is_regular_file(ignored) || entries->is_symlink(ignored)) continue;
         const auto written = std::filesystem::last_write_time(entries->path(), ignored);
-        if (!ignored && written < kProgramStart) files.remove(entries->path().string());
+        if (!ignored && written < kStaleBefore) files.remove(entries->path().string());
     }
 }
 
