@@ -78,7 +78,7 @@ void computeNetwork(Program& p) {
         }
 
         const auto& previous = s.gammaTable[static_cast<std::size_t>(i - 1)];
-        const Gamma in = guardedInputGamma(Gamma{previous[0], previous[1]});
+        const Gamma in = elementInputGamma(Gamma{previous[0], previous[1]}, i == 1);
         const PreparedElement element = prepareElement(s.elementTable[static_cast<std::size_t>(i)], context);
         ChartPoint at;
         for (int k = 1; k <= points; ++k) {

@@ -1,6 +1,8 @@
 #include "rf/elements.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "core/constants.h"
 
@@ -10,30 +12,63 @@ namespace {
 // Stand-in for the missing conductance or susceptance of a parallel Z with R = 0 or X = 0.
 constexpr double kMissingPart = 1e-35;
 constexpr double kNepersToDecibels = 8.68589;
-// Distance from the rim at which an input Γ and a stub's far end are kept.
+// Distance from the rim at which the start point is kept.
 constexpr double kRimGuard = 1e-12;
 constexpr double kLineCodeLast = kLineCascade + 4;  // "4", the parallel short stub
+constexpr double kInfinity = std::numeric_limits<double>::infinity();
+constexpr double kLargest = std::numeric_limits<double>::max();
+
+// Each procedure runs in plain arithmetic first: the formulas as written, at today's cost. A singular
+// element (or an open or short at its input) makes that result NaN, never a finite wrong value: 0/0 at
+// the open Γ = +1 or at z = 0, inf/inf where a term is infinite or a square overflows. Only then is it
+// run again with Limits, whose conversions take the limits instead: the open is an infinite z, zero and
+// infinity are each other's reciprocal, and an infinite or overflowing z or y goes to the rim through
+// the checked conversion of the chart. For every other input both give the same bits.
+enum class Arithmetic { plain, limits };
+using enum Arithmetic;
 
 // The four conversions, written out once. Their terms are evaluated in the order the formulas give,
 // so results round the same way at every call site.
+template <Arithmetic A>
 Normalised impedanceFromGammaNormalised(Gamma g) {
     const double d = g.im * g.im + (1 - g.re) * (1 - g.re);
+    if constexpr (A == limits)
+        if (d == 0) return {kInfinity, 0};
     return {(1 - g.re * g.re - g.im * g.im) / d, 2 * g.im / d};
 }
 
+Normalised reciprocalOfExtreme(Normalised z) {
+    const double s = std::max(std::fabs(z.re), std::fabs(z.im));
+    if (s == 0) return {kInfinity, 0};
+    if (std::isinf(s)) return {0, 0};
+    // The squares overflow or underflow: the same quotient with both parts divided by s first.
+    const double a = z.re / s, b = z.im / s;
+    const double n = (a * a + b * b) * s;
+    return {a / n, -b / n};
+}
+
 // z -> y; the same formula turns y back into z.
+template <Arithmetic A>
 Normalised reciprocal(Normalised z) {
     const double m = z.im * z.im + z.re * z.re;
+    if constexpr (A == limits)
+        if (!(m > 0 && m <= kLargest)) return reciprocalOfExtreme(z);
     return {z.re / m, -z.im / m};
 }
 
+template <Arithmetic A>
 Gamma gammaFromImpedanceNormalised(Normalised z) {
     const double e = (1 + z.re) * (1 + z.re) + z.im * z.im;
+    if constexpr (A == limits)
+        if (!(e > 0 && e <= kLargest)) return gammaFromImpedance(z.re, z.im, 1);
     return {(z.im * z.im + z.re * z.re - 1) / e, 2 * z.im / e};
 }
 
+template <Arithmetic A>
 Gamma gammaFromAdmittanceNormalised(Normalised y) {
     const double e = (1 + y.re) * (1 + y.re) + y.im * y.im;
+    if constexpr (A == limits)
+        if (!(e > 0 && e <= kLargest)) return gammaFromAdmittance(y.re, y.im, 1);
     return {-(y.im * y.im + y.re * y.re - 1) / e, -2 * y.im / e};
 }
 
@@ -60,8 +95,9 @@ LineConnection lineConnectionOf(double connection) {
     return static_cast<LineConnection>(static_cast<int>(connection - kLineCascade));
 }
 
+template <Arithmetic A>
 Gamma seriesOutput(const PreparedElement& pe, Gamma in, double f) {
-    const Normalised z = impedanceFromGammaNormalised(in);
+    const Normalised z = impedanceFromGammaNormalised<A>(in);
     double dr = 0, dx = 0;
     switch (pe.lumpedKind) {
         case LumpedKind::impedance:
@@ -77,11 +113,12 @@ Gamma seriesOutput(const PreparedElement& pe, Gamma in, double f) {
         case LumpedKind::nothing:
             break;
     }
-    return gammaFromImpedanceNormalised({z.re + dr, z.im + dx});
+    return gammaFromImpedanceNormalised<A>({z.re + dr, z.im + dx});
 }
 
+template <Arithmetic A>
 Gamma parallelOutput(const PreparedElement& pe, Gamma in, double f) {
-    const Normalised y = reciprocal(impedanceFromGammaNormalised(in));
+    const Normalised y = reciprocal<A>(impedanceFromGammaNormalised<A>(in));
     double dg = 0, db = 0;
     switch (pe.lumpedKind) {
         case LumpedKind::impedance:
@@ -97,51 +134,109 @@ Gamma parallelOutput(const PreparedElement& pe, Gamma in, double f) {
         case LumpedKind::nothing:
             break;
     }
-    return gammaFromAdmittanceNormalised({y.re + dg, y.im + db});
+    return gammaFromAdmittanceNormalised<A>({y.re + dg, y.im + db});
 }
 
-// Input impedance (in Z0 units) of a line with t = tanh(γℓ) ending in the load a + jb, given in units
-// of the line impedance: zc (a + jb + t) / (1 + (a + jb) t).
-Normalised lineInput(const PreparedElement& pe, double tr, double ti, Normalised load) {
-    const double a = load.re, b = load.im;
-    const double nr = tr + a, ni = ti + b;
-    const double dr = tr * a + 1 - ti * b, di = tr * b + ti * a;
-    const double q = dr * dr + di * di;
-    return {pe.zc * ((dr * nr + di * ni) / q), pe.zc * ((dr * ni - nr * di) / q)};
-}
+// tanh(γℓ) = (sinh 2αℓ + j sin 2βℓ) / (cosh 2αℓ + cos 2βℓ), kept as the quotient (tr + j ti) / td so
+// that its pole (a lossless line of an odd number of quarter waves, td = 0) needs no division. A
+// denominator of 1 or more is divided out, which keeps every term bounded; a loss whose exponential
+// overflows has tanh = ±1 (the line is its own impedance).
+struct LineTanh {
+    double tr = 0, ti = 0, td = 1;
+};
 
-Normalised overZc(Normalised z, double zc) {
-    return {z.re / zc, z.im / zc};
-}
-
-Gamma lineOutput(const PreparedElement& pe, Gamma in, double f) {
+LineTanh lineTanh(const PreparedElement& pe, double f) {
     const double lengthM = pe.value * f / pe.speedFactor;
-    // tanh(γℓ) with γ = α + jβ, as (sinh 2αℓ + j sin 2βℓ) / (cosh 2αℓ + cos 2βℓ).
-    const double grow = std::exp(2 * pe.alphaNpPerM * lengthM);
-    const double decay = std::exp(-2 * pe.alphaNpPerM * lengthM);
+    const double loss = 2 * pe.alphaNpPerM * lengthM;
+    const double grow = std::exp(loss);
+    const double decay = std::exp(-loss);
     const double phase = 2 * pe.betaRadPerM * lengthM;
     const double h = (decay + grow) / 2 + std::cos(phase);
-    const double tr = (grow - decay) / (2 * h);
-    const double ti = std::sin(phase) / h;
-
-    if (pe.lineConnection == LineConnection::cascade) {
-        const Normalised load = overZc(impedanceFromGammaNormalised(in), pe.zc);
-        return gammaFromImpedanceNormalised(lineInput(pe, tr, ti, load));
-    }
-    const Normalised stub = lineInput(pe, tr, ti, pe.stubLoad);
-    const Normalised z = impedanceFromGammaNormalised(in);
-    if (pe.lineConnection == LineConnection::seriesOpenStub ||
-        pe.lineConnection == LineConnection::seriesShortStub)
-        return gammaFromImpedanceNormalised({z.re + stub.re, z.im + stub.im});
-    const Normalised y = reciprocal(z);
-    const Normalised ys = reciprocal(stub);
-    return gammaFromImpedanceNormalised(reciprocal({y.re + ys.re, y.im + ys.im}));
+    if (!std::isfinite(h)) return {std::copysign(1.0, loss), 0, 1};
+    if (h >= 1) return {(grow - decay) / (2 * h), std::sin(phase) / h, 1};
+    return {(grow - decay) / 2, std::sin(phase), h};
 }
 
+// Γ of the impedance N / D (N = nr + j ni, D = dr + j di): (N - D) / (N + D).
+Gamma gammaOfQuotient(double nr, double ni, double dr, double di) {
+    double ar = nr - dr, ai = ni - di, br = nr + dr, bi = ni + di;
+    double q = br * br + bi * bi;
+    if (!(q > 0 && q <= kLargest)) {
+        const double s = std::max({std::fabs(ar), std::fabs(ai), std::fabs(br), std::fabs(bi)});
+        if (!(s > 0 && s <= kLargest)) return {1, 0};
+        ar /= s, ai /= s, br /= s, bi /= s;
+        q = br * br + bi * bi;
+        if (q == 0) return {kHuge, 0};  // the pole z = -1, as the chart conversion has it
+    }
+    return {(ar * br + ai * bi) / q, (ai * br - ar * bi) / q};
+}
+
+// A cascade line on the load Γ, in homogeneous form: with zL = u / w (u = 1 + Γ, w = 1 - Γ, finite
+// also at the open and the short) and t = T / td,
+// Zin = zc (zL + zc t) / (zc + zL t) = N / D, N = zc (u td + zc w T), D = zc w td + u T.
+Gamma cascadeOutput(const PreparedElement& pe, Gamma in, const LineTanh& t) {
+    const double ur = 1 + in.re, ui = in.im, wr = 1 - in.re, wi = -in.im;
+    const double wtr = wr * t.tr - wi * t.ti, wti = wr * t.ti + wi * t.tr;
+    const double utr = ur * t.tr - ui * t.ti, uti = ur * t.ti + ui * t.tr;
+    const double nr = pe.zc * (ur * t.td + pe.zc * wtr), ni = pe.zc * (ui * t.td + pe.zc * wti);
+    const double dr = pe.zc * wr * t.td + utr, di = pe.zc * wi * t.td + uti;
+    return gammaOfQuotient(nr, ni, dr, di);
+}
+
+// A stub's impedance in Z0 units: zc coth γℓ with an open far end, zc tanh γℓ with a shorted one.
+// At a pole the stub is an infinite impedance.
+template <Arithmetic A>
+Normalised stubImpedance(const PreparedElement& pe, const LineTanh& t) {
+    if (pe.stubOpen) {
+        const Normalised c = reciprocal<A>({t.tr, t.ti});
+        return {pe.zc * t.td * c.re, pe.zc * t.td * c.im};
+    }
+    if constexpr (A == limits)
+        if (t.td == 0) return {kInfinity, 0};
+    return {pe.zc * t.tr / t.td, pe.zc * t.ti / t.td};
+}
+
+template <Arithmetic A>
+Gamma lineOutput(const PreparedElement& pe, Gamma in, double f) {
+    const LineTanh t = lineTanh(pe, f);
+    if (pe.lineConnection == LineConnection::cascade) return cascadeOutput(pe, in, t);
+    const Normalised stub = stubImpedance<A>(pe, t);
+    const Normalised z = impedanceFromGammaNormalised<A>(in);
+    if (pe.lineConnection == LineConnection::seriesOpenStub ||
+        pe.lineConnection == LineConnection::seriesShortStub)
+        return gammaFromImpedanceNormalised<A>({z.re + stub.re, z.im + stub.im});
+    const Normalised y = reciprocal<A>(z);
+    const Normalised ys = reciprocal<A>(stub);
+    return gammaFromImpedanceNormalised<A>(reciprocal<A>({y.re + ys.re, y.im + ys.im}));
+}
+
+template <Arithmetic A>
 Gamma transformerOutput(const PreparedElement& pe, Gamma in, double f) {
-    const Normalised z = impedanceFromGammaNormalised(in);
+    const Normalised z = impedanceFromGammaNormalised<A>(in);
     const double m = (pe.value * pe.value - 1) * f + 1;
-    return gammaFromImpedanceNormalised({m * z.re, m * z.im});
+    return gammaFromImpedanceNormalised<A>({m * z.re, m * z.im});
+}
+
+template <Arithmetic A>
+Gamma procedureOutput(const PreparedElement& pe, Gamma in, double share) {
+    switch (pe.procedure) {
+        case ElementProcedure::series:
+            return seriesOutput<A>(pe, in, share);
+        case ElementProcedure::parallel:
+            return parallelOutput<A>(pe, in, share);
+        case ElementProcedure::line:
+            return lineOutput<A>(pe, in, share);
+        case ElementProcedure::transformer:
+            return transformerOutput<A>(pe, in, share);
+        case ElementProcedure::none:
+            break;
+    }
+    return in;
+}
+
+// Out of line, so that the plain path of every point keeps its lean call.
+[[gnu::noinline]] Gamma outputAtLimits(const PreparedElement& pe, Gamma in, double share) {
+    return procedureOutput<limits>(pe, in, share);
 }
 
 }  // namespace
@@ -160,6 +255,11 @@ PreparedElement prepareElement(const Element& e, const ElementContext& ctx) {
         const double s = r * r + x * x;
         pe.parallelG = r != 0 ? r / s : kMissingPart;
         pe.parallelB = x != 0 ? -x / s : kMissingPart;
+        // A Z of 0 + j0 in parallel is a short circuit, not a tiny admittance.
+        if (r == 0 && x == 0) {
+            pe.parallelG = kInfinity;
+            pe.parallelB = 0;
+        }
     }
 
     if (pe.procedure == ElementProcedure::line) {
@@ -169,13 +269,11 @@ PreparedElement prepareElement(const Element& e, const ElementContext& ctx) {
         pe.alphaNpPerM = e.attenuation / kNepersToDecibels;
         pe.zc = e.ztx / ctx.z0Ohm;
         pe.speedFactor = e.speedFactor;
-        if (pe.lineConnection != LineConnection::cascade) {
-            // An open or short far end, just inside the rim so that its z stays finite.
-            const bool open = pe.lineConnection == LineConnection::seriesOpenStub ||
-                              pe.lineConnection == LineConnection::parallelOpenStub;
-            const Gamma farEnd = open ? Gamma{1 - kRimGuard, 0} : Gamma{-1 + kRimGuard, 0};
-            pe.stubLoad = overZc(impedanceFromGammaNormalised(farEnd), pe.zc);
-        }
+        pe.stubOpen = pe.lineConnection == LineConnection::seriesOpenStub ||
+                      pe.lineConnection == LineConnection::parallelOpenStub;
+        // The editor refuses these; from a file such a line has no transform, like a Z, L or C
+        // without a connection.
+        if (!(e.speedFactor > 0) || e.ztx == 0) pe.procedure = ElementProcedure::none;
     }
     return pe;
 }
@@ -186,20 +284,41 @@ Gamma guardedInputGamma(Gamma g) {
     return g;
 }
 
+Gamma elementInputGamma(Gamma node, bool fromStart) {
+    const bool openOrShort = node.im == 0 && (node.re == 1 || node.re == -1);
+    if (openOrShort && !fromStart) return node;
+    return guardedInputGamma(node);
+}
+
+namespace {
+bool isFinite(Gamma g) {
+    return std::isfinite(g.re + g.im);
+}
+}  // namespace
+
 Gamma elementOutput(const PreparedElement& pe, Gamma in, double share) {
+    // Each case returns its plain result directly, which keeps Γ in registers on the way out.
     switch (pe.procedure) {
         case ElementProcedure::series:
-            return seriesOutput(pe, in, share);
-        case ElementProcedure::parallel:
-            return parallelOutput(pe, in, share);
-        case ElementProcedure::line:
-            return lineOutput(pe, in, share);
-        case ElementProcedure::transformer:
-            return transformerOutput(pe, in, share);
-        case ElementProcedure::none:
+            if (const Gamma g = seriesOutput<plain>(pe, in, share); isFinite(g)) [[likely]]
+                return g;
             break;
+        case ElementProcedure::parallel:
+            if (const Gamma g = parallelOutput<plain>(pe, in, share); isFinite(g)) [[likely]]
+                return g;
+            break;
+        case ElementProcedure::line:
+            if (const Gamma g = lineOutput<plain>(pe, in, share); isFinite(g)) [[likely]]
+                return g;
+            break;
+        case ElementProcedure::transformer:
+            if (const Gamma g = transformerOutput<plain>(pe, in, share); isFinite(g)) [[likely]]
+                return g;
+            break;
+        case ElementProcedure::none:
+            return in;
     }
-    return in;
+    return outputAtLimits(pe, in, share);
 }
 
 }  // namespace vdx

@@ -3,9 +3,12 @@
 // value, given the one at its input. The engine draws an element's arc by calling elementOutput for
 // f = k/N, k = 1..N, on one PreparedElement. Pure functions; Γ is normalised to Z0.
 //
-// No division is guarded beyond the fixed guards below: a series C of 0, a parallel L of 0, a
-// frequency of 0, a line with speed factor 0 or Zt = 0 may give IEEE infinities or NaN in the result,
-// which the caller must treat as a point that cannot be drawn. Nothing here throws or loops.
+// Every result is finite. A singular element takes its physical limit: a series element of infinite
+// impedance (C = 0) opens the ladder (Γ = +1), a parallel element of zero impedance (L = 0, Z = 0 + j0)
+// shorts it (Γ = -1), and the elements after it work from that open or short. Lines are computed in a
+// form without a singular point, so a lossless line of an odd number of quarter waves gives
+// Zin = Zt² / ZL and a loss whose exponential overflows gives Zin = Zt. A line with a speed factor of
+// 0 or less or a Zt of 0 has no transform. Nothing here throws or loops.
 #include "network/network_model.h"
 #include "rf/conversions.h"
 
@@ -50,15 +53,21 @@ struct PreparedElement {
     double alphaNpPerM = 0;
     double zc = 0;  // Zt / Z0
     double speedFactor = 0;
-    Normalised stubLoad;  // far end of a stub as z / zc
+    bool stubOpen = false;  // far end of a stub: open, else shorted
 };
 
 PreparedElement prepareElement(const Element& e, const ElementContext& ctx);
 
-// The engine's guard on an element's input: a real part of exactly +1 or -1 moves inward by 1e-12.
+// The guard on the start point: a real part of exactly +1 or -1 moves inward by 1e-12, so that the
+// first element of a start on the rim still shows its effect.
 Gamma guardedInputGamma(Gamma g);
 
-// Output Γ for the share 0 < share <= 1 of the element's value, from the guarded input Γ.
+// The input of an element: the start point (fromStart) guarded as above; the output of an earlier
+// element likewise, except the exact open (1, 0) or short (-1, 0) that a singular element leaves, which
+// the next element takes as it is.
+Gamma elementInputGamma(Gamma node, bool fromStart);
+
+// Output Γ for the share 0 < share <= 1 of the element's value, from the input of elementInputGamma.
 // An element without a transform (procedure none) passes its input through unchanged.
 Gamma elementOutput(const PreparedElement& pe, Gamma in, double share);
 

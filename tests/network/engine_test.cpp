@@ -3,11 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <complex>
 #include <random>
+#include <vector>
 
+#include "core/constants.h"
 #include "core/startup.h"
 #include "rf/conversions.h"
+#include "rf/readout_math.h"
 #include "support/headless_run.h"
 
 namespace vdx {
@@ -190,6 +194,81 @@ TEST(Engine, StartAtTheOpenCircuitAndUnguardedDivisionsStayConsistent) {
             }
     });
     EXPECT_TRUE(test::sameScreen(before, f.run.screen));
+}
+
+TEST(Engine, SingularElementsOpenOrShortTheLadderAndTheNextNodeComputesFromThere) {
+    // At Z0 50 and 100 MHz from a start of 100 ohm. Expected Γ from the circuit: an open is +1, a short
+    // -1, and the next element sees that open or short as its load.
+    const double w = 2 * kPiValue * 100e6;
+    const cd xC20 = 1.0 / cd(0, w * 20e-12), xL01 = cd(0, w * 0.1e-6);
+    const double zt = 70.7107, quarterWaveM = 0.74947999;
+    auto gamma = [](cd z) { return (z - 50.0) / (z + 50.0); };
+    auto parallel = [](cd a, cd b) { return 1.0 / (1.0 / a + 1.0 / b); };
+    const cd open = 1, shorted = -1;
+    struct Ladder {
+        const char* name;
+        Element first, second;
+        cd node1, node2;  // Γ
+    };
+    const Ladder ladders[] = {
+        {"series C 0 then parallel C", element(kKindCapacitor, 0, kConnectionSeries),
+         element(kKindCapacitor, 20, kConnectionParallel), open, gamma(xC20)},
+        {"parallel L 0 then series L", element(kKindInductor, 0, kConnectionParallel),
+         element(kKindInductor, 0.1, kConnectionSeries), shorted, gamma(xL01)},
+        {"parallel Z 0 then series Z", element(kKindImpedance, 0, kConnectionParallel, 0),
+         element(kKindImpedance, 30, kConnectionSeries, 40), shorted, gamma(cd(30, 40))},
+        {"quarter wave then series L", element(kKindLine, quarterWaveM, kLineCascade, zt, 1, 0),
+         element(kKindInductor, 0.1, kConnectionSeries), gamma(zt * zt / 100), gamma(zt * zt / 100 + xL01)},
+        {"overflowing loss then parallel C", element(kKindLine, 1, kLineCascade, 50, 1, 4000),
+         element(kKindCapacitor, 20, kConnectionParallel), 0, gamma(parallel(50, xC20))},
+        {"series C 0 then quarter wave", element(kKindCapacitor, 0, kConnectionSeries),
+         element(kKindLine, quarterWaveM, kLineCascade, zt, 1, 0), open, shorted},
+        {"speed factor 0 then series C", element(kKindLine, 1, kLineCascade, 50, 0, 0),
+         element(kKindCapacitor, 20, kConnectionSeries), gamma(100), gamma(100.0 + xC20)},
+        {"line impedance 0 then series C", element(kKindLine, 1, kLineCascade + 3, 0, 0.66, 0),
+         element(kKindCapacitor, 20, kConnectionSeries), gamma(100), gamma(100.0 + xC20)},
+    };
+    for (const Ladder& l : ladders) {
+        SCOPED_TRACE(l.name);
+        EngineFixture f(cd(100, 0));
+        f.add(l.first);
+        f.add(l.second);
+        f.compute();
+        const auto& s = f.run.state;
+        const cd expected[] = {l.node1, l.node2};
+        for (int i = 1; i <= 2; ++i) {
+            const auto& node = s.gammaTable[static_cast<std::size_t>(i)];
+            EXPECT_LE(std::abs(cd(node[0], node[1]) - expected[i - 1]), 1e-9) << "node " << i;
+            for (int k = 1; k <= wholePointsPerArc(s.pointsPerArc); ++k) {
+                const auto& row = s.arcPointStore[static_cast<std::size_t>(i)];
+                EXPECT_TRUE(std::isfinite(row[static_cast<std::size_t>(2 * k)]) &&
+                            std::isfinite(row[static_cast<std::size_t>(2 * k + 1)]))
+                    << "node " << i << " point " << k;
+            }
+            // The readout of the node: the open's fixed R of 1e23 and nothing else out of range.
+            const Readout rd = computeReadout(Gamma{node[0], node[1]}, 50, 100);
+            const bool isOpen = expected[i - 1] == open;
+            EXPECT_EQ(rd.r == kHuge, isOpen) << "node " << i;
+            EXPECT_LT(std::fabs(rd.x), 1e6) << "node " << i;
+            EXPECT_LE(rd.absGamma, 1 + 1e-12) << "node " << i;
+            EXPECT_GE(rd.swr, 1) << "node " << i;
+        }
+        EXPECT_TRUE(std::isfinite(s.qPenalty));
+    }
+}
+
+TEST(Engine, ReadoutAfterAnOpenShowsTheParallelCapacitorAlone) {
+    // 100 ohm, series C 0 pF, parallel C 20 pF at 100 MHz: 0 - j79.577 ohm, a pure reactance.
+    EngineFixture f(cd(100, 0));
+    f.add(element(kKindCapacitor, 0, kConnectionSeries));
+    f.add(element(kKindCapacitor, 20, kConnectionParallel));
+    f.compute();
+    const auto& node = f.run.state.gammaTable[2];
+    const Readout rd = computeReadout(Gamma{node[0], node[1]}, 50, 100);
+    EXPECT_NEAR(rd.r, 0, 1e-9);
+    EXPECT_NEAR(rd.x, -1 / (2 * kPiValue * 100e6 * 20e-12), 1e-9);
+    EXPECT_NEAR(rd.absGamma, 1, 1e-12);
+    EXPECT_NEAR(rd.cs, 20, 1e-9);
 }
 
 }  // namespace

@@ -202,13 +202,134 @@ TEST(GuardedInputGamma, MovesOnlyARealPartOfExactlyPlusOrMinusOne) {
     }
 }
 
-TEST(ElementOutput, ParallelZeroImpedanceLeavesGammaPracticallyUnchanged) {
-    // R = X = 0 adds only Z0 f 1e-35 (1 + j) of admittance.
-    const Gamma in = toGamma(gammaOf(kLoadB));
-    const Gamma out =
-        elementOutput(prepareElement(lumped(kKindImpedance, kConnectionParallel, 0, 0), kCtx), in, 1);
-    EXPECT_NEAR(out.re, in.re, 1e-14);
-    EXPECT_NEAR(out.im, in.im, 1e-14);
+// Singular elements against their circuit limits, at Z0 50 and 100 MHz. The quarter-wave length is one
+// whose phase 2 beta l makes cos exactly -1 in double precision, so tanh(gamma l) has its pole there.
+constexpr double kLimitFreqMhz = 100;
+const ElementContext kLimitCtx{kZ0, kLimitFreqMhz, kLightSpeed};
+constexpr double kQuarterWaveM = 0.74947999;
+constexpr double kLimitOmega = 2 * kPiHeld * kLimitFreqMhz;  // rad/us
+
+Complex textbookTanh(double lengthM, double dbPerM) {
+    const Complex gamma{dbPerM / 8.68589, 2 * kPiHeld * kLimitFreqMhz / kLightSpeed};
+    return std::tanh(gamma * lengthM);
+}
+
+TEST(SingularElements, TakeTheirPhysicalLimits) {
+    const Complex open = 1, shorted = -1;
+    const double zt = 70.7107;
+    const Complex lossyZt = 75;
+    // tanh of a lossy line far beyond exp's range is 1: the line shows its own impedance.
+    const double overflowDbPerM = 4000;
+    struct LimitCase {
+        const char* name;
+        Element element;
+        Complex in;  // Γ at the input
+        double share;
+        Complex expected;  // Γ
+    };
+    const Complex a = gammaOf(kLoadA), b = gammaOf(kLoadB);
+    const LimitCase cases[] = {
+        {"seriesCOfZero", lumped(kKindCapacitor, kConnectionSeries, 0), a, 1, open},
+        {"seriesCOfZeroHalf", lumped(kKindCapacitor, kConnectionSeries, 0), b, 0.5, open},
+        {"parallelLOfZero", lumped(kKindInductor, kConnectionParallel, 0), a, 1, shorted},
+        {"parallelLOfZeroHalf", lumped(kKindInductor, kConnectionParallel, 0), b, 0.5, shorted},
+        {"parallelZOfZero", lumped(kKindImpedance, kConnectionParallel, 0, 0), b, 1, shorted},
+        {"parallelZOfZeroHalf", lumped(kKindImpedance, kConnectionParallel, 0, 0), a, 0.5, shorted},
+        // From the open or the short a later element computes as a circuit would.
+        {"parallelCAfterOpen", lumped(kKindCapacitor, kConnectionParallel, 20), open, 1,
+         gammaOf(1.0 / Complex(0, kLimitOmega * 20e-6))},
+        {"seriesLAfterShort", lumped(kKindInductor, kConnectionSeries, 0.1), shorted, 1,
+         gammaOf(Complex(0, kLimitOmega * 0.1))},
+        {"seriesLAfterOpen", lumped(kKindInductor, kConnectionSeries, 0.1), open, 1, open},
+        {"parallelCAfterShort", lumped(kKindCapacitor, kConnectionParallel, 20), shorted, 1, shorted},
+        {"transformerAfterOpen", lumped(kKindTransformer, kConnectionBlank, 2), open, 1, open},
+        {"transformerAfterShort", lumped(kKindTransformer, kConnectionBlank, 2), shorted, 1, shorted},
+        // Quarter wave: Zin = Zt^2 / ZL, also from the open (a short) and the short (an open).
+        {"quarterWave", line(kLineCascade, kQuarterWaveM, zt, 1, 0), gammaOf(100), 1, gammaOf(zt * zt / 100)},
+        {"quarterWaveLoadA", line(kLineCascade, kQuarterWaveM, zt, 1, 0), a, 1, gammaOf(zt * zt / kLoadA)},
+        {"quarterWaveAfterOpen", line(kLineCascade, kQuarterWaveM, zt, 1, 0), open, 1, shorted},
+        {"quarterWaveAfterShort", line(kLineCascade, kQuarterWaveM, zt, 1, 0), shorted, 1, open},
+        // The stubs of it: an open quarter-wave stub is a short, a shorted one an open.
+        {"quarterWaveSeriesOpenStub", line(kLineCascade + 1, kQuarterWaveM, zt, 1, 0), a, 1, a},
+        {"quarterWaveSeriesShortStub", line(kLineCascade + 2, kQuarterWaveM, zt, 1, 0), a, 1, open},
+        {"quarterWaveParallelOpenStub", line(kLineCascade + 3, kQuarterWaveM, zt, 1, 0), b, 1, shorted},
+        {"quarterWaveParallelShortStub", line(kLineCascade + 4, kQuarterWaveM, zt, 1, 0), b, 1, b},
+        // A loss that overflows: Zin = Zt, whatever the load; its stubs are Zt too.
+        {"overflowingLoss", line(kLineCascade, 1, 50, 1, overflowDbPerM), gammaOf(100), 1, 0},
+        {"overflowingLoss75", line(kLineCascade, 1, 75, 1, overflowDbPerM), a, 1, gammaOf(lossyZt)},
+        {"overflowingLossAfterOpen", line(kLineCascade, 1, 75, 1, overflowDbPerM), open, 1, gammaOf(lossyZt)},
+        {"overflowingLossSeriesOpenStub", line(kLineCascade + 1, 1, 75, 1, overflowDbPerM), a, 1,
+         gammaOf(kLoadA + lossyZt)},
+        {"overflowingLossSeriesShortStub", line(kLineCascade + 2, 1, 75, 1, overflowDbPerM), b, 1,
+         gammaOf(kLoadB + lossyZt)},
+        {"overflowingLossParallelOpenStub", line(kLineCascade + 3, 1, 75, 1, overflowDbPerM), a, 1,
+         gammaOf(parallelOf(kLoadA, lossyZt))},
+        {"overflowingLossParallelShortStub", line(kLineCascade + 4, 1, 75, 1, overflowDbPerM), b, 1,
+         gammaOf(parallelOf(kLoadB, lossyZt))},
+        // A zero-length stub: open adds an open, shorted a short.
+        {"zeroLengthSeriesOpenStub", line(kLineCascade + 1, 0, 50, 1, 0), a, 1, open},
+        {"zeroLengthParallelShortStub", line(kLineCascade + 4, 0, 50, 1, 0), a, 1, shorted},
+        {"zeroLengthParallelOpenStub", line(kLineCascade + 3, 0, 50, 1, 0), a, 1, a},
+        // Lines without a transform pass their input through.
+        {"speedFactorZero", line(kLineCascade, 1, 50, 0, 0), a, 1, a},
+        {"speedFactorNegative", line(kLineCascade + 3, 1, 50, -0.66, 0.1), b, 1, b},
+        {"lineImpedanceZero", line(kLineCascade, 1, 0, 0.66, 0), a, 1, a},
+        {"stubImpedanceZero", line(kLineCascade + 2, 1, 0, 0.66, 0), b, 0.5, b},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Gamma out = elementOutput(prepareElement(c.element, kLimitCtx), toGamma(c.in), c.share);
+        ASSERT_TRUE(std::isfinite(out.re) && std::isfinite(out.im));
+        expectGammaNear(out, c.expected, 1e-7);
+    }
+}
+
+TEST(SingularElements, QuarterWaveAgreesWithTheTextbookLineAndItsArcStaysFinite) {
+    // At the pole std::tanh is huge but finite: the phase is pi to within 4.5e-9 rad, so the textbook
+    // cascade agrees with Zt^2 / ZL to about that much in Γ.
+    const double zt = 70.7107;
+    const Complex t = textbookTanh(kQuarterWaveM, 0);
+    const PreparedElement pe = prepareElement(line(kLineCascade, kQuarterWaveM, zt, 1, 0), kLimitCtx);
+    for (Complex load : {Complex(100), kLoadA, kLoadB}) {
+        const Gamma atPole = elementOutput(pe, toGamma(gammaOf(load)), 1);
+        EXPECT_LE(std::abs(toComplex(atPole) - gammaOf(cascadeInput(load, zt, t))), 1e-8) << load;
+        // The shares before the pole follow the line as it grows.
+        for (double share : {0.1, 0.5, 0.9, 0.999}) {
+            const Complex ts = textbookTanh(kQuarterWaveM * share, 0);
+            expectGammaNear(elementOutput(pe, toGamma(gammaOf(load)), share),
+                            gammaOf(cascadeInput(load, zt, ts)), 1e-9);
+        }
+    }
+    // The lossy line grows towards Zt along its arc as long as exp stays in range.
+    const PreparedElement lossy = prepareElement(line(kLineCascade, 1, 75, 1, 4000), kLimitCtx);
+    for (double share : {0.001, 0.01, 0.1, 1.0}) {
+        const Complex ts = textbookTanh(share, 4000);
+        expectGammaNear(elementOutput(lossy, toGamma(gammaOf(kLoadA)), share),
+                        gammaOf(cascadeInput(kLoadA, 75, ts)), 1e-9);
+    }
+}
+
+TEST(ElementInputGamma, OnlyTheStartIsGuardedAtTheOpenAndTheShort) {
+    struct {
+        const char* name;
+        Gamma node;
+        bool fromStart;
+        Gamma expected;
+    } const cases[] = {
+        {"startOpen", {1, 0}, true, {1 - 1e-12, 0}},
+        {"startShort", {-1, 0}, true, {-1 + 1e-12, 0}},
+        {"elementOpen", {1, 0}, false, {1, 0}},
+        {"elementShort", {-1, 0}, false, {-1, 0}},
+        // A real part of exactly 1 off the real axis is a rounded large impedance, guarded as before.
+        {"elementRealOneWithImaginary", {1, 2e-10}, false, {1 - 1e-12, 2e-10}},
+        {"inside", {0.2, -0.4}, false, {0.2, -0.4}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Gamma g = elementInputGamma(c.node, c.fromStart);
+        EXPECT_EQ(g.re, c.expected.re);
+        EXPECT_EQ(g.im, c.expected.im);
+    }
 }
 
 TEST(ElementOutput, ElementWithoutTransformPassesItsInputThrough) {
