@@ -65,16 +65,18 @@ std::string shownKey(Program& p, int row, int column) {
 }
 
 // Zt, velocity factor and loss, then the connection picked from the five drawings over the chart.
+// A Zt of 0 or a velocity factor of 0 or less describes no line: like an empty answer it starts the
+// questions again.
 std::string lineDialog(Program& p) {
     auto& s = p.state;
     auto& t = s.editorTexts;
     for (;;) {
         t.ztxText = promptedText(p, s.messages.msgLineImpedancePrompt);
         clearPromptRows(p);
-        if (t.ztxText.empty()) continue;
+        if (t.ztxText.empty() || numericValue(t.ztxText) == 0) continue;
         t.speedText = promptedText(p, s.messages.msgVelocityPrompt);
         clearPromptRows(p);
-        if (t.speedText.empty()) continue;
+        if (t.speedText.empty() || !(numericValue(t.speedText) > 0)) continue;
         t.attenuationText = promptedText(p, s.messages.msgAttenuationPrompt);  // empty means 0
         break;
     }

@@ -706,6 +706,46 @@ TEST_F(NetworkFileRuns, ShortAndDamagedFilesLoadIntoAUsableDesign) {
     }
 }
 
+TEST_F(NetworkFileRuns, LineWithoutVelocityOrImpedanceFromAFilePassesItsInputThrough) {
+    // Element 3 of the design is the line (Zt 75, speed factor .66; the two elements after it carry
+    // the same speed factor, which they do not use). A file may hold what the editor refuses.
+    HeadlessRun saved(kToMainLoop + kDesign + kSave + "12{Enter}");
+    run(saved);
+    const std::vector<std::string> lines = linesOf(fileContent("12.vdx"));
+    struct Case {
+        const char* name;
+        const char* from;
+        const char* to;
+    };
+    const Case cases[] = {
+        {"speed factor 0", " .66 ", " 0 "},
+        {"negative speed factor", " .66 ", " -.66 "},
+        {"line impedance 0", " 75 ", " 0 "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> changed = lines;
+        int replaced = 0;
+        for (std::string& line : changed)
+            if (line == c.from) line = c.to, ++replaced;
+        ASSERT_GE(replaced, 1);
+        dir.write("9.vdx", joined(changed));
+        HeadlessRun loaded(kToMainLoop + kLoad + "9{Enter}");
+        run(loaded);
+        const auto& s = loaded.state;
+        ASSERT_EQ(s.elementCount, 5);
+        EXPECT_EQ(s.elementTable[3].kind, kKindLine);
+        EXPECT_EQ(s.gammaTable[3][0], s.gammaTable[2][0]);
+        EXPECT_EQ(s.gammaTable[3][1], s.gammaTable[2][1]);
+        // The elements after it compute on as usual: the Z element adds 12.5 - j7.25 ohm.
+        const std::complex<double> g2(s.gammaTable[2][0], s.gammaTable[2][1]);
+        const std::complex<double> z4 = 50.0 * (1.0 + g2) / (1.0 - g2) + std::complex<double>(12.5, -7.25);
+        const std::complex<double> g4 = (z4 - 50.0) / (z4 + 50.0);
+        EXPECT_NEAR(s.gammaTable[4][0], g4.real(), 1e-12);
+        EXPECT_NEAR(s.gammaTable[4][1], g4.imag(), 1e-12);
+    }
+}
+
 TEST_F(NetworkFileRuns, FrequencyZeroInAFileIsAskedFor) {
     HeadlessRun saved(kToMainLoop + kDesign + kSave + "12{Enter}");
     run(saved);

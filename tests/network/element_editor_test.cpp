@@ -191,6 +191,10 @@ TEST_F(Editor, WrongAnswersBeepAndLeadBackToTheirQuestion) {
         {"impedance asks reactance again", "{F8}Z1{Enter}5{Enter}X", 1, 22, 60, "reactance X (ohm)    "},
         {"empty line impedance", "{F8}T1{Enter}{Enter}", 0, 22, 60, "Line impedance (ohm) "},
         {"empty speed factor", "{F8}T1{Enter}50{Enter}{Enter}", 0, 22, 60, "Line impedance (ohm) "},
+        {"line impedance 0", "{F8}T1{Enter}0{Enter}", 0, 22, 60, "Line impedance (ohm) "},
+        {"line impedance 0.0", "{F8}T1{Enter}0.0{Enter}", 0, 22, 60, "Line impedance (ohm) "},
+        {"speed factor 0", "{F8}T1{Enter}50{Enter}0{Enter}", 0, 22, 60, "Line impedance (ohm) "},
+        {"negative speed factor", "{F8}T1{Enter}50{Enter}-.66{Enter}", 0, 22, 60, "Line impedance (ohm) "},
         {"line connection 5", "{F8}T1{Enter}50{Enter}.66{Enter}{Enter}5", 1, 23, 62, "Conn.(0 1 2 3 4)  "},
     };
     for (const Case& c : cases) {
@@ -200,6 +204,12 @@ TEST_F(Editor, WrongAnswersBeepAndLeadBackToTheirQuestion) {
         const int width = static_cast<int>(std::string(c.shown).size());
         EXPECT_EQ(run->cells(c.row, c.column, c.column + width - 1), c.shown) << c.name;
     }
+    // After a refused line impedance and speed factor the answers given again are the ones stored.
+    const auto line = after("{F9}{F8}T1{Enter}0{Enter}50{Enter}-1{Enter}75{Enter}.66{Enter}{Enter}0");
+    ASSERT_EQ(line->state.elementCount, 1);
+    EXPECT_EQ(line->state.elementTable[1].ztx, 75);
+    EXPECT_EQ(line->state.elementTable[1].speedFactor, .66);
+    EXPECT_EQ(beepsAfterStart(*line), 0);
     // A reactance typed again replaces the first one.
     const auto run = after("{F9}{F8}Z1{Enter}5{Enter}X7{Enter}P");
     EXPECT_EQ(run->state.elementTable[1].ztx, 7);
