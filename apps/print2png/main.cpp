@@ -1,9 +1,9 @@
 // print2png: shows what a hardcopy file puts on paper. Renders an ESC/P or PCL printer stream (as
 // the workbench saves it in vdx-print-NNN.prn) into a black-on-white PNG.
 #include <cstdio>
-#include <fstream>
 #include <string>
 
+#include "platform/file_io.h"
 #include "platform/png_writer.h"
 #include "print_render.h"
 
@@ -14,9 +14,10 @@ constexpr const char* kUsage =
     "\n"
     "Renders the graphics of a printer stream into a black-on-white PNG:\n"
     "  ESC/P (dot matrix)  one pixel per dot column as sent and per pin row; text is left out\n"
-    "  PCL (laser)         raster rows at 300 dots per inch (150 dpi rows drawn two dots square)\n";
+    "  PCL (laser)         raster rows at 300 dots per inch (150 dpi rows drawn two dots square)\n"
+    "A picture larger than an A3 page at 600 dpi (7016 x 9921 dots) is refused.\n";
 
-constexpr std::streamsize kMaxStreamBytes = std::streamsize{256} << 20;
+constexpr std::size_t kMaxStreamBytes = std::size_t{64} << 20;
 
 int failure(const std::string& message) {
     std::fprintf(stderr, "print2png: %s\n", message.c_str());
@@ -35,13 +36,12 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::string in = argv[1], out = argv[2];
-    std::ifstream file(in, std::ios::binary);
-    if (!file) return failure("cannot read " + in);
-    std::string stream(static_cast<std::size_t>(kMaxStreamBytes) + 1, '\0');
-    file.read(stream.data(), kMaxStreamBytes + 1);
-    if (file.bad()) return failure("cannot read " + in);
-    if (file.gcount() > kMaxStreamBytes) return failure(in + " is larger than 256 MB");
-    stream.resize(static_cast<std::size_t>(file.gcount()));
+    // Read as long as it is: the largest page in any of the two languages is far below the limit.
+    const vdx::FileRead read = vdx::readRegularFile(in, kMaxStreamBytes);
+    if (read.status == vdx::ReadStatus::tooLarge)
+        return failure(in + " is larger than " + std::to_string(kMaxStreamBytes >> 20) + " MiB");
+    if (read.status != vdx::ReadStatus::ok) return failure("cannot read " + in);
+    const std::string& stream = read.bytes;
 
     vdx::PrintImage image;
     std::string error;

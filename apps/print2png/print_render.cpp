@@ -8,7 +8,9 @@ namespace vdx {
 namespace {
 
 constexpr char kEsc = 27;
-constexpr std::size_t kMaxPixels = std::size_t{1} << 28;
+const std::string kTooLarge = "the picture is larger than an A3 page at 600 dpi (" +
+                              std::to_string(kMaxPrintWidth) + " x " + std::to_string(kMaxPrintHeight) +
+                              " dots), or lies beyond its paper";
 
 bool fail(std::string* error, const std::string& message) {
     if (error) *error = message;
@@ -19,10 +21,12 @@ bool fail(std::string* error, const std::string& message) {
 // commands cover, white parts included.
 class Canvas {
   public:
-    // Marks the cell as covered and, when `black`, as a dot. False when it lies beyond the limits.
+    // Marks the cell as covered and, when `black`, as a dot. False when it lies beyond the limits
+    // or makes the picture larger than a page; the cell is then left alone.
     bool cover(long long x, long long y, bool black) {
-        if (x < 0 || y < 0 || x >= kMaxPrintImageSide || y >= kMaxPrintImageSide) return false;
+        if (x < 0 || y < 0 || x >= kMaxPrintWidth || y >= kMaxPrintImageSide) return false;
         const auto xi = static_cast<int>(x), yi = static_cast<int>(y);
+        if (any_ && (std::max(bottom_, yi) - std::min(top_, yi) >= kMaxPrintHeight)) return false;
         if (!any_) {
             top_ = bottom_ = yi;
             right_ = xi;
@@ -46,8 +50,6 @@ class Canvas {
     bool toImage(PrintImage& image, std::string* error) const {
         if (!any_) return fail(error, "the stream holds no graphics");
         const int width = right_ + 1, height = bottom_ - top_ + 1;
-        if (static_cast<std::size_t>(width) * static_cast<std::size_t>(height) > kMaxPixels)
-            return fail(error, "the picture would be too large");
         image.width = width;
         image.height = height;
         image.grey.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 255);
@@ -146,7 +148,6 @@ bool renderEscp(std::string_view s, PrintImage& image, std::string* error) {
     long long x = 0;   // picture columns
     long long y = 0;   // 1/216 inch
     int spacing = 36;  // 1/216 inch
-    bool clipped = false;
     auto byteAt = [&](std::size_t i) { return static_cast<unsigned char>(s[i]); };
     for (std::size_t i = 0; i < s.size();) {
         const char c = s[i++];
@@ -176,7 +177,8 @@ bool renderEscp(std::string_view s, PrintImage& image, std::string* error) {
                         const unsigned char dots = byteAt(i + k);
                         for (int w = 0; w < *width; ++w)
                             for (int pin = 0; pin < 8; ++pin)
-                                clipped |= !canvas.cover(x + w, row + pin, (dots >> (7 - pin)) & 1);
+                                if (!canvas.cover(x + w, row + pin, (dots >> (7 - pin)) & 1))
+                                    return fail(error, kTooLarge);
                         x += *width;
                     }
                 }
@@ -204,7 +206,6 @@ bool renderEscp(std::string_view s, PrintImage& image, std::string* error) {
         // Printable text, form feeds and other control codes draw nothing here.
         if (y > static_cast<long long>(INT_MAX)) return fail(error, "the stream feeds too much paper");
     }
-    if (clipped && canvas.empty()) return fail(error, "the graphics lie beyond the largest picture");
     return canvas.toImage(image, error);
 }
 
@@ -224,7 +225,6 @@ struct PclState {
     int resolutionDpi = 75;
     int compression = 0;
     long long y = 0;  // rows of the 300-dpi picture
-    bool clipped = false;
 };
 
 int dotSizeFor(int resolutionDpi) {
@@ -294,7 +294,8 @@ bool renderPcl(std::string_view s, PrintImage& image, std::string* error) {
                         const long long x0 = (static_cast<long long>(k) * 8 + bit) * dot;
                         for (int dy = 0; dy < dot; ++dy)
                             for (int dx = 0; dx < dot; ++dx)
-                                st.clipped |= !canvas.cover(x0 + dx, st.y + dy, (byte >> (7 - bit)) & 1);
+                                if (!canvas.cover(x0 + dx, st.y + dy, (byte >> (7 - bit)) & 1))
+                                    return fail(error, kTooLarge);
                     }
                 }
                 i += count;
@@ -304,7 +305,6 @@ bool renderPcl(std::string_view s, PrintImage& image, std::string* error) {
         }
         if (st.y > static_cast<long long>(INT_MAX)) return fail(error, "the stream feeds too much paper");
     }
-    if (st.clipped && canvas.empty()) return fail(error, "the graphics lie beyond the largest picture");
     return canvas.toImage(image, error);
 }
 

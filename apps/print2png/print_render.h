@@ -36,9 +36,13 @@ PrintFormat detectPrintFormat(std::string_view stream);
 // ESC * b # Y skips rows; only unencoded rows (ESC * b 0 M) are understood.
 //
 // False with a reason in *error for a stream without graphics, one that is cut short inside a
-// command, or one whose picture would be larger than kMaxPrintImageSide on a side.
+// command, or one whose picture would be larger than an A3 page at 600 dpi (kMaxPrintWidth x
+// kMaxPrintHeight) or would start further than kMaxPrintImageSide rows down the paper. The picture
+// then takes no more memory than the page it is.
 bool renderPrintStream(std::string_view stream, PrintImage& image, std::string* error);
 
+inline constexpr int kMaxPrintWidth = 7016;   // 297 mm at 600 dpi
+inline constexpr int kMaxPrintHeight = 9921;  // 420 mm at 600 dpi
 inline constexpr int kMaxPrintImageSide = 1 << 16;
 
 }  // namespace vdx

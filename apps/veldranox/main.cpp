@@ -49,8 +49,6 @@ constexpr const char* kUsage =
     "In the program \"?\" shows the keys, and \"R\" plots the return loss and SWR of the design\n"
     "across a band.\n";
 
-constexpr std::size_t kMaxKeyScriptBytes = 10u << 20;
-
 int usageError(const std::string& message) {
     std::fprintf(stderr, "veldranox: %s\n%s", message.c_str(), kUsage);
     return 2;
@@ -119,10 +117,13 @@ int main(int argc, char** argv) {
 
     if (options.headless) {
         if (options.keysPath.empty()) return usageError("--headless needs --keys FILE");
-        // A folder or an unreadable file is no key script, the same as a missing one.
-        const std::optional<std::string> source = vdx::readTextFile(options.keysPath, kMaxKeyScriptBytes);
-        if (!source) return usageError("cannot read the key script " + options.keysPath);
-        vdx::KeyScript script = vdx::parseKeyScript(*source);
+        const vdx::FileRead read = vdx::readRegularFile(options.keysPath, vdx::kMaxScriptBytes);
+        if (read.status == vdx::ReadStatus::tooLarge)
+            return usageError("the key script " + options.keysPath + " is larger than " +
+                              std::to_string(vdx::kMaxScriptBytes) + " bytes");
+        if (read.status != vdx::ReadStatus::ok)
+            return usageError("cannot read the key script " + options.keysPath);
+        vdx::KeyScript script = vdx::parseKeyScript(vdx::withoutByteOrderMark(read.bytes));
         if (!script.error.empty()) return usageError(options.keysPath + ": " + script.error);
         auto owned =
             std::make_unique<vdx::HeadlessPlatform>(screen, std::move(script.steps), options.outputs);

@@ -10,6 +10,9 @@
 
 namespace vdx {
 
+// Header and table: the most of a picture file that is ever read.
+inline constexpr std::size_t kGridPictureBytes = 7 + 2 * 3 * static_cast<std::size_t>(kGridListWords);
+
 using GridLists = std::array<std::array<std::int16_t, kGridListWords>, 3>;
 
 // Fills lists from the file's bytes. A first byte other than 0xFD (or a file shorter than its

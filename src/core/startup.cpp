@@ -1,8 +1,6 @@
 #include "core/startup.h"
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 #include "chart/chart_geometry.h"
 #include "chart/cursor_readout.h"
@@ -16,6 +14,7 @@
 #include "core/main_loop.h"
 #include "files/config_file.h"
 #include "network/element_editor.h"
+#include "platform/file_io.h"
 
 namespace vdx {
 namespace {
@@ -100,12 +99,12 @@ void loadGridPicture(Program& p) {
     // The first picture found is used, so the grids show whatever folder the program starts in;
     // a refused file leaves the grids empty rather than falling back to another one.
     for (const auto& candidate : gridPictureCandidates()) {
-        std::ifstream in(candidate, std::ios::binary);
-        if (!in) continue;
-        const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                                              std::istreambuf_iterator<char>());
+        // Only the header and the table are ever read, whatever the file holds beyond them.
+        const FileRead read = readRegularFile(candidate.string(), kGridPictureBytes, true);
+        if (read.status == ReadStatus::missing) continue;
+        const std::vector<std::uint8_t> bytes(read.bytes.begin(), read.bytes.end());
         GridLists lists{};
-        if (decodeGridPicture(bytes, lists)) p.state.gridLists = lists;
+        if (read.status == ReadStatus::ok && decodeGridPicture(bytes, lists)) p.state.gridLists = lists;
         return;
     }
 }

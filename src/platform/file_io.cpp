@@ -4,12 +4,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 
 namespace vdx {
 namespace {
@@ -177,24 +177,78 @@ int writeAll(int fd, std::string_view content, FileSystem& files) {
     return 0;
 }
 
+// Closes the descriptor on every way out.
+struct Descriptor {
+    int fd = -1;
+    ~Descriptor() {
+        if (fd >= 0) ::close(fd);
+    }
+};
+
 }  // namespace
 
+FileRead readRegularFile(const std::string& path, std::size_t maxBytes, bool cutAtMaxBytes) {
+    FileRead result;
+    // O_NONBLOCK: opening a FIFO for reading must not wait for a writer; fstat then refuses it.
+    Descriptor file{::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY)};
+    if (file.fd < 0) return result;
+    struct stat info {};
+    if (::fstat(file.fd, &info) != 0 || !S_ISREG(info.st_mode)) return result;
+    const int flags = ::fcntl(file.fd, F_GETFL);
+    if (flags >= 0) ::fcntl(file.fd, F_SETFL, flags & ~O_NONBLOCK);
+
+    // The size stated now only sizes the buffer: the file may still grow or shrink while it is read.
+    const auto stated = static_cast<std::size_t>(std::max<off_t>(info.st_size, 0));
+    if (stated > maxBytes && !cutAtMaxBytes) {
+        result.status = ReadStatus::tooLarge;
+        return result;
+    }
+    const std::size_t limit = maxBytes == static_cast<std::size_t>(-1) ? maxBytes : maxBytes + 1;
+    result.bytes.resize(std::min(stated, limit - 1) + 1);  // one more byte sees the end
+    std::size_t have = 0;
+    for (;;) {
+        if (have == result.bytes.size()) {
+            if (have >= limit) break;
+            result.bytes.resize(std::min(limit, have + std::max<std::size_t>(have / 2, 4096)));
+        }
+        const ssize_t n = ::read(file.fd, result.bytes.data() + have, result.bytes.size() - have);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            result.bytes.clear();
+            result.status = ReadStatus::failed;
+            return result;
+        }
+        if (n == 0) break;
+        have += static_cast<std::size_t>(n);
+    }
+    result.bytes.resize(have);
+    result.status = ReadStatus::ok;
+    if (have > maxBytes) {
+        result.bytes.resize(maxBytes);
+        result.cut = true;
+        if (!cutAtMaxBytes) {
+            result.bytes.clear();
+            result.status = ReadStatus::tooLarge;
+        }
+    }
+    return result;
+}
+
+std::string_view withoutByteOrderMark(std::string_view text) {
+    if (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
+    return text;
+}
+
 std::optional<std::string> readTextFile(const std::string& path, std::size_t maxBytes) {
-    std::error_code error;
-    if (std::filesystem::is_directory(path, error)) return std::nullopt;
-    std::ifstream in(path, std::ios::binary);
-    if (!in.is_open()) return std::nullopt;
-    std::string content(maxBytes + 1, '\0');
-    in.read(content.data(), static_cast<std::streamsize>(content.size()));
-    if (in.bad()) return std::nullopt;
-    content.resize(static_cast<std::size_t>(in.gcount()));
-    if (content.size() > maxBytes) {
-        content.resize(maxBytes);
+    FileRead read = readRegularFile(path, maxBytes, true);
+    if (read.status != ReadStatus::ok) return std::nullopt;
+    std::string& content = read.bytes;
+    if (read.cut) {
         const std::size_t end = content.find_last_of("\r\n");
         content.resize(end == std::string::npos ? 0 : end + 1);
     }
     if (content.starts_with(kByteOrderMark)) content.erase(0, kByteOrderMark.size());
-    return content;
+    return std::move(content);
 }
 
 FileSystem& realFileSystem() {

@@ -10,11 +10,28 @@
 
 namespace vdx {
 
-// The content of a file opened for reading only, or nothing when it is missing, a folder, or cannot
-// be read. At most maxBytes are read; a longer file is cut where its last whole line ends, so that
-// no item is read from part of its line. A UTF-8 byte-order mark at the start is dropped: editors
-// put one there and it would spoil the first item.
+// What reading a file found. Only regular files are read: a folder, FIFO, socket or device is
+// refused like a missing file, without waiting on it.
+enum class ReadStatus { ok, missing, tooLarge, failed };
+
+struct FileRead {
+    ReadStatus status = ReadStatus::missing;
+    std::string bytes;  // at most the maxBytes asked for
+    bool cut = false;   // the file was longer and only its first maxBytes were taken
+};
+
+// Reads a regular file of at most maxBytes. A longer one is refused (tooLarge) unless cutAtMaxBytes,
+// when its first maxBytes are read. Never reads more than maxBytes + 1 bytes, whatever the file holds.
+FileRead readRegularFile(const std::string& path, std::size_t maxBytes, bool cutAtMaxBytes = false);
+
+// The content of a regular file opened for reading only, or nothing when it is missing, not a
+// regular file, or cannot be read. At most maxBytes are read; a longer file is cut where its last
+// whole line ends, so that no item is read from part of its line. A UTF-8 byte-order mark at the
+// start is dropped: editors put one there and it would spoil the first item.
 std::optional<std::string> readTextFile(const std::string& path, std::size_t maxBytes);
+
+// The text without the UTF-8 byte-order mark it may start with.
+std::string_view withoutByteOrderMark(std::string_view text);
 
 // The steps of writing a file, one system call each, so that a test can make any one of them fail.
 // Every call returns 0 or an errno value.

@@ -48,13 +48,78 @@ struct Position {
     int line = 1, column = 1;
 };
 
+std::string tooManyKeys() {
+    return "more than " + std::to_string(kMaxScriptKeys) + " keys in all";
+}
+
 std::string where(Position at) {
     return "line " + std::to_string(at.line) + ", column " + std::to_string(at.column);
 }
 
+// The name a key is written by in a script; empty for a single character typed as itself.
+std::string nameOfKey(const std::string& key) {
+    static const std::map<std::string, std::string> names = [] {
+        std::map<std::string, std::string> n;
+        for (const auto& [name, value] : namedKeys()) n.emplace(value, name);  // first name wins
+        return n;
+    }();
+    if (key.size() == 1 && key[0] != '{' && key[0] != '\n' && key[0] != '\r') return {};
+    const auto found = names.find(key);
+    return found == names.end() ? std::string() : found->second;
+}
+
 }  // namespace
 
-KeyScript parseKeyScript(std::string_view source) {
+bool operator==(const ScriptStep& a, const ScriptStep& b) {
+    return a.kind == b.kind && a.key == b.key && a.seconds == b.seconds && a.path == b.path;
+}
+
+std::string keyScriptText(const std::vector<ScriptStep>& steps) {
+    std::string out;
+    for (const ScriptStep& step : steps) {
+        switch (step.kind) {
+            case ScriptStep::Kind::key: {
+                const std::string name = nameOfKey(step.key);
+                if (!name.empty()) {
+                    out += "{" + name + "}";
+                } else {
+                    const auto code = static_cast<unsigned char>(step.key[0]);
+                    // A byte read from a UTF-8 character goes back as that character; a lone
+                    // byte from 0x80 to 0xBF is typed as itself.
+                    out += code >= 0xC0 ? utf8OfCp437(code) : step.key;
+                }
+                break;
+            }
+            case ScriptStep::Kind::wait: {
+                char number[32];
+                const auto result = std::to_chars(number, number + sizeof number, step.seconds);
+                out += "{wait " + std::string(number, result.ptr) + "}";
+                break;
+            }
+            case ScriptStep::Kind::shot:
+                out += "{shot " + step.path + "}";
+                break;
+            case ScriptStep::Kind::text:
+                out += "{text " + step.path + "}";
+                break;
+            case ScriptStep::Kind::burstBegin:
+                out += "{burst}";
+                break;
+            case ScriptStep::Kind::burstEnd:
+                out += "{/burst}";
+                break;
+        }
+        // Line breaks keep a long printed script readable; the parser ignores them.
+        if (step.kind != ScriptStep::Kind::key) out += "\n";
+    }
+    return out;
+}
+
+namespace {
+
+// With countOnly the keys are counted and not kept, so that a script of too many keys is refused
+// before any memory goes to them.
+KeyScript parseSteps(std::string_view source, bool countOnly) {
     KeyScript script;
     Position at;
     bool inBurst = false;
@@ -64,7 +129,10 @@ KeyScript parseKeyScript(std::string_view source) {
         script.error = what + " at " + where(pos);
         return script;
     };
+    std::size_t keys = 0;
     auto addKey = [&](std::string key) {
+        ++keys;
+        if (countOnly) return;
         ScriptStep step;
         step.key = std::move(key);
         script.steps.push_back(std::move(step));
@@ -89,6 +157,7 @@ KeyScript parseKeyScript(std::string_view source) {
             len = std::min(len, source.size() - i);
             const std::string cp = len == 1 ? std::string(1, c) : cp437OfUtf8(source.substr(i, len));
             if (cp.size() != 1 || (len > 1 && cp == "?")) return fail(at, "character with no keyboard code");
+            if (keys >= kMaxScriptKeys) return fail(at, tooManyKeys());
             addKey(cp);
             i += len;
             ++at.column;
@@ -145,11 +214,23 @@ KeyScript parseKeyScript(std::string_view source) {
             }
             const auto found = namedKeys().find(name);
             if (found == namedKeys().end()) return fail(tokenAt, "unknown key {" + body + "}");
-            for (int n = 0; n < count; ++n) addKey(found->second);
+            if (static_cast<std::size_t>(count) > kMaxScriptKeys - keys) return fail(tokenAt, tooManyKeys());
+            if (countOnly)
+                keys += static_cast<std::size_t>(count);
+            else
+                for (int n = 0; n < count; ++n) addKey(found->second);
         }
     }
     if (inBurst) return fail(burstAt, "{burst} without {/burst}");
     return script;
+}
+
+}  // namespace
+
+KeyScript parseKeyScript(std::string_view source) {
+    KeyScript counted = parseSteps(source, true);
+    if (!counted.error.empty()) return counted;
+    return parseSteps(source, false);
 }
 
 }  // namespace vdx

@@ -2,6 +2,7 @@
 // Key scripts for the headless runner: plain characters are typed as themselves, line ends are
 // ignored, and braces hold named keys ({Enter}, {F8}, {Ctrl-P}, {Up*5}) or directives
 // ({wait 2.5}, {shot a.png}, {text a.txt}, {burst} ... {/burst}).
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,6 +22,16 @@ struct KeyScript {
     std::string error;  // empty when the script is well formed; else names the problem and its position
 };
 
+// The most a script may hold and type: a longer one is refused before it runs.
+inline constexpr std::size_t kMaxScriptBytes = 10'000'000;
+inline constexpr std::size_t kMaxScriptKeys = 10'000'000;
+
+// The steps of a script; more than kMaxScriptKeys keys in all (repeats counted) is an error.
 KeyScript parseKeyScript(std::string_view source);
+
+// A script that parses to the same steps: keys by name where they have one, directives as written.
+std::string keyScriptText(const std::vector<ScriptStep>& steps);
+
+bool operator==(const ScriptStep& a, const ScriptStep& b);
 
 }  // namespace vdx

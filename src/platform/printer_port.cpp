@@ -1,12 +1,14 @@
 #include "platform/printer_port.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -17,13 +19,57 @@ namespace {
 
 constexpr int kMaxPrintFiles = 99999;
 
+std::string secondsText(double seconds) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", seconds);
+    return text;
+}
+
 std::string reasonOf(int code) {
     return code ? std::strerror(code) : "unknown error";
 }
 
+// A point in time on the monotonic clock.
+class Deadline {
+  public:
+    explicit Deadline(double seconds) : end_(now() + seconds) {}
+    int millisecondsLeft() const {
+        const double left = end_ - now();
+        return left <= 0 ? 0 : static_cast<int>(std::min(left * 1000.0 + 1.0, 1e9));
+    }
+
+  private:
+    static double now() {
+        timespec t{};
+        ::clock_gettime(CLOCK_MONOTONIC, &t);
+        return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+    }
+    double end_;
+};
+
+enum class Waited { exited, killed, failed };
+
+// Waits for the child until the deadline; then kills it and waits for it to go.
+Waited waitUntil(pid_t child, int& status, const Deadline& deadline) {
+    for (;;) {
+        const pid_t waited = ::waitpid(child, &status, WNOHANG);
+        if (waited == child) return Waited::exited;
+        if (waited < 0 && errno != EINTR) return Waited::failed;
+        const int left = deadline.millisecondsLeft();
+        if (left == 0) break;
+        const timespec pause{0, 1000000L * std::min(left, 10)};
+        ::nanosleep(&pause, nullptr);
+    }
+    ::kill(child, SIGKILL);
+    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    return Waited::killed;
+}
+
 // Writes all bytes to a pipe; SIGPIPE is held back so that a spooler that quits early is an error
 // and not the end of the program.
-bool writeToPipe(int fd, std::string_view bytes, int& errorCode) {
+// Gives up with ETIMEDOUT at the deadline: a spooler that stops reading must not hold the program.
+bool writeToPipe(int fd, std::string_view bytes, int& errorCode, const Deadline& deadline) {
     sigset_t pipeSignal, previous;
     sigemptyset(&pipeSignal);
     sigaddset(&pipeSignal, SIGPIPE);
@@ -32,10 +78,18 @@ bool writeToPipe(int fd, std::string_view bytes, int& errorCode) {
     const bool alreadyPending = sigismember(&pendingBefore, SIGPIPE) == 1;
     pthread_sigmask(SIG_BLOCK, &pipeSignal, &previous);
     bool ok = true;
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags >= 0) ::fcntl(fd, F_SETFL, flags | O_NONBLOCK);
     while (!bytes.empty()) {
         const ssize_t n = ::write(fd, bytes.data(), bytes.size());
         if (n < 0) {
             if (errno == EINTR) continue;
+            if (errno == EAGAIN || errno == EWOULDBLOCK) {
+                const int left = deadline.millisecondsLeft();
+                pollfd writable{fd, POLLOUT, 0};
+                if (left > 0 && (::poll(&writable, 1, left) >= 0 || errno == EINTR)) continue;
+                errno = ETIMEDOUT;
+            }
             errorCode = errno;
             ok = false;
             break;
@@ -105,8 +159,8 @@ Status FilePrinterPort::endJob() {
                            " is taken in " + folder_);
 }
 
-SpoolerPrinterPort::SpoolerPrinterPort(std::string queue, std::string program)
-    : queue_(std::move(queue)), program_(std::move(program)) {}
+SpoolerPrinterPort::SpoolerPrinterPort(std::string queue, std::string program, double timeLimitSeconds)
+    : queue_(std::move(queue)), program_(std::move(program)), timeLimitSeconds_(timeLimitSeconds) {}
 
 void SpoolerPrinterPort::beginJob() {
     current_.clear();
@@ -140,15 +194,16 @@ Status SpoolerPrinterPort::endJob() {
         return Status::failure("cannot start " + program_ + ": " + reasonOf(spawned));
     }
 
+    const Deadline deadline(timeLimitSeconds_);
     int writeError = 0;
-    const bool written = writeToPipe(pipeFds[1], job, writeError);
+    const bool written = writeToPipe(pipeFds[1], job, writeError, deadline);
     ::close(pipeFds[1]);
     int status = 0;
-    pid_t waited = 0;
-    do {
-        waited = ::waitpid(child, &status, 0);
-    } while (waited < 0 && errno == EINTR);
-    if (waited < 0) return Status::failure(program_ + ": " + reasonOf(errno));
+    const Waited waited = waitUntil(child, status, deadline);
+    if (waited == Waited::failed) return Status::failure(program_ + ": " + reasonOf(errno));
+    if (waited == Waited::killed || (!written && writeError == ETIMEDOUT))
+        return Status::failure(program_ + " did not take the job within " + secondsText(timeLimitSeconds_) +
+                               " s; it was stopped");
     if (WIFSIGNALED(status))
         return Status::failure(program_ + " ended by signal " + std::to_string(WTERMSIG(status)));
     if (WIFEXITED(status) && WEXITSTATUS(status) != 0)

@@ -65,11 +65,15 @@ class FilePrinterPort : public PrinterPort {
 
 // Hands each job to the print spooler: `lp -d QUEUE -o raw` started without a shell, the queue one
 // argument of its own, the job on its standard input. Waits for the spooler to take the job; a
-// spooler that cannot be started or that exits with a failure is reported.
+// spooler that cannot be started or that exits with a failure is reported, and one that has not
+// finished within the time limit is killed and the job reported as failed.
 class SpoolerPrinterPort : public PrinterPort {
   public:
+    static constexpr double kDefaultTimeLimitSeconds = 30.0;
+
     // `program` is looked up in PATH unless it contains a "/".
-    explicit SpoolerPrinterPort(std::string queue, std::string program = "lp");
+    explicit SpoolerPrinterPort(std::string queue, std::string program = "lp",
+                                double timeLimitSeconds = kDefaultTimeLimitSeconds);
 
     void beginJob() override;
     void write(std::string_view bytes) override;
@@ -78,6 +82,7 @@ class SpoolerPrinterPort : public PrinterPort {
   private:
     std::string queue_;
     std::string program_;
+    double timeLimitSeconds_;
     std::string current_;
 };
 

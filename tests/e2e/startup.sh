@@ -45,6 +45,22 @@ set +e
 "$BIN" --headless --keys missing.txt > out.txt 2> err.txt; s=$?
 set -e
 [[ $s -eq 2 ]] && grep -q "cannot read the key script missing.txt" err.txt || fail "missing script: $s"
+# Scripts too big to run are refused before anything runs, without the memory they would take:
+# one of more than 10 MB, one that types more than 10 million keys in all, and a FIFO (no writer:
+# reading it would wait for ever).
+head -c 10000001 /dev/zero | tr '\0' 'a' > big.txt
+for i in $(seq 101); do printf '{Up*100000}'; done > many.txt
+mkfifo fifo.txt
+for script in big.txt many.txt fifo.txt; do
+  set +e
+  timeout 20 "$BIN" --headless --keys "$script" --screen-text never.txt > out.txt 2> err.txt; s=$?
+  set -e
+  [[ $s -eq 2 && ! -e never.txt ]] || fail "$script: status $s $(cat err.txt)"
+  cp err.txt "err-$script"
+done
+grep -q "big.txt is larger than 10000000 bytes" err-big.txt || fail "big: $(cat err-big.txt)"
+grep -q "more than 10000000 keys in all at line 1, column 1101" err-many.txt || fail "many: $(cat err-many.txt)"
+grep -q "cannot read the key script fifo.txt" err-fifo.txt || fail "fifo: $(cat err-fifo.txt)"
 "$BIN" --help | grep -q -- "--screenshot" || fail "--help lists no options"
 
 finish

@@ -111,6 +111,39 @@ TEST(PrintRender, StreamsWithoutGraphicsOrCutShortAreRefused) {
     }
 }
 
+// The largest picture is an A3 page at 600 dpi: 7016 dots wide, 9921 high. PCL rows at 300 dpi
+// are one dot each, so the page is counted in rows sent.
+TEST(PrintRender, APictureLargerThanAnA3PageIsRefused) {
+    auto row = [](int bytesWide) {
+        return esc("*b" + std::to_string(bytesWide) + "W") + std::string(bytesWide, '\xff');
+    };
+    auto skip = [](int rows) { return esc("*b" + std::to_string(rows) + "Y"); };
+    const std::string at300 = esc("*t300R");
+    // 877 bytes are 7016 dots; the 9921st row is the last one.
+    const std::string widest = at300 + row(877), tallest = at300 + row(1) + skip(9919) + row(1);
+    const PrintImage wide = rendered(widest);
+    EXPECT_EQ(wide.width, 7016);
+    const PrintImage tall = rendered(tallest);
+    EXPECT_EQ(tall.height, 9921);
+    EXPECT_EQ(tall.grey.size(), std::size_t{8} * 9921);  // only what the page needs
+    // Text and paper feed above the picture do not count; one dot more does. ESC/P at 240 dpi
+    // columns: 7017 columns are one too many.
+    const std::string tooLarge[] = {
+        at300 + row(878), at300 + row(1) + skip(9920) + row(1),
+        esc("Z") + bytes({0x6A, 0x1B}) + std::string(7018, '\x01'),
+        esc("*t75R") + esc("*b220W") + std::string(220, '\0'),  // 7040 white dots wide
+    };
+    for (const std::string& stream : tooLarge) {
+        PrintImage image;
+        std::string error;
+        EXPECT_FALSE(renderPrintStream(stream, image, &error));
+        EXPECT_NE(error.find("larger than an A3 page at 600 dpi (7016 x 9921 dots)"), std::string::npos)
+            << error;
+    }
+    const PrintImage fed = rendered("header\r\n" + at300 + skip(50000) + row(1) + skip(9919) + row(1));
+    EXPECT_EQ(fed.height, 9921);
+}
+
 // ---- the whole chain ----
 
 struct GreyPng {

@@ -71,5 +71,42 @@ TEST(KeyScript, MalformedTokensNameTheProblemAndPosition) {
     }
 }
 
+// Printing a script and parsing the print gives the same steps, for every kind of key and directive.
+TEST(KeyScript, PrintedScriptParsesToTheSameSteps) {
+    std::string every;
+    for (int byte = 0; byte < 256; ++byte)
+        if (byte != '{' && byte != '\n' && byte != '\r' && (byte < 0xC0))
+            every.push_back(static_cast<char>(byte));
+    const char* sources[] = {
+        "e \n5{Enter}{Up*3}{LBrace}{Ctrl-P}{Ctrl-J}{Ctrl-M}{F10}{F12}{Space}{Bksp}{Tab}{Del}\r\n#",
+        "{wait 2.5}{wait 0}{wait 1000000}{wait 0.1}{shot a b.png}{text  out.txt }{burst}ab{/burst}",
+        "\xc3\xa9\xe2\x96\x91\xce\xa9 end \xc3",  // UTF-8 characters, one cut short at the end
+    };
+    std::vector<std::string> all(std::begin(sources), std::end(sources));
+    all.push_back(every);
+    for (const std::string& source : all) {
+        const KeyScript script = parseKeyScript(source);
+        ASSERT_EQ(script.error, "") << source;
+        const std::string printed = keyScriptText(script.steps);
+        const KeyScript again = parseKeyScript(printed);
+        ASSERT_EQ(again.error, "") << printed;
+        EXPECT_EQ(again.steps, script.steps) << printed;
+    }
+    EXPECT_EQ(keyScriptText(parseKeyScript("a{LBrace}{Up}{F1}").steps), "a{LBrace}{Up}{F1}");
+}
+
+// A script may type at most ten million keys: one more is refused where it crosses the limit,
+// before any key of it is kept.
+TEST(KeyScript, MoreThanTenMillionKeysAreRefused) {
+    std::string script;
+    for (int n = 0; n < 100; ++n) script += "{Up*100000}";
+    const std::string column = std::to_string(script.size() + 1);
+    for (const std::string& extra : {std::string("x"), std::string("{Esc*2}")}) {
+        const KeyScript refused = parseKeyScript(script + extra);
+        EXPECT_EQ(refused.error, "more than 10000000 keys in all at line 1, column " + column);
+        EXPECT_TRUE(refused.steps.empty());
+    }
+}
+
 }  // namespace
 }  // namespace vdx

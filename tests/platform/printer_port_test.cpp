@@ -172,5 +172,21 @@ TEST(Spooler, FailuresAreReported) {
     }
 }
 
+// A spooler that never finishes is stopped at the time limit and the job reported as failed, both
+// when it reads the job and then hangs and when it never reads (the pipe fills up).
+TEST(Spooler, ASpoolerThatHangsIsStoppedAtTheTimeLimit) {
+    test::TempDir dir;
+    writeScript("hangs", "cat > /dev/null\nexec sleep 60\n");
+    writeScript("stuck", "exec sleep 60\n");
+    for (const char* program : {"hangs", "stuck"}) {
+        SpoolerPrinterPort port("q", (dir.path() / program).string(), 0.3);
+        std::string error;
+        EXPECT_FALSE(printJob(port, std::string(4 << 20, 'x'), &error)) << program;
+        EXPECT_NE(error.find("did not take the job within 0.3 s"), std::string::npos)
+            << program << ": " << error;
+    }
+    EXPECT_EQ(SpoolerPrinterPort::kDefaultTimeLimitSeconds, 30.0);
+}
+
 }  // namespace
 }  // namespace vdx

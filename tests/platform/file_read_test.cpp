@@ -1,0 +1,96 @@
+// Reading files: only regular files, never more than the limit, and never waiting on a FIFO.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+#include "chart/grid_picture.h"
+#include "platform/file_io.h"
+#include "support/headless_run.h"
+#include "support/test_picture.h"
+
+namespace vdx {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A file of `size` bytes that holds `start` and then a hole: it takes no room on disk.
+void writeSparse(const std::string& name, const std::string& start, off_t size) {
+    const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::write(fd, start.data(), start.size()), static_cast<ssize_t>(start.size()));
+    ASSERT_EQ(::ftruncate(fd, size), 0);
+    ::close(fd);
+}
+
+TEST(ReadRegularFile, OtherKindsOfFileAreRefusedLikeAMissingOneWithoutWaiting) {
+    test::TempDir dir;
+    fs::create_directory("folder");
+    ASSERT_EQ(::mkfifo("fifo", 0644), 0);  // no writer: a blocking open would wait for ever
+    for (const char* path : {"missing", "folder", "fifo", "/dev/zero", "/dev/null"}) {
+        const FileRead read = readRegularFile(path, 100);
+        EXPECT_EQ(read.status, ReadStatus::missing) << path;
+        EXPECT_TRUE(read.bytes.empty()) << path;
+        EXPECT_FALSE(readTextFile(path, 100)) << path;
+    }
+}
+
+TEST(ReadRegularFile, AtMostTheLimitIsRead) {
+    test::TempDir dir;
+    dir.write("ten", "0123456789");
+    struct Case {
+        std::size_t limit;
+        bool cut;
+        ReadStatus status;
+        const char* bytes;
+    };
+    const Case cases[] = {
+        {10, false, ReadStatus::ok, "0123456789"}, {11, false, ReadStatus::ok, "0123456789"},
+        {9, false, ReadStatus::tooLarge, ""},      {9, true, ReadStatus::ok, "012345678"},
+        {0, false, ReadStatus::tooLarge, ""},      {0, true, ReadStatus::ok, ""},
+    };
+    for (const Case& c : cases) {
+        const FileRead read = readRegularFile("ten", c.limit, c.cut);
+        EXPECT_EQ(read.status, c.status) << c.limit << " " << c.cut;
+        EXPECT_EQ(read.bytes, c.bytes) << c.limit << " " << c.cut;
+        EXPECT_EQ(read.cut, c.cut && c.limit < 10) << c.limit;
+    }
+    // An empty file reads as empty, not as missing.
+    dir.write("empty", "");
+    EXPECT_EQ(readRegularFile("empty", 10).status, ReadStatus::ok);
+
+    // A 3 GiB file is refused from its size, or its start is read, without reading the rest.
+    writeSparse("huge", "line one\nline two\n", off_t{3} << 30);
+    EXPECT_EQ(readRegularFile("huge", 1 << 20).status, ReadStatus::tooLarge);
+    const FileRead start = readRegularFile("huge", 12, true);
+    EXPECT_EQ(start.bytes, "line one\nlin");
+    EXPECT_EQ(readTextFile("huge", 12), "line one\n");  // whole lines only
+    EXPECT_EQ(readTextFile("ten", 10), "0123456789");   // exactly the limit is not cut
+}
+
+// The chart picture is read up to its table only; a FIFO or device in its place is skipped like a
+// missing file, so the program starts without waiting.
+TEST(ReadRegularFile, ChartPictureReadsItsTableOnly) {
+    const std::string picture = test::designPictureFile();
+    ASSERT_EQ(picture.size(), kGridPictureBytes);
+    GridLists expected{};
+    ASSERT_TRUE(decodeGridPicture(std::vector<std::uint8_t>(picture.begin(), picture.end()), expected));
+
+    test::TempDir dir;
+    dir.write("vdx.cfg", test::kEnglishConfig);
+    writeSparse("vdx.pic", picture, off_t{3} << 30);
+    test::HeadlessRun sparse(test::kToMainLoop);
+    sparse.run();
+    EXPECT_EQ(sparse.state.gridLists, expected);
+
+    fs::remove("vdx.pic");
+    ASSERT_EQ(::mkfifo("vdx.pic", 0644), 0);
+    test::HeadlessRun fifo(test::kToMainLoop);
+    EXPECT_EQ(fifo.run(), 0);
+}
+
+}  // namespace
+}  // namespace vdx
