@@ -326,8 +326,11 @@ PrintFormat detectPrintFormat(std::string_view stream) {
 }
 
 bool renderPrintStream(std::string_view stream, PrintImage& image, std::string* error) {
-    return detectPrintFormat(stream) == PrintFormat::pcl ? renderPcl(stream, image, error)
-                                                         : renderEscp(stream, image, error);
+    return renderPrintStream(stream, detectPrintFormat(stream), image, error);
+}
+
+bool renderPrintStream(std::string_view stream, PrintFormat format, PrintImage& image, std::string* error) {
+    return format == PrintFormat::pcl ? renderPcl(stream, image, error) : renderEscp(stream, image, error);
 }
 
 }  // namespace vdx

@@ -40,6 +40,8 @@ PrintFormat detectPrintFormat(std::string_view stream);
 // kMaxPrintHeight) or would start further than kMaxPrintImageSide rows down the paper. The picture
 // then takes no more memory than the page it is.
 bool renderPrintStream(std::string_view stream, PrintImage& image, std::string* error);
+// The same in a format given rather than detected.
+bool renderPrintStream(std::string_view stream, PrintFormat format, PrintImage& image, std::string* error);
 
 inline constexpr int kMaxPrintWidth = 7016;   // 297 mm at 600 dpi
 inline constexpr int kMaxPrintHeight = 9921;  // 420 mm at 600 dpi

@@ -5,16 +5,30 @@
 
 namespace vdx {
 
-void toggleGridList(Raster& screen, const std::int16_t* words, int lastWord, int plane) {
+namespace {
+
+template <class Named>
+void toggleListWords(Raster& screen, const std::int16_t* words, int lastWord, int plane, Named named) {
     int row = 0;
     for (int i = 0; i <= lastWord; ++i) {
         const int w = words[i];
-        if (w >= 1000) {
+        if (w >= 1000)
             row = w - 999;
-        } else if (w >= 0) {
+        else if (w >= 0 && named(w, row))
             screen.toggleBit(w, row, plane);
-        }
     }
+}
+
+}  // namespace
+
+void toggleGridList(Raster& screen, const std::int16_t* words, int lastWord, int plane) {
+    toggleListWords(screen, words, lastWord, plane, [](int, int) { return true; });
+}
+
+void toggleChartGridList(Raster& screen, const std::int16_t* words, int lastWord, int plane) {
+    toggleListWords(screen, words, lastWord, plane, [](int x, int y) {
+        return x >= kChartLeft && x <= kChartRight && y >= kChartTop && y <= kChartBottom;
+    });
 }
 
 void toggleQPoint4(Raster& screen, int screenX, int chartY) {

@@ -11,6 +11,9 @@ namespace vdx {
 // select screen row w - 999, column words toggle screen column w of that row; words that address
 // no screen pixel are skipped.
 void toggleGridList(Raster& screen, const std::int16_t* words, int lastWord, int plane);
+// The same for a list read from the picture file, which may be damaged: only pixels of the chart
+// viewport are toggled, never the frame or the panel.
+void toggleChartGridList(Raster& screen, const std::int16_t* words, int lastWord, int plane);
 // Toggles bit 3 of the four mirror images of a Q-arc table entry: screen (x, y + 1), (x, 347 - y),
 // (469 - x, y + 1) and (469 - x, 347 - y).
 void toggleQPoint4(Raster& screen, int screenX, int chartY);

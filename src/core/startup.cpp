@@ -182,7 +182,7 @@ void beginNewNetwork(Program& p) {
     serviceEvents(p);
     makeDotImages(p);
     serviceEvents(p);
-    toggleGridList(p.screen, s.gridLists[0].data(), s.gridListLengths[0], 0);
+    toggleChartGridList(p.screen, s.gridLists[0].data(), s.gridListLengths[0], 0);
     xorSprite(p, s.labelZ, 398, 18);
     serviceEvents(p);
     s.cursorX = 234;

@@ -98,7 +98,7 @@ void printStartPanel(Program& p, const NetworkRecord& shown) {
 void rebuildDisplay(Program& p, const NetworkRecord& shown, int rightLimit) {
     auto& s = p.state;
     s.drawnPointsPerArc = s.pointsPerArc;
-    toggleGridList(p.screen, s.gridLists[0].data(), s.gridListLengths[0], 0);
+    toggleChartGridList(p.screen, s.gridLists[0].data(), s.gridListLengths[0], 0);
     xorSprite(p, s.labelZ, 398, 18);
 
     const ChartPoint start = chartFromGamma(Gamma{s.gammaTable[0][0], s.gammaTable[0][1]});

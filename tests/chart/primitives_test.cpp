@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "chart/chart_geometry.h"
@@ -85,6 +86,20 @@ TEST(Primitives, GridListWords) {
     toggleGridList(clean, rowsOnly.data(), 2, 0);
     for (int y = 0; y < kScreenHeight; ++y)
         for (int x = 0; x < kScreenWidth; ++x) ASSERT_EQ(clean.at(x, y), 0);
+}
+
+// A list from a damaged picture file draws inside the chart only: columns before any row word
+// (row 0, the frame), column 0 and columns right of the chart (the panel), rows below it.
+TEST(Primitives, PictureListsDrawInsideTheChartOnly) {
+    Raster r;
+    const std::vector<std::int16_t> words = {5, 1000, 0, 1, 470, 471, 639, 1347, 200, 1348, 200, 1500, 9};
+    toggleChartGridList(r, words.data(), static_cast<int>(words.size()) - 1, 1);
+    std::vector<std::pair<int, int>> set;
+    for (int y = 0; y < kScreenHeight; ++y)
+        for (int x = 0; x < kScreenWidth; ++x)
+            if (r.at(x, y) != 0) set.emplace_back(x, y);
+    const std::vector<std::pair<int, int>> expected = {{1, 1}, {470, 1}, {200, 348}};
+    EXPECT_EQ(set, expected);
 }
 
 }  // namespace

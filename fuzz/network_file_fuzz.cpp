@@ -1,0 +1,63 @@
+// The network file reader on any bytes. A whole file that reads is written and read again to the
+// same record (numbers to the 16 digits the writer keeps), and the written text is then a fixed
+// point. Whatever reads is also put into a state.
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "files/network_file.h"
+#include "fuzz_check.h"
+
+namespace {
+
+// Both numbers as the writer shows them: a NaN reads 0 and an infinity as the largest double.
+bool sameToSixteenDigits(double written, double read) {
+    if (std::isnan(written)) written = 0;
+    if (std::isinf(written)) return std::isfinite(read) && std::fabs(read) > 1e308;
+    return read == written || std::fabs(read - written) <= 1e-15 * std::fabs(written) ||
+           std::fabs(written) < 1e-290;  // subnormal digits are not all kept
+}
+
+// The numbers of two records, the element table included.
+bool sameNumbers(const vdx::NetworkRecord& a, const vdx::NetworkRecord& b) {
+    bool same = sameToSixteenDigits(a.workingFrequency, b.workingFrequency) &&
+                sameToSixteenDigits(a.referenceImpedance, b.referenceImpedance) &&
+                a.elementCount == b.elementCount && sameToSixteenDigits(a.startRe, b.startRe) &&
+                sameToSixteenDigits(a.startIm, b.startIm) &&
+                sameToSixteenDigits(a.shownFirst, b.shownFirst) &&
+                sameToSixteenDigits(a.calculatorFirst[0], b.calculatorFirst[0]);
+    for (std::size_t row = 0; row < a.main.size(); ++row) {
+        for (std::size_t k = 0; k < a.main[row].size(); ++k)
+            same = same && sameToSixteenDigits(a.main[row][k], b.main[row][k]);
+        for (std::size_t k = 0; k < a.secondary[row].size(); ++k)
+            same = same && sameToSixteenDigits(a.secondary[row][k], b.secondary[row][k]);
+    }
+    return same;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string_view content(reinterpret_cast<const char*>(data), size);
+    const vdx::NetworkFileRead read = vdx::readNetworkFile(content);
+    FUZZ_CHECK(read.linesRead >= 0 && read.linesRead <= 127);
+    if (!read.signatureMatches) return 0;
+
+    vdx::ProgramState state;
+    vdx::applyNetworkFile(read, state);
+    FUZZ_CHECK(state.elementCount >= 0 && state.elementCount <= vdx::kMaxElements);
+
+    if (read.linesRead != 127) return 0;
+    const std::string written = vdx::networkFileText(read.record);
+    const vdx::NetworkFileRead again = vdx::readNetworkFile(written);
+    FUZZ_CHECK(again.signatureMatches && again.linesRead == 127);
+    const vdx::NetworkRecord& a = read.record;
+    const vdx::NetworkRecord& b = again.record;
+    FUZZ_CHECK(a.unitLetter == b.unitLetter && a.menuLetter == b.menuLetter &&
+               a.calculatorOperation == b.calculatorOperation);
+    FUZZ_CHECK(sameNumbers(a, b));
+    FUZZ_CHECK(vdx::networkFileText(b) == written);
+    return 0;
+}
