@@ -9,7 +9,7 @@ namespace {
 void toggleStoredLayer(Program& p, int list, const Image& label, double labelX, double labelY) {
     auto& s = p.state;
     toggleChartGridList(p.screen, s.gridLists[static_cast<std::size_t>(list)].data(),
-                   s.gridListLengths[static_cast<std::size_t>(list)], list);
+                        s.gridListLengths[static_cast<std::size_t>(list)], list);
     xorSprite(p, label, labelX, labelY);
     serviceEvents(p);
 }
