@@ -30,7 +30,7 @@ class DiscardingPrinter : public PrinterPort {
   public:
     void beginJob() override {}
     void write(std::string_view) override {}
-    bool endJob(std::string*) override { return true; }
+    Status endJob() override { return Status::success(); }
 };
 
 // What a session drew that the chart keeps: layer toggles and the marks of earlier sweeps.
