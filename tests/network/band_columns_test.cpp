@@ -173,8 +173,9 @@ TEST(BandColumns, FourHundredColumnsFollowTheCircuitFormulas) {
                 if (std::abs(expectedGamma(d, f1 + i * (f2 - f1) / 399)) <
                     std::abs(expectedGamma(d, f1 + best * (f2 - f1) / 399)))
                     best = i;
-            const auto below = [&](int i) {
-                return std::abs(expectedGamma(d, f1 + i * (f2 - f1) / 399)) < 1.0 / 3;
+            // Copies: clang 14 cannot capture structured bindings.
+            const auto below = [&d, from = f1, to = f2](int i) {
+                return std::abs(expectedGamma(d, from + i * (to - from) / 399)) < 1.0 / 3;
             };
             const BandSummary summary = summariseBand(columns);
             EXPECT_EQ(summary.bestColumn, best) << d.name << " " << f1;
