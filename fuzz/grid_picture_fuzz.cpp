@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "chart/grid_picture.h"
 #include "chart/raster_primitives.h"
 #include "core/constants.h"
+#include "core/grid_picture.h"
 #include "fuzz_check.h"
 #include "platform/raster.h"
 

@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "chart/raster_primitives.h"
-#include "core/constants.h"
 #include "rf/conversions.h"
+#include "rf/numbers.h"
 
 namespace vdx {
 namespace {

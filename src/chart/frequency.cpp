@@ -8,7 +8,6 @@
 #include "chart/marked_points.h"
 #include "chart/raster_primitives.h"
 #include "chart/start_impedance.h"
-#include "core/constants.h"
 #include "core/function_keys.h"
 #include "core/panel.h"
 #include "network/element_editor.h"

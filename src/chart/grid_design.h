@@ -3,7 +3,7 @@
 // list 1 the admittance grid (the impedance grid turned about the centre), list 2 a polar grid of
 // the reflection coefficient. Each list names every pixel at most once, rows in ascending order,
 // and is padded with its last row word up to its fixed length.
-#include "chart/grid_picture.h"
+#include "core/grid_picture.h"
 
 namespace vdx {
 

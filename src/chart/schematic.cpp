@@ -5,7 +5,7 @@
 #include <string>
 
 #include "files/hardcopy.h"
-#include "network/network_model.h"
+#include "rf/element.h"
 
 namespace vdx {
 namespace {

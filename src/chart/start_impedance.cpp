@@ -9,12 +9,12 @@
 #include "chart/cursor_readout.h"
 #include "chart/raster_primitives.h"
 #include "chart/start_values.h"
-#include "core/constants.h"
 #include "core/function_keys.h"
 #include "core/panel.h"
 #include "files/load_file.h"
 #include "network/element_editor.h"
 #include "network/engine.h"
+#include "rf/numbers.h"
 #include "rf/readout_math.h"
 #include "text/number_format.h"
 

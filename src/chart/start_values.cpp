@@ -4,8 +4,8 @@
 #include <cmath>
 #include <span>
 
-#include "core/constants.h"
 #include "files/impedance_table.h"
+#include "rf/numbers.h"
 
 namespace vdx {
 namespace {

@@ -5,16 +5,18 @@
 #include <string>
 #include <vector>
 
+#include "core/grid_picture.h"
 #include "core/messages.h"
-#include "network/network_model.h"
 #include "platform/raster.h"
+#include "rf/element.h"
 #include "rf/readout_math.h"
 
 namespace vdx {
 
-inline constexpr int kGridListWords = 10701;
-inline constexpr std::array<int, 3> kGridListLengths = {10257, 10238, 6052};  // last word index of each list
 inline constexpr int kMaxElements = 8;
+inline constexpr int kElementRows = 11;       // rows 0..10; elements live in 1..elementCount
+inline constexpr int kSpareRow = 9;           // shown by the parameter box when nothing is selected
+inline constexpr int kArcStoreNumbers = 211;  // per row: x, y of point k at 2k, 2k + 1
 
 // One row of an impedance table file.
 struct ImpedanceRow {
@@ -45,9 +47,9 @@ inline constexpr int kMarkedPointPlaces = 5051;
 
 // The complex calculator's terms, kept for the whole run and stored with a network.
 struct CalculatorState {
-    std::array<double, 2> first{};   // rectangular: re, im; polar: magnitude, angle in degrees
+    std::array<double, 2> first{};  // rectangular: re, im; polar: magnitude, angle in degrees
     std::array<double, 2> second{};
-    int firstPolar = 0;              // 0 rectangular ("i"), 1 polar ("f")
+    int firstPolar = 0;  // 0 rectangular ("i"), 1 polar ("f")
     int secondPolar = 0;
     char operation = '+';            // '+', '-', '*', '/', 'E' (exp of the first term), 'L' (ln)
     std::array<double, 2> result{};  // re, im of the last result
@@ -137,7 +139,7 @@ struct ProgramState {
 
     // Tables and images made at start.
     std::array<std::array<std::int16_t, 4>, 235> qArcTable{};
-    std::array<std::array<std::int16_t, kGridListWords>, 3> gridLists{};
+    GridLists gridLists{};
     std::array<int, 3> gridListLengths = kGridListLengths;
     Image labelZ, labelY, labelR, labelQ, labelQ05, labelQ1, labelQ2, labelQ5;
     Image dotColour1, dotColour2, dotColour4, cursorDot, endMarkerDot, markDot, startMarkerBox;

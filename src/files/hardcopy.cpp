@@ -5,7 +5,7 @@
 
 #include "core/constants.h"
 #include "core/panel.h"
-#include "network/network_model.h"
+#include "rf/element.h"
 #include "text/number_format.h"
 
 namespace vdx {

@@ -3,16 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/constants.h"
+#include "rf/numbers.h"
 
 namespace vdx {
 namespace {
-
-// A finite value, or ±limit for an overflow (NaN cannot reach here from finite inputs; it gets +limit).
-double finiteOr(double v, double limit) {
-    if (std::isfinite(v)) return v;
-    return std::isnan(v) ? limit : std::copysign(limit, v);
-}
 
 // Γ = (z - 1) / (z + 1) of a normalised impedance u + jv, or Γ = (1 - y) / (1 + y) of a normalised
 // admittance u + jv: the same quotient negated, but each numerator keeps its own order of terms so that

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <limits>
 
-#include "core/constants.h"
+#include "rf/numbers.h"
 
 namespace vdx {
 namespace {

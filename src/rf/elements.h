@@ -9,8 +9,8 @@
 // form without a singular point, so a lossless line of an odd number of quarter waves gives
 // Zin = Zt² / ZL and a loss whose exponential overflows gives Zin = Zt. A line with a speed factor of
 // 0 or less or a Zt of 0 has no transform. Nothing here throws or loops.
-#include "network/network_model.h"
 #include "rf/conversions.h"
+#include "rf/element.h"
 
 namespace vdx {
 

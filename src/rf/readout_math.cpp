@@ -3,19 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/constants.h"
+#include "rf/numbers.h"
 #include "text/number_format.h"
 
 namespace vdx {
 namespace {
 
 constexpr double kDisplayZero = 1e-18;  // |G'| and |B'| below this are shown as 0
-
-// A finite value, or ±limit where the value overflowed (an undefined one gets +limit).
-double finiteOr(double v, double limit) {
-    if (std::isfinite(v)) return v;
-    return std::isnan(v) ? limit : std::copysign(limit, v);
-}
 
 // √(a² + b²) as written; hypot only where the squares overflow, so ordinary values keep their digits.
 double magnitude(double a, double b) {

@@ -7,10 +7,10 @@
 #include <string>
 #include <string_view>
 
-#include "core/constants.h"
 #include "core/panel.h"
 #include "files/hardcopy.h"
 #include "platform/keys.h"
+#include "rf/numbers.h"
 #include "text/number_format.h"
 
 namespace vdx {

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "rf/numbers.h"
 #include "support/headless_run.h"
 #include "support/test_picture.h"
 

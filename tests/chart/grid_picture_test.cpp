@@ -1,7 +1,7 @@
 // The generated chart picture: file layout, list discipline, and where the grids really lie.
 // Expected curve positions come from the circle formulas of the Smith chart written out here
 // (centre and radius of each circle in the Γ plane), not from the generator.
-#include "chart/grid_picture.h"
+#include "core/grid_picture.h"
 
 #include <gtest/gtest.h>
 

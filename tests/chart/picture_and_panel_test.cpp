@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "chart/grid_picture.h"
+#include "core/grid_picture.h"
 #include "support/headless_run.h"
 
 namespace vdx {

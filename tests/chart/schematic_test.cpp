@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "network/network_model.h"
+#include "rf/element.h"
 #include "support/headless_run.h"
 #include "support/test_picture.h"
 

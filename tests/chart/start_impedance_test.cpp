@@ -15,7 +15,7 @@
 #include "core/messages.h"
 #include "core/panel.h"
 #include "core/startup.h"
-#include "network/network_model.h"
+#include "rf/element.h"
 #include "support/headless_run.h"
 #include "support/test_program.h"
 

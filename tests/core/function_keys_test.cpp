@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "network/network_model.h"
 #include "platform/keys.h"
+#include "rf/element.h"
 #include "support/headless_run.h"
 
 namespace vdx {

@@ -16,8 +16,8 @@
 
 #include "core/messages.h"
 #include "core/startup.h"
-#include "network/network_model.h"
 #include "platform/printer_port.h"
+#include "rf/element.h"
 #include "support/headless_run.h"
 #include "support/test_picture.h"
 #include "support/test_program.h"

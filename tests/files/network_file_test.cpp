@@ -17,7 +17,7 @@
 #include "core/messages.h"
 #include "core/startup.h"
 #include "files/network_commands.h"
-#include "network/network_model.h"
+#include "rf/element.h"
 #include "support/child_process.h"
 #include "support/headless_run.h"
 #include "support/test_program.h"

@@ -12,7 +12,8 @@
 #include "chart/band_plot.h"
 #include "chart/frequency.h"
 #include "network/band_response.h"
-#include "network/network_model.h"
+#include "rf/element.h"
+#include "rf/numbers.h"
 #include "support/test_elements.h"
 #include "support/test_program.h"
 

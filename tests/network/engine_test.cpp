@@ -11,6 +11,7 @@
 #include "core/constants.h"
 #include "core/startup.h"
 #include "rf/conversions.h"
+#include "rf/numbers.h"
 #include "rf/readout_math.h"
 #include "support/headless_run.h"
 

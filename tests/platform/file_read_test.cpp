@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <string>
 
-#include "chart/grid_picture.h"
+#include "core/grid_picture.h"
 #include "platform/file_io.h"
 #include "support/headless_run.h"
 #include "support/test_picture.h"

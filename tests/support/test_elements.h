@@ -1,6 +1,6 @@
 #pragma once
 // Elements for tests, built from their codes and values as the element table holds them.
-#include "network/network_model.h"
+#include "rf/element.h"
 
 namespace vdx::test {
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "chart/grid_design.h"
-#include "chart/grid_picture.h"
+#include "core/grid_picture.h"
 
 namespace vdx::test {
 

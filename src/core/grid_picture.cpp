@@ -1,4 +1,4 @@
-#include "chart/grid_picture.h"
+#include "core/grid_picture.h"
 
 #include <algorithm>
 

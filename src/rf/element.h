@@ -1,5 +1,5 @@
 #pragma once
-// The ladder of up to eight elements after the start impedance. Kinds and connections are kept as
+// One element of the ladder after the start impedance. Kinds and connections are kept as
 // character codes inside the numbers, which is how the network file stores them.
 #include <array>
 
@@ -26,9 +26,5 @@ struct Element {
     double speedFactor = 0;
     double attenuation = 0;  // dB per metre
 };
-
-inline constexpr int kElementRows = 11;       // rows 0..10; elements live in 1..elementCount
-inline constexpr int kSpareRow = 9;           // shown by the parameter box when nothing is selected
-inline constexpr int kArcStoreNumbers = 211;  // per row: x, y of point k at 2k, 2k + 1
 
 }  // namespace vdx

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "core/program_state.h"
-
 namespace vdx {
 
+inline constexpr int kGridListWords = 10701;  // words of each of the three lists
+inline constexpr std::array<int, 3> kGridListLengths = {10257, 10238, 6052};  // last word index of each list
 // Header and table: the most of a picture file that is ever read.
 inline constexpr std::size_t kGridPictureBytes = 7 + 2 * 3 * static_cast<std::size_t>(kGridListWords);
 
