@@ -5,11 +5,11 @@
 #include <cstdint>
 #include <vector>
 
-#include "chart/raster_primitives.h"
 #include "core/constants.h"
 #include "core/grid_picture.h"
 #include "fuzz_check.h"
 #include "platform/raster.h"
+#include "screen/raster_primitives.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::vector<std::uint8_t> bytes(data, data + std::min(size, vdx::kGridPictureBytes));

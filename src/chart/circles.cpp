@@ -3,9 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "chart/raster_primitives.h"
 #include "rf/conversions.h"
 #include "rf/numbers.h"
+#include "screen/chart_mapping.h"
+#include "screen/raster_primitives.h"
 
 namespace vdx {
 namespace {

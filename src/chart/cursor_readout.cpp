@@ -3,12 +3,13 @@
 #include <cmath>
 #include <string>
 
-#include "chart/raster_primitives.h"
 #include "core/function_keys.h"
 #include "core/panel.h"
 #include "network/element_editor.h"
 #include "platform/keys.h"
 #include "rf/readout_math.h"
+#include "screen/chart_mapping.h"
+#include "screen/raster_primitives.h"
 #include "text/number_format.h"
 
 namespace vdx {

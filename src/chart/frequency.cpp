@@ -5,14 +5,15 @@
 #include <string>
 
 #include "chart/cursor_readout.h"
-#include "chart/marked_points.h"
-#include "chart/raster_primitives.h"
 #include "chart/start_impedance.h"
 #include "core/function_keys.h"
 #include "core/panel.h"
 #include "network/element_editor.h"
 #include "network/engine.h"
 #include "platform/keys.h"
+#include "screen/chart_mapping.h"
+#include "screen/marked_points.h"
+#include "screen/raster_primitives.h"
 #include "text/number_format.h"
 
 namespace vdx {

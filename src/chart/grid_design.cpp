@@ -14,7 +14,8 @@
 #include <string_view>
 #include <vector>
 
-#include "chart/chart_geometry.h"
+#include "screen/chart_geometry.h"
+#include "screen/chart_mapping.h"
 
 namespace vdx {
 namespace {

@@ -1,7 +1,7 @@
 #include "chart/layers.h"
 
-#include "chart/raster_primitives.h"
 #include "core/function_keys.h"
+#include "screen/raster_primitives.h"
 
 namespace vdx {
 namespace {

@@ -7,7 +7,6 @@
 #include <string_view>
 
 #include "chart/cursor_readout.h"
-#include "chart/raster_primitives.h"
 #include "chart/start_values.h"
 #include "core/function_keys.h"
 #include "core/panel.h"
@@ -16,6 +15,8 @@
 #include "network/engine.h"
 #include "rf/numbers.h"
 #include "rf/readout_math.h"
+#include "screen/chart_mapping.h"
+#include "screen/raster_primitives.h"
 #include "text/number_format.h"
 
 namespace vdx {

@@ -2,10 +2,8 @@
 
 #include <filesystem>
 
-#include "chart/chart_geometry.h"
 #include "chart/cursor_readout.h"
 #include "chart/frequency.h"
-#include "chart/raster_primitives.h"
 #include "chart/reference_impedance.h"
 #include "core/constants.h"
 #include "core/function_keys.h"
@@ -15,6 +13,8 @@
 #include "files/config_file.h"
 #include "network/element_editor.h"
 #include "platform/file_io.h"
+#include "screen/chart_geometry.h"
+#include "screen/raster_primitives.h"
 
 namespace vdx {
 namespace {

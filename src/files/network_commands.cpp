@@ -6,7 +6,6 @@
 
 #include "chart/cursor_readout.h"
 #include "chart/frequency.h"
-#include "chart/raster_primitives.h"
 #include "core/function_keys.h"
 #include "core/panel.h"
 #include "core/startup.h"
@@ -14,6 +13,8 @@
 #include "network/element_editor.h"
 #include "platform/file_io.h"
 #include "rf/conversions.h"
+#include "screen/chart_mapping.h"
+#include "screen/raster_primitives.h"
 #include "text/number_format.h"
 
 namespace vdx {

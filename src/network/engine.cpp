@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "chart/raster_primitives.h"
 #include "rf/elements.h"
 #include "rf/numbers.h"
+#include "screen/arc_store.h"
+#include "screen/chart_mapping.h"
+#include "screen/raster_primitives.h"
 
 namespace vdx {
 namespace {
@@ -37,11 +39,6 @@ double qTerm(Gamma g, double z0Ohm, double weight) {
 }
 
 }  // namespace
-
-int wholePointsPerArc(double pointsPerArc) {
-    if (!(pointsPerArc >= 1)) return 1;
-    return static_cast<int>(std::min(std::floor(pointsPerArc), static_cast<double>(kMaxPointsPerArc)));
-}
 
 void toggleEndMarker(Program& p) {
     const auto& s = p.state;

@@ -29,14 +29,6 @@ Gamma gammaFromNormalised(double u, double v, bool admittance) {
 
 }  // namespace
 
-Gamma gammaFromChart(ChartPoint p) {
-    return {(p.x - kChartCentreX) / kPixelsPerUnitX, (kChartCentreY - p.y) / kPixelsPerUnitY};
-}
-
-ChartPoint chartFromGamma(Gamma g) {
-    return {kPixelsPerUnitX * g.re + kChartCentreX, kChartCentreY - kPixelsPerUnitY * g.im};
-}
-
 Impedance impedanceFromGamma(Gamma g, double z0Ohm) {
     const double d = (1 - g.re) * (1 - g.re) + g.im * g.im;
     if (d == 0) return {kHuge, 0};

@@ -7,14 +7,14 @@
 
 #include "chart/cursor_readout.h"
 #include "chart/frequency.h"
-#include "chart/marked_points.h"
-#include "chart/raster_primitives.h"
 #include "core/function_keys.h"
 #include "core/panel.h"
 #include "network/element_editor.h"
 #include "network/engine.h"
 #include "platform/keys.h"
-#include "rf/conversions.h"
+#include "screen/chart_mapping.h"
+#include "screen/marked_points.h"
+#include "screen/raster_primitives.h"
 #include "text/number_format.h"
 #include "tools/random.h"
 

@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "chart/cursor_readout.h"
-#include "chart/raster_primitives.h"
 #include "core/startup.h"
 #include "network/engine.h"
+#include "screen/raster_primitives.h"
 #include "support/chart_pixel.h"
 #include "support/headless_run.h"
 

@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "chart/grid_design.h"
-#include "chart/raster_primitives.h"
 #include "platform/raster.h"
+#include "screen/raster_primitives.h"
 
 namespace vdx {
 namespace {

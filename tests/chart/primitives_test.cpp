@@ -5,9 +5,9 @@
 #include <utility>
 #include <vector>
 
-#include "chart/chart_geometry.h"
-#include "chart/raster_primitives.h"
 #include "platform/raster.h"
+#include "screen/chart_geometry.h"
+#include "screen/raster_primitives.h"
 
 namespace vdx {
 namespace {

@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "chart/raster_primitives.h"
 #include "core/messages.h"
 #include "core/panel.h"
 #include "core/startup.h"
 #include "rf/element.h"
+#include "screen/raster_primitives.h"
 #include "support/headless_run.h"
 #include "support/test_program.h"
 

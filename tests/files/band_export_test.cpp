@@ -14,9 +14,9 @@
 #include <vector>
 
 #include "chart/frequency.h"
-#include "chart/raster_primitives.h"
 #include "core/startup.h"
 #include "files/network_file.h"
+#include "screen/raster_primitives.h"
 #include "support/headless_run.h"
 
 namespace vdx {

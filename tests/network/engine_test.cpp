@@ -13,6 +13,8 @@
 #include "rf/conversions.h"
 #include "rf/numbers.h"
 #include "rf/readout_math.h"
+#include "screen/arc_store.h"
+#include "screen/chart_mapping.h"
 #include "support/headless_run.h"
 
 namespace vdx {

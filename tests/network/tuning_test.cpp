@@ -9,9 +9,9 @@
 #include <memory>
 #include <string>
 
-#include "chart/raster_primitives.h"
 #include "core/startup.h"
 #include "network/engine.h"
+#include "screen/raster_primitives.h"
 #include "support/headless_run.h"
 
 namespace vdx {

@@ -8,6 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "network/engine.h"
+#include "screen/chart_mapping.h"
+#include "screen/raster_primitives.h"
 #include "support/erase_network.h"
 #include "support/headless_run.h"
 #include "support/test_picture.h"

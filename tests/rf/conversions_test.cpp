@@ -8,6 +8,8 @@
 #include <limits>
 #include <vector>
 
+#include "screen/chart_mapping.h"
+
 namespace vdx {
 namespace {
 

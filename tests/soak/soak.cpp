@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "chart/layers.h"
-#include "chart/raster_primitives.h"
+#include "screen/raster_primitives.h"
 #include "support/erase_network.h"
 #include "support/headless_run.h"
 #include "support/test_picture.h"

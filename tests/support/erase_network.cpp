@@ -1,8 +1,10 @@
 #include "support/erase_network.h"
 
-#include "chart/raster_primitives.h"
 #include "network/engine.h"
 #include "rf/conversions.h"
+#include "screen/arc_store.h"
+#include "screen/chart_mapping.h"
+#include "screen/raster_primitives.h"
 
 namespace vdx::test {
 

@@ -1,4 +1,4 @@
-#include "chart/chart_geometry.h"
+#include "screen/chart_geometry.h"
 
 #include <cmath>
 

@@ -3,7 +3,7 @@
 #include <array>
 #include <cstdint>
 
-#include "rf/conversions.h"  // the centre and scale of the chart
+#include "screen/chart_mapping.h"  // the centre and scale of the chart
 
 namespace vdx {
 

@@ -1,7 +1,7 @@
-#include "chart/raster_primitives.h"
+#include "screen/raster_primitives.h"
 
 #include "core/constants.h"
-#include "rf/conversions.h"
+#include "screen/chart_mapping.h"
 
 namespace vdx {
 

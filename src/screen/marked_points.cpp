@@ -1,11 +1,11 @@
-#include "chart/marked_points.h"
+#include "screen/marked_points.h"
 
 #include <cstdint>
 
-#include "chart/raster_primitives.h"
 #include "core/constants.h"
-#include "network/engine.h"
-#include "rf/conversions.h"
+#include "screen/arc_store.h"
+#include "screen/chart_mapping.h"
+#include "screen/raster_primitives.h"
 
 namespace vdx {
 
