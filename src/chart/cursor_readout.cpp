@@ -3,9 +3,9 @@
 #include <cmath>
 #include <string>
 
+#include "chart/element_rows.h"
 #include "core/function_keys.h"
 #include "core/panel.h"
-#include "network/element_editor.h"
 #include "platform/keys.h"
 #include "rf/readout_math.h"
 #include "screen/chart_mapping.h"

@@ -5,10 +5,10 @@
 #include <string>
 
 #include "chart/cursor_readout.h"
+#include "chart/element_rows.h"
 #include "chart/start_impedance.h"
 #include "core/function_keys.h"
 #include "core/panel.h"
-#include "network/element_editor.h"
 #include "network/engine.h"
 #include "platform/keys.h"
 #include "screen/chart_mapping.h"

@@ -7,11 +7,11 @@
 #include <string_view>
 
 #include "chart/cursor_readout.h"
+#include "chart/element_rows.h"
 #include "chart/start_values.h"
 #include "core/function_keys.h"
 #include "core/panel.h"
 #include "files/load_file.h"
-#include "network/element_editor.h"
 #include "network/engine.h"
 #include "rf/numbers.h"
 #include "rf/readout_math.h"

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "chart/cursor_readout.h"
+#include "chart/element_rows.h"
 #include "chart/frequency.h"
 #include "chart/reference_impedance.h"
 #include "core/constants.h"
@@ -11,7 +12,6 @@
 #include "core/help.h"
 #include "core/main_loop.h"
 #include "files/config_file.h"
-#include "network/element_editor.h"
 #include "platform/file_io.h"
 #include "screen/chart_geometry.h"
 #include "screen/raster_primitives.h"

@@ -5,12 +5,12 @@
 #include <string>
 
 #include "chart/cursor_readout.h"
+#include "chart/element_rows.h"
 #include "chart/frequency.h"
 #include "core/function_keys.h"
 #include "core/panel.h"
 #include "core/startup.h"
 #include "files/network_file.h"
-#include "network/element_editor.h"
 #include "platform/file_io.h"
 #include "rf/conversions.h"
 #include "screen/chart_mapping.h"

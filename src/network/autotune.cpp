@@ -4,9 +4,9 @@
 #include <string>
 
 #include "chart/cursor_readout.h"
+#include "chart/element_rows.h"
 #include "core/function_keys.h"
 #include "core/panel.h"
-#include "network/element_editor.h"
 #include "network/engine.h"
 #include "network/tuning.h"
 #include "platform/keys.h"

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "chart/cursor_readout.h"
+#include "chart/element_rows.h"
 #include "chart/schematic.h"
 #include "chart/start_impedance.h"
 #include "core/function_keys.h"
@@ -16,34 +17,9 @@
 namespace vdx {
 namespace {
 
-constexpr const char* kListNumberFormat = "+#.##^^^^";
-constexpr const char* kBoxNumberFormat = "+#.###^^^^";
-// The cells of the numbers: a list row's ends before its connection and the key labels at column 73, a box
-// number's before the next one 11 columns on.
-constexpr std::size_t kListNumberWidth = 9;
-constexpr std::size_t kBoxNumberWidth = 10;
-constexpr int kStartRow = 9;  // selectedRow of the start/cursor row: nothing selected
-
 // Chart band of the line-connection picture, whole-screen pixels.
 constexpr int kBandTop = 117, kBandBottom = 232, kBandRight = 470;
 constexpr int kSymbolTop = 129, kFirstSymbolLeft = 20, kSymbolSpacing = 92;
-
-bool isElementRow(const ProgramState& s, int row) {
-    return row >= 1 && row <= s.elementCount && row <= kMaxElements;
-}
-
-// Rows 3-11 for the output node of element `row`, as the network was last computed.
-void showNodeReadout(Program& p, int row) {
-    const auto& node = p.state.gammaTable[static_cast<std::size_t>(row)];
-    computeReadoutFor(p, Gamma{node[0], node[1]});
-    printReadout(p);
-}
-
-// The character a code stands for; a blank for anything that is no character (an empty row holds 0).
-std::string codeCharacter(double code) {
-    if (!(code >= 1 && code <= 255) || code != std::floor(code)) return " ";
-    return std::string(1, static_cast<char>(static_cast<int>(code)));
-}
 
 bool isOneKeyOf(const std::string& key, std::string_view keys) {
     return key.size() == 1 && keys.find(key[0]) != std::string_view::npos;
@@ -111,51 +87,7 @@ void refuse(Program& p) {
     serviceEvents(p);
 }
 
-void showListRow(Program& p, int i, double number) {
-    if (i < 1 || i > kMaxElements) return;
-    const Element& e = p.state.elementTable[static_cast<std::size_t>(i)];
-    setColour(p, 15);
-    printAt(
-        p, i + 12, 60,
-        codeCharacter(e.kind) + " " + elementListNumber(number) + " " + codeCharacter(e.connection) + " ");
-}
-
 }  // namespace
-
-std::string elementListNumber(double value) {
-    return formatInField(kListNumberFormat, value, kListNumberWidth);
-}
-
-std::string parameterBoxNumber(double value) {
-    return formatInField(kBoxNumberFormat, value, kBoxNumberWidth);
-}
-
-void drawElementListLegend(Program& p) {
-    static constexpr std::array<const char*, 8> kKeyLabels = {" A-Z", " S-X", " D-C", " F-V",
-                                                              " G-B", " H-N", " J-M", " K-,"};
-    setColour(p, 15);
-    for (int i = 0; i < 8; ++i) printAt(p, 13 + i, 73, kKeyLabels[static_cast<std::size_t>(i)]);
-    setColour(p, 14);
-    printAt(p, 21, 60, "start\xAA    cursor\xC4");
-    setColour(p, 15);
-    printAt(p, 21, 80, "*");
-    p.state.selectedRow = kStartRow;
-}
-
-void deselectElement(Program& p) {
-    printAt(p, p.state.selectedRow + 12, 80, " ");
-    p.state.selectedRow = kStartRow;
-    printAt(p, 21, 80, "*");
-}
-
-void showElementRow(Program& p, int i) {
-    if (i >= 1 && i <= kMaxElements)
-        showListRow(p, i, p.state.elementTable[static_cast<std::size_t>(i)].value);
-}
-
-void showElementRowZtx(Program& p, int i) {
-    if (i >= 1 && i <= kMaxElements) showListRow(p, i, p.state.elementTable[static_cast<std::size_t>(i)].ztx);
-}
 
 void editElement(Program& p) {
     auto& s = p.state;
@@ -251,19 +183,6 @@ void selectNextElement(Program& p) {
         s.elementSelected = 1;
     }
     serviceEvents(p);
-}
-
-void refreshShownReadout(Program& p, int shownRow) {
-    auto& s = p.state;
-    if (!isElementRow(s, shownRow)) {
-        refreshCursorReadout(p);
-        return;
-    }
-    // A frequency change moves the selection mark to the start/cursor row; it goes back.
-    printAt(p, s.selectedRow + 12, 80, " ");
-    s.selectedRow = shownRow;
-    printAt(p, shownRow + 12, 80, "*");
-    showNodeReadout(p, shownRow);
 }
 
 void showElementParameters(Program& p) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "chart/element_rows.h"
 #include "chart/frequency.h"
 #include "core/function_keys.h"
 #include "core/panel.h"
@@ -9,8 +10,6 @@
 
 namespace vdx {
 namespace {
-
-constexpr int kStartRow = 9;  // selectedRow when no element is selected
 
 enum class Field { value, ztx };
 

@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "chart/cursor_readout.h"
+#include "chart/element_rows.h"
 #include "chart/frequency.h"
 #include "core/function_keys.h"
 #include "core/panel.h"
-#include "network/element_editor.h"
 #include "network/engine.h"
 #include "platform/keys.h"
 #include "screen/chart_mapping.h"

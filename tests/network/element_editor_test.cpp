@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "chart/element_rows.h"
 #include "core/function_keys.h"
 #include "support/headless_run.h"
 

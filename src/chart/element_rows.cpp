@@ -1,0 +1,94 @@
+#include "chart/element_rows.h"
+
+#include <array>
+#include <cmath>
+#include <cstddef>
+
+#include "chart/cursor_readout.h"
+#include "text/number_format.h"
+
+namespace vdx {
+namespace {
+
+constexpr const char* kListNumberFormat = "+#.##^^^^";
+constexpr const char* kBoxNumberFormat = "+#.###^^^^";
+// The cells of the numbers: a list row's ends before its connection and the key labels at column 73, a box
+// number's before the next one 11 columns on.
+constexpr std::size_t kListNumberWidth = 9;
+constexpr std::size_t kBoxNumberWidth = 10;
+
+void showListRow(Program& p, int i, double number) {
+    if (i < 1 || i > kMaxElements) return;
+    const Element& e = p.state.elementTable[static_cast<std::size_t>(i)];
+    setColour(p, 15);
+    printAt(
+        p, i + 12, 60,
+        codeCharacter(e.kind) + " " + elementListNumber(number) + " " + codeCharacter(e.connection) + " ");
+}
+
+}  // namespace
+
+bool isElementRow(const ProgramState& s, int row) {
+    return row >= 1 && row <= s.elementCount && row <= kMaxElements;
+}
+
+void showNodeReadout(Program& p, int row) {
+    const auto& node = p.state.gammaTable[static_cast<std::size_t>(row)];
+    computeReadoutFor(p, Gamma{node[0], node[1]});
+    printReadout(p);
+}
+
+std::string codeCharacter(double code) {
+    if (!(code >= 1 && code <= 255) || code != std::floor(code)) return " ";
+    return std::string(1, static_cast<char>(static_cast<int>(code)));
+}
+
+std::string elementListNumber(double value) {
+    return formatInField(kListNumberFormat, value, kListNumberWidth);
+}
+
+std::string parameterBoxNumber(double value) {
+    return formatInField(kBoxNumberFormat, value, kBoxNumberWidth);
+}
+
+void drawElementListLegend(Program& p) {
+    static constexpr std::array<const char*, 8> kKeyLabels = {" A-Z", " S-X", " D-C", " F-V",
+                                                              " G-B", " H-N", " J-M", " K-,"};
+    setColour(p, 15);
+    for (int i = 0; i < 8; ++i) printAt(p, 13 + i, 73, kKeyLabels[static_cast<std::size_t>(i)]);
+    setColour(p, 14);
+    printAt(p, 21, 60, "start\xAA    cursor\xC4");
+    setColour(p, 15);
+    printAt(p, 21, 80, "*");
+    p.state.selectedRow = kStartRow;
+}
+
+void deselectElement(Program& p) {
+    printAt(p, p.state.selectedRow + 12, 80, " ");
+    p.state.selectedRow = kStartRow;
+    printAt(p, 21, 80, "*");
+}
+
+void showElementRow(Program& p, int i) {
+    if (i >= 1 && i <= kMaxElements)
+        showListRow(p, i, p.state.elementTable[static_cast<std::size_t>(i)].value);
+}
+
+void showElementRowZtx(Program& p, int i) {
+    if (i >= 1 && i <= kMaxElements) showListRow(p, i, p.state.elementTable[static_cast<std::size_t>(i)].ztx);
+}
+
+void refreshShownReadout(Program& p, int shownRow) {
+    auto& s = p.state;
+    if (!isElementRow(s, shownRow)) {
+        refreshCursorReadout(p);
+        return;
+    }
+    // A frequency change moves the selection mark to the start/cursor row; it goes back.
+    printAt(p, s.selectedRow + 12, 80, " ");
+    s.selectedRow = shownRow;
+    printAt(p, shownRow + 12, 80, "*");
+    showNodeReadout(p, shownRow);
+}
+
+}  // namespace vdx
