@@ -1,9 +1,9 @@
 // computeNetwork over a full ladder of eight elements: erase and redraw every arc.
 #include <benchmark/benchmark.h>
 
-#include "chart/frequency.h"
 #include "core/program.h"
 #include "core/startup.h"
+#include "drive/frequency.h"
 #include "network/engine.h"
 #include "platform/headless_platform.h"
 #include "platform/key_script.h"

@@ -5,6 +5,5 @@ namespace vdx {
 
 void cycleReflectionMode(Program& p);  // "P": |r| and phi, dB and phi, Re and Im
 void cycleComponentMode(Program& p);   // "O": X and B, Cs and Cp, Ls and Lp
-void setPointsPerArc(Program& p);      // Ctrl-P
 
 }  // namespace vdx

@@ -1,10 +1,10 @@
 #include "core/function_keys.h"
 
-#include "chart/frequency.h"
 #include "chart/layers.h"
-#include "chart/start_impedance.h"
+#include "drive/frequency.h"
+#include "drive/start_impedance.h"
+#include "drive/tuning.h"
 #include "network/element_editor.h"
-#include "network/tuning.h"
 #include "tools/montecarlo.h"
 
 namespace vdx {

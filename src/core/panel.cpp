@@ -128,6 +128,11 @@ void restorePanelBlock(Program& p) {
     putPanelBlock(p, p.state.panelBlock);
 }
 
+void restoreStartPanel(Program& p) {
+    if (p.state.panelSaved == 1) restorePanelBlock(p);
+    serviceEvents(p);
+}
+
 void saveChartArea(Program& p) {
     p.state.chartStrips[0] = p.screen.capture(0, 0, 470, 116);
     p.state.chartStrips[1] = p.screen.capture(0, 117, 470, 232);

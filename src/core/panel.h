@@ -33,6 +33,9 @@ void savePanelBlock(Program& p);
 Image capturePanelBlock(Program& p);
 void putPanelBlock(Program& p, const Image& block);
 void restorePanelBlock(Program& p);
+// Puts panel rows 22-23 back while they hold start values (panelSaved); used when the element editor and
+// the hardcopy end. Ends with a dispatch point.
+void restoreStartPanel(Program& p);
 // Called with the whole-screen viewport active.
 void saveChartArea(Program& p);
 void restoreChartArea(Program& p);

@@ -6,10 +6,10 @@
 
 #include "chart/cursor_readout.h"
 #include "chart/element_rows.h"
-#include "chart/frequency.h"
 #include "core/function_keys.h"
 #include "core/panel.h"
 #include "core/startup.h"
+#include "drive/frequency.h"
 #include "files/network_file.h"
 #include "platform/file_io.h"
 #include "rf/conversions.h"

@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "chart/start_values.h"
+#include "files/start_values.h"
 #include "rf/readout_math.h"
 #include "text/number_format.h"
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "chart/start_values.h"
+#include "files/start_values.h"
 
 namespace vdx {
 

@@ -8,7 +8,6 @@
 #include "chart/cursor_readout.h"
 #include "chart/element_rows.h"
 #include "chart/schematic.h"
-#include "chart/start_impedance.h"
 #include "core/function_keys.h"
 #include "core/panel.h"
 #include "network/engine.h"

@@ -7,9 +7,9 @@
 
 #include "chart/cursor_readout.h"
 #include "chart/element_rows.h"
-#include "chart/frequency.h"
 #include "core/function_keys.h"
 #include "core/panel.h"
+#include "drive/frequency.h"
 #include "network/engine.h"
 #include "platform/keys.h"
 #include "screen/chart_mapping.h"

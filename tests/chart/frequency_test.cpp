@@ -1,5 +1,5 @@
 // The working frequency: the "+"/"-" steps, what a change re-derives, and the sweep's marks.
-#include "chart/frequency.h"
+#include "drive/frequency.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The start impedance: F9 at the cursor, the four entries of "I", the impedance file, and the start
 // following the working frequency.
-#include "chart/start_impedance.h"
+#include "drive/start_impedance.h"
 
 #include <gtest/gtest.h>
 

@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "chart/frequency.h"
 #include "core/startup.h"
+#include "drive/frequency.h"
 #include "files/network_file.h"
 #include "screen/raster_primitives.h"
 #include "support/headless_run.h"

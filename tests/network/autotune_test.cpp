@@ -1,6 +1,6 @@
 // Autotune: the match it reaches, the Q weight and step schedule seen at the tuning steps'
 // dispatch points, what it leaves alone, ESC typed ahead, and what it restores for the main loop.
-#include "network/autotune.h"
+#include "drive/autotune.h"
 
 #include <gtest/gtest.h>
 
@@ -14,9 +14,9 @@
 #include "core/constants.h"
 #include "core/function_keys.h"
 #include "core/startup.h"
+#include "drive/tuning.h"
 #include "network/element_editor.h"
 #include "network/engine.h"
-#include "network/tuning.h"
 #include "platform/keys.h"
 #include "support/headless_run.h"
 

@@ -6,9 +6,9 @@
 #include <cstdlib>
 #include <string>
 
+#include "drive/tuning.h"
 #include "network/element_editor.h"
 #include "network/engine.h"
-#include "network/tuning.h"
 #include "rf/conversions.h"
 #include "support/headless_run.h"
 

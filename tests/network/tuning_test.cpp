@@ -1,6 +1,6 @@
 // Live tuning: the step arithmetic, which key moves which number, the deferred recomputation it
 // leaves for the main loop, F7 and the autotune exclusion mark.
-#include "network/tuning.h"
+#include "drive/tuning.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "chart/start_impedance.h"
+#include "drive/start_impedance.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,10 +8,10 @@
 
 #include "chart/cursor_readout.h"
 #include "chart/element_rows.h"
-#include "chart/start_values.h"
 #include "core/function_keys.h"
 #include "core/panel.h"
 #include "files/load_file.h"
+#include "files/start_values.h"
 #include "network/engine.h"
 #include "rf/numbers.h"
 #include "rf/readout_math.h"
@@ -277,11 +277,6 @@ void startFromEntryValues(Program& p) {
     if (mode <= 3) e.derivedReactance = seriesReactance(e.unitLetter, e.secondValue, s.workingFrequency);
     setCurrentGamma(p, startGammaAt(s, s.workingFrequency));
     applyStartPoint(p);
-}
-
-void restoreStartPanel(Program& p) {
-    if (p.state.panelSaved == 1) restorePanelBlock(p);
-    serviceEvents(p);
 }
 
 }  // namespace vdx

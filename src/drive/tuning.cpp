@@ -1,11 +1,11 @@
-#include "network/tuning.h"
+#include "drive/tuning.h"
 
 #include <algorithm>
 
 #include "chart/element_rows.h"
-#include "chart/frequency.h"
 #include "core/function_keys.h"
 #include "core/panel.h"
+#include "drive/frequency.h"
 #include "network/element_editor.h"
 
 namespace vdx {

@@ -17,8 +17,5 @@ void applyStartPoint(Program& p);
 void startFromTable(Program& p);
 // A start given as R with C or L, or as G with C or L, at the working frequency; other kinds are left.
 void startFromEntryValues(Program& p);
-// Puts panel rows 22-23 back while they hold start values (panelSaved); used when the element editor and
-// the hardcopy end. Ends with a dispatch point.
-void restoreStartPanel(Program& p);
 
 }  // namespace vdx

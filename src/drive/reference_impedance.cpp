@@ -1,4 +1,4 @@
-#include "chart/reference_impedance.h"
+#include "drive/reference_impedance.h"
 
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "network/autotune.h"
+#include "drive/autotune.h"
 
 #include <algorithm>
 #include <string>
@@ -7,8 +7,8 @@
 #include "chart/element_rows.h"
 #include "core/function_keys.h"
 #include "core/panel.h"
+#include "drive/tuning.h"
 #include "network/engine.h"
-#include "network/tuning.h"
 #include "platform/keys.h"
 
 namespace vdx {

@@ -20,6 +20,8 @@ void stepFrequencyDown(Program& p);
 // f0 and the normal points per arc come back afterwards.
 void frequencySweep(Program& p);
 
+// Ctrl-P: asks the points per arc; a drawn network is redrawn with them at f0.
+void setPointsPerArc(Program& p);
 // Beep, the "Buffer full" notice on row 23 for two seconds.
 void showBufferFull(Program& p);
 

@@ -1,4 +1,4 @@
-#include "chart/start_values.h"
+#include "files/start_values.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "chart/frequency.h"
+#include "drive/frequency.h"
 
 #include <array>
 #include <cstdint>
@@ -6,9 +6,9 @@
 
 #include "chart/cursor_readout.h"
 #include "chart/element_rows.h"
-#include "chart/start_impedance.h"
 #include "core/function_keys.h"
 #include "core/panel.h"
+#include "drive/start_impedance.h"
 #include "network/engine.h"
 #include "platform/keys.h"
 #include "screen/chart_mapping.h"
@@ -176,6 +176,27 @@ void frequencySweep(Program& p) {
     printWorkingFrequency(p);
     applyWorkingFrequency(p);
     refreshShownReadout(p, shownRow);
+    serviceEvents(p);
+}
+
+void setPointsPerArc(Program& p) {
+    auto& s = p.state;
+    savePanelBlock(p);
+    for (;;) {
+        clearPromptRows(p);
+        printAt(p, 22, 60, s.messages.msgPointsPerArc);
+        printAt(p, 23, 60, std::string(19, ' '));
+        printAt(p, 23, 60, "P=");
+        const double points = inputField(p, 23, 62).value;
+        if (points == 0) break;
+        if (!(points >= 1 && points <= 100)) continue;
+        s.configuredPointsPerArc = points;
+        s.pointsPerArc = points;
+        if (s.elementCount == 0) s.drawnPointsPerArc = points;
+        break;
+    }
+    restorePanelBlock(p);
+    if (s.elementCount > 0) applyWorkingFrequency(p);
     serviceEvents(p);
 }
 
