@@ -1,8 +1,8 @@
 // computeNetwork over a full ladder of eight elements: erase and redraw every arc.
 #include <benchmark/benchmark.h>
 
+#include "app/startup.h"
 #include "core/program.h"
-#include "core/startup.h"
 #include "drive/frequency.h"
 #include "network/engine.h"
 #include "platform/headless_platform.h"

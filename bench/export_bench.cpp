@@ -5,8 +5,8 @@
 #include <memory>
 #include <vector>
 
+#include "app/band_export.h"
 #include "core/program_state.h"
-#include "files/band_export.h"
 #include "network/band_response.h"
 #include "rf/conversions.h"
 

@@ -7,11 +7,12 @@
 #include <memory>
 #include <string>
 
-#include "chart/frequency.h"
+#include "app/commands.h"
+#include "app/startup.h"
 #include "core/function_keys.h"
 #include "core/program.h"
-#include "core/startup.h"
-#include "network/autotune.h"
+#include "drive/autotune.h"
+#include "drive/frequency.h"
 #include "network/engine.h"
 #include "platform/headless_platform.h"
 #include "platform/key_script.h"

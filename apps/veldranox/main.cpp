@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "app/band_export.h"
+#include "app/startup.h"
 #include "core/program.h"
-#include "core/startup.h"
-#include "files/band_export.h"
 #include "platform/file_io.h"
 #include "platform/headless_platform.h"
 #include "platform/key_script.h"

@@ -1,33 +1,15 @@
 #include "core/function_keys.h"
 
-#include "chart/layers.h"
-#include "drive/frequency.h"
-#include "drive/start_impedance.h"
-#include "drive/tuning.h"
-#include "network/element_editor.h"
-#include "tools/montecarlo.h"
+#include <cstddef>
 
 namespace vdx {
 
-void installFunctionKeys(Program& p) {
-    static constexpr std::array<FunctionKeyHandler, 11> kTable = {
-        nullptr,
-        toggleLayerZ,           // F1
-        toggleLayerY,           // F2
-        toggleLayerR,           // F3
-        toggleLayerQ,           // F4
-        enterWorkingFrequency,  // F5
-        selectNextElement,      // F6
-        changeTuningStep,       // F7
-        editElement,            // F8
-        setStartFromCursor,     // F9
-        monteCarloRun,          // F10
-    };
+void installFunctionKeys(Program& p, const std::array<FunctionKeyHandler, 11>& table) {
     auto& keys = p.functionKeys;
     if (!keys.installed) {
         // Handlers already set (tests) are kept.
         for (int n = 1; n <= 10; ++n)
-            if (!keys.handlers[n]) keys.handlers[n] = kTable[n];
+            if (!keys.handlers[n]) keys.handlers[n] = table[static_cast<std::size_t>(n)];
         keys.enabled.fill(true);
         keys.installed = true;
     }

@@ -1,10 +1,13 @@
 #pragma once
+#include <array>
+
 #include "core/program.h"
 
 namespace vdx {
 
-// Assigns the ten handlers and enables them; F1..F10 are captured as events from then on.
-void installFunctionKeys(Program& p);
+// Assigns the handlers of table[1..10] (keeping any already set) and enables them; F1..F10 are
+// captured as events from then on. The program's table is in app/commands.
+void installFunctionKeys(Program& p, const std::array<FunctionKeyHandler, 11>& table);
 // A dispatch point: services at most one pending function key, the lowest enabled one. The key is
 // disabled while its handler runs; a press meanwhile stays pending for a later dispatch point.
 void serviceEvents(Program& p);

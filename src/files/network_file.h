@@ -1,7 +1,7 @@
 #pragma once
 // The network file (".vdx"): the whole working design as 127 lines of text, one value a line, in one
 // fixed order (docs/network_file.md). The writer and the reader are pure; the commands around them
-// are in files/network_commands.h.
+// are in app/network_commands.h.
 #include <array>
 #include <string>
 #include <string_view>

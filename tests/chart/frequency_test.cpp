@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "app/startup.h"
 #include "chart/cursor_readout.h"
-#include "core/startup.h"
 #include "network/engine.h"
 #include "screen/raster_primitives.h"
 #include "support/chart_pixel.h"

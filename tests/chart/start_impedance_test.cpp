@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "app/startup.h"
 #include "core/messages.h"
 #include "core/panel.h"
-#include "core/startup.h"
 #include "rf/element.h"
 #include "screen/raster_primitives.h"
 #include "support/headless_run.h"

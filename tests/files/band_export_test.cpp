@@ -1,6 +1,6 @@
 // The band export against circuit formulas worked out here, against the chart's own engine, and its
 // refusals.
-#include "files/band_export.h"
+#include "app/band_export.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "core/startup.h"
+#include "app/startup.h"
 #include "drive/frequency.h"
 #include "files/network_file.h"
 #include "screen/raster_primitives.h"

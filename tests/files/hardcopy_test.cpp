@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "app/startup.h"
 #include "core/messages.h"
-#include "core/startup.h"
 #include "platform/printer_port.h"
 #include "rf/element.h"
 #include "support/headless_run.h"

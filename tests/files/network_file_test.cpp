@@ -14,9 +14,9 @@
 #include <string>
 #include <vector>
 
+#include "app/network_commands.h"
+#include "app/startup.h"
 #include "core/messages.h"
-#include "core/startup.h"
-#include "files/network_commands.h"
 #include "rf/element.h"
 #include "support/child_process.h"
 #include "support/headless_run.h"

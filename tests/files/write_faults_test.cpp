@@ -14,9 +14,9 @@
 #include <string>
 #include <vector>
 
+#include "app/network_commands.h"
 #include "core/messages.h"
 #include "files/hardcopy.h"
-#include "files/network_commands.h"
 #include "files/network_file.h"
 #include "platform/printer_port.h"
 #include "support/child_process.h"

@@ -11,9 +11,10 @@
 #include <utility>
 #include <vector>
 
+#include "app/commands.h"
+#include "app/startup.h"
 #include "core/constants.h"
 #include "core/function_keys.h"
-#include "core/startup.h"
 #include "drive/tuning.h"
 #include "network/element_editor.h"
 #include "network/engine.h"

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "chart/band_plot.h"
-#include "chart/frequency.h"
+#include "drive/frequency.h"
 #include "network/band_response.h"
 #include "rf/element.h"
 #include "rf/numbers.h"

@@ -8,8 +8,8 @@
 #include <random>
 #include <vector>
 
+#include "app/startup.h"
 #include "core/constants.h"
-#include "core/startup.h"
 #include "rf/conversions.h"
 #include "rf/numbers.h"
 #include "rf/readout_math.h"

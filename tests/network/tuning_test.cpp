@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "core/startup.h"
+#include "app/startup.h"
 #include "network/engine.h"
 #include "screen/raster_primitives.h"
 #include "support/headless_run.h"

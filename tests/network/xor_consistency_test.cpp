@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "network/engine.h"
+#include "screen/arc_store.h"
 #include "screen/chart_mapping.h"
 #include "screen/raster_primitives.h"
 #include "support/erase_network.h"

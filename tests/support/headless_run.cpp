@@ -6,7 +6,7 @@
 #include <iterator>
 #include <stdexcept>
 
-#include "core/startup.h"
+#include "app/startup.h"
 #include "platform/key_script.h"
 #include "platform/screen_text.h"
 

@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "app/startup.h"
 #include "chart/cursor_readout.h"
-#include "core/startup.h"
 #include "network/engine.h"
 #include "platform/key_script.h"
 #include "screen/marked_points.h"

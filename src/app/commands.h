@@ -1,15 +1,15 @@
 #pragma once
+// The composition of the program's commands: which routine each key and each function key runs.
+// Every subsystem below only provides the routines; this is the one place that knows them all.
 #include <string_view>
 
 #include "core/program.h"
 
 namespace vdx {
 
-enum class LoopExit { restart, quit };
-
-// The command loop: one key per pass, readout refresh and recomputation deferred until the
-// keyboard falls idle. Returns when the user confirms restart or quit.
-LoopExit runMainLoop(Program& p);
+// Assigns the F1..F10 handlers (keeping any already set) and enables them; F1..F10 are captured as
+// events from then on.
+void installFunctionKeys(Program& p);
 
 // What a pass does after an ordinary key: none (the key is in no table) and continueToRecompute
 // ("?") go on to a pending recomputation; done ends the pass; restart and quit leave the loop.

@@ -1,14 +1,15 @@
-#include "core/startup.h"
+#include "app/startup.h"
 
 #include <filesystem>
 
+#include "app/commands.h"
+#include "app/main_loop.h"
 #include "chart/cursor_readout.h"
 #include "chart/element_rows.h"
 #include "core/constants.h"
 #include "core/function_keys.h"
 #include "core/grid_picture.h"
 #include "core/help.h"
-#include "core/main_loop.h"
 #include "drive/frequency.h"
 #include "drive/reference_impedance.h"
 #include "files/config_file.h"

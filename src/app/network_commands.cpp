@@ -1,14 +1,14 @@
-#include "files/network_commands.h"
+#include "app/network_commands.h"
 
 #include <algorithm>
 #include <optional>
 #include <string>
 
+#include "app/startup.h"
 #include "chart/cursor_readout.h"
 #include "chart/element_rows.h"
 #include "core/function_keys.h"
 #include "core/panel.h"
-#include "core/startup.h"
 #include "drive/frequency.h"
 #include "files/network_file.h"
 #include "platform/file_io.h"

@@ -1,4 +1,4 @@
-#include "files/band_export.h"
+#include "app/band_export.h"
 
 #include <charconv>
 #include <cmath>

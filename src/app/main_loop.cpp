@@ -1,0 +1,67 @@
+#include "app/main_loop.h"
+
+#include <string>
+
+#include "app/commands.h"
+#include "chart/cursor_readout.h"
+#include "core/function_keys.h"
+#include "network/engine.h"
+#include "platform/keys.h"
+
+namespace vdx {
+namespace {
+
+bool isArrow(int scan) {
+    return scan == kScanUp || scan == kScanDown || scan == kScanLeft || scan == kScanRight;
+}
+
+// Nothing for a pass to do but wait for the keyboard.
+bool loopIdle(Program& p) {
+    return p.platform.keys().empty() && p.state.cursorMovedPending == 0 && p.state.recomputePending == 0 &&
+           !functionKeyWaiting(p);
+}
+
+}  // namespace
+
+LoopExit runMainLoop(Program& p) {
+    auto& s = p.state;
+    auto& input = p.platform.keys();
+    for (;;) {
+        p.platform.pumpEvents();
+        if (loopIdle(p)) p.platform.idle(-1.0);
+        // Keys in typed order: a function key pressed before the oldest waiting character runs
+        // first (its prompts take that character); one pressed after it waits for it.
+        while (serviceEventsPressedBefore(p, input.oldestOrder())) {
+        }
+        const std::string key = p.platform.pollKey();
+        const KeyOrder readAt = key.empty() ? kNoKeyOrder : input.lastPolledOrder();
+        const auto dispatchPoint = [&p, readAt] { serviceEventsPressedBefore(p, readAt); };
+        dispatchPoint();
+        if (const int scan = scanCodeOf(key); isArrow(scan)) {
+            moveCursor(p, scan);
+            s.cursorMovedPending = 1;
+            continue;
+        }
+        dispatchPoint();
+        if (s.cursorMovedPending == 1) {
+            // The key read in this pass is lost.
+            s.cursorMovedPending = 0;
+            refreshCursorReadout(p);
+            dispatchPoint();
+            continue;
+        }
+        dispatchPoint();
+        const CommandResult result = runKeyCommand(p, key);
+        if (result == CommandResult::quit) return LoopExit::quit;
+        if (result == CommandResult::restart) return LoopExit::restart;
+        if (result == CommandResult::done) continue;
+        dispatchPoint();
+        if (s.recomputePending == 1) {
+            s.recomputePending = 0;
+            computeNetwork(p);
+            dispatchPoint();
+        }
+    }
+}
+
+}  // namespace vdx
