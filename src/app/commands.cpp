@@ -4,7 +4,6 @@
 #include <cstddef>
 
 #include "app/network_commands.h"
-#include "chart/band_view.h"
 #include "chart/circles.h"
 #include "chart/cursor_readout.h"
 #include "chart/display_modes.h"
@@ -18,6 +17,7 @@
 #include "drive/tuning.h"
 #include "files/hardcopy.h"
 #include "network/element_editor.h"
+#include "tools/band_view.h"
 #include "tools/calculator.h"
 #include "tools/montecarlo.h"
 

@@ -1,4 +1,4 @@
-#include "chart/band_view.h"
+#include "tools/band_view.h"
 
 #include <algorithm>
 #include <array>
