@@ -112,17 +112,21 @@ std::string printFileName(int number) {
     return name;
 }
 
-void MemoryPrinterPort::beginJob() {
+void BufferingPrinterPort::beginJob() {
     current_.clear();
 }
 
-void MemoryPrinterPort::write(std::string_view bytes) {
+void BufferingPrinterPort::write(std::string_view bytes) {
     current_.append(bytes);
 }
 
-Status MemoryPrinterPort::endJob() {
+Status BufferingPrinterPort::endJob() {
     std::string job;
     job.swap(current_);
+    return deliver(std::move(job));
+}
+
+Status MemoryPrinterPort::deliver(std::string job) {
     if (!failure_.empty()) {
         std::string reason;
         reason.swap(failure_);
@@ -137,17 +141,7 @@ FilePrinterPort::FilePrinterPort(std::string folder, FileSystem& files)
     if (folder_.empty()) folder_ = ".";
 }
 
-void FilePrinterPort::beginJob() {
-    current_.clear();
-}
-
-void FilePrinterPort::write(std::string_view bytes) {
-    current_.append(bytes);
-}
-
-Status FilePrinterPort::endJob() {
-    std::string job;
-    job.swap(current_);
+Status FilePrinterPort::deliver(std::string job) {
     for (int number = 1; number <= kMaxPrintFiles; ++number) {
         const std::string path = folder_ + "/" + printFileName(number);
         const Status written = writeFileAtomically(path, job, files_, Replace::never);
@@ -162,17 +156,7 @@ Status FilePrinterPort::endJob() {
 SpoolerPrinterPort::SpoolerPrinterPort(std::string queue, std::string program, double timeLimitSeconds)
     : queue_(std::move(queue)), program_(std::move(program)), timeLimitSeconds_(timeLimitSeconds) {}
 
-void SpoolerPrinterPort::beginJob() {
-    current_.clear();
-}
-
-void SpoolerPrinterPort::write(std::string_view bytes) {
-    current_.append(bytes);
-}
-
-Status SpoolerPrinterPort::endJob() {
-    std::string job;
-    job.swap(current_);
+Status SpoolerPrinterPort::deliver(std::string job) {
     int pipeFds[2];
     if (::pipe2(pipeFds, O_CLOEXEC) != 0)
         return Status::failure("cannot start " + program_ + ": " + reasonOf(errno));

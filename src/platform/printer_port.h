@@ -23,21 +23,33 @@ class PrinterPort {
     virtual Status endJob() = 0;
 };
 
-// Keeps every finished job in memory: for tests.
-class MemoryPrinterPort : public PrinterPort {
+// Collects a job's bytes and hands the whole job over at its end: what every port below shares.
+class BufferingPrinterPort : public PrinterPort {
   public:
-    void beginJob() override;
-    void write(std::string_view bytes) override;
-    Status endJob() override;
+    void beginJob() final;
+    void write(std::string_view bytes) final;
+    Status endJob() final;
 
-    const std::vector<std::string>& jobs() const { return jobs_; }
     // The bytes of the job under way.
     const std::string& pending() const { return current_; }
+
+  private:
+    // Delivers one finished job; the buffer is already empty for the next one.
+    virtual Status deliver(std::string job) = 0;
+
+    std::string current_;
+};
+
+// Keeps every finished job in memory: for tests.
+class MemoryPrinterPort : public BufferingPrinterPort {
+  public:
+    const std::vector<std::string>& jobs() const { return jobs_; }
     // The next endJob reports this failure (and keeps nothing).
     void failNextJob(std::string reason) { failure_ = std::move(reason); }
 
   private:
-    std::string current_;
+    Status deliver(std::string job) override;
+
     std::vector<std::string> jobs_;
     std::string failure_;
 };
@@ -45,21 +57,18 @@ class MemoryPrinterPort : public PrinterPort {
 // Saves each job as a new file in a folder ("." is the current folder at the time of saving):
 // vdx-print-001.prn, vdx-print-002.prn, ..., the lowest number whose file does not exist. An existing
 // file is never replaced, and a failed save leaves no partial file. The files suit `lp -o raw`.
-class FilePrinterPort : public PrinterPort {
+class FilePrinterPort : public BufferingPrinterPort {
   public:
     explicit FilePrinterPort(std::string folder = ".", FileSystem& files = realFileSystem());
-
-    void beginJob() override;
-    void write(std::string_view bytes) override;
-    Status endJob() override;
 
     // The path of the last file saved, or "".
     const std::string& lastFile() const { return lastFile_; }
 
   private:
+    Status deliver(std::string job) override;
+
     std::string folder_;
     FileSystem& files_;
-    std::string current_;
     std::string lastFile_;
 };
 
@@ -67,7 +76,7 @@ class FilePrinterPort : public PrinterPort {
 // argument of its own, the job on its standard input. Waits for the spooler to take the job; a
 // spooler that cannot be started or that exits with a failure is reported, and one that has not
 // finished within the time limit is killed and the job reported as failed.
-class SpoolerPrinterPort : public PrinterPort {
+class SpoolerPrinterPort : public BufferingPrinterPort {
   public:
     static constexpr double kDefaultTimeLimitSeconds = 30.0;
 
@@ -75,15 +84,12 @@ class SpoolerPrinterPort : public PrinterPort {
     explicit SpoolerPrinterPort(std::string queue, std::string program = "lp",
                                 double timeLimitSeconds = kDefaultTimeLimitSeconds);
 
-    void beginJob() override;
-    void write(std::string_view bytes) override;
-    Status endJob() override;
-
   private:
+    Status deliver(std::string job) override;
+
     std::string queue_;
     std::string program_;
     double timeLimitSeconds_;
-    std::string current_;
 };
 
 // The name of the n-th print file: vdx-print-001.prn for n = 1.
