@@ -10,8 +10,10 @@
 #include "chart/frequency.h"
 #include "chart/schematic.h"
 #include "chart/start_impedance.h"
+#include "core/desktop_commands.h"
 #include "core/function_keys.h"
 #include "core/help.h"
+#include "files/design_commands.h"
 #include "files/hardcopy.h"
 #include "files/network_commands.h"
 #include "network/autotune.h"
@@ -114,13 +116,16 @@ CommandResult runKeyCommand(Program& p, std::string_view key) {
         if (key == "+" || key == "-") p.state.recomputePending = 0;  // they recompute by themselves
         return key == "?" ? CommandResult::continueToRecompute : CommandResult::done;
     }
+    if (runDesktopCommand(p, key)) return CommandResult::done;
     return CommandResult::none;
 }
 
 LoopExit runMainLoop(Program& p) {
     auto& s = p.state;
     auto& input = p.platform.keys();
+    int tunedElement = -1;  // of the key of the pass before, for the undo history
     for (;;) {
+        noteDesignChange(p, tunedElement);
         p.platform.pumpEvents();
         if (loopIdle(p)) p.platform.idle(-1.0);
         // Keys in typed order: a function key pressed before the oldest waiting character runs
@@ -130,9 +135,14 @@ LoopExit runMainLoop(Program& p) {
         const std::string key = p.platform.pollKey();
         const KeyOrder readAt = key.empty() ? kNoKeyOrder : input.lastPolledOrder();
         const auto dispatchPoint = [&p, readAt] { serviceEventsPressedBefore(p, readAt); };
+        tunedElement = noteKeyForHistory(p, key);
         dispatchPoint();
         if (const int scan = scanCodeOf(key); isArrow(scan)) {
             moveCursor(p, scan);
+            s.cursorMovedPending = 1;
+            continue;
+        }
+        if (moveCursorByKey(p, key)) {
             s.cursorMovedPending = 1;
             continue;
         }

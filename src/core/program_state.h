@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/messages.h"
+#include "files/design_history.h"
 #include "network/network_model.h"
 #include "platform/raster.h"
 #include "rf/readout_math.h"
@@ -115,8 +116,14 @@ struct ProgramState {
     Image elementBoxSave;
     std::array<std::array<std::int16_t, 2>, kMarkedPointPlaces> markedPoints{};
     int markedCount = 0;
+    // One bit per screen pixel: set where an odd number of marks ("Y", sweep, MonteCarlo, "^") lie,
+    // so that a design brought back by undo can show them again. Cleared with the screen.
+    std::array<std::uint64_t, kScreenWidth * kScreenHeight / 64> markParity{};
 
     CalculatorState calculator;
+
+    // The designs Ctrl-Z and Ctrl-Y step through.
+    DesignHistory history;
 
     // MonteCarlo: the nominal elements saved around a run, and the one random generator, seeded
     // once with a fixed seed so that a sequence of runs repeats after every start.

@@ -9,6 +9,7 @@
 #include "chart/raster_primitives.h"
 #include "chart/reference_impedance.h"
 #include "core/constants.h"
+#include "chart/marked_points.h"
 #include "core/function_keys.h"
 #include "core/help.h"
 #include "core/main_loop.h"
@@ -115,6 +116,7 @@ void resetScreen(Program& p) {
     p.screen.clearScreen();
     p.screen.box(0, 0, kFrameRight, kFrameBottom, 14);
     setChartViewport(p);
+    clearMarkParity(p.state);  // the marks went with the screen
     serviceEvents(p);
 }
 

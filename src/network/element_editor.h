@@ -25,6 +25,9 @@ void selectNextElement(Program& p);
 // Rows 3-11 again for what they show, after f0 or the network changed: the output of element
 // shownRow (the selection, which comes back to it), or else the cursor's point.
 void refreshShownReadout(Program& p, int shownRow);
+// Del: the selected element leaves the network, the ones after it move up, their rows and arcs are
+// drawn again and nothing is selected. Beeps when no element is selected.
+void deleteSelectedElement(Program& p);
 // "U": every parameter of the selected element (or of the spare row) in a box under the chart,
 // until a key is pressed.
 void showElementParameters(Program& p);

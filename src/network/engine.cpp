@@ -52,6 +52,19 @@ void toggleEndMarker(Program& p) {
     xorSprite(p, s.endMarkerDot, x + 1, y - 1);
 }
 
+void eraseArcs(Program& p, int from, int to) {
+    auto& s = p.state;
+    const int drawn = wholePointsPerArc(s.drawnPointsPerArc);
+    for (int i = std::max(from, 1); i <= std::min(to, kMaxElements); ++i) {
+        auto& node = s.gammaTable[static_cast<std::size_t>(i)];
+        if (node[2] == 0) continue;
+        const auto& store = s.arcPointStore[static_cast<std::size_t>(i)];
+        for (int k = 1; k <= drawn; ++k)
+            toggleStoredPoint(p, store[static_cast<std::size_t>(2 * k)], store[static_cast<std::size_t>(2 * k + 1)]);
+        node[2] = 0;
+    }
+}
+
 void computeNetwork(Program& p) {
     auto& s = p.state;
     if (s.gammaTable[1][2] == 1) toggleEndMarker(p);

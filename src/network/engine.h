@@ -12,6 +12,9 @@ inline constexpr int kMaxPointsPerArc = 104;  // what one row of the arc store h
 void computeNetwork(Program& p);
 // The four yellow dots around the network's end point (XOR: drawing twice erases).
 void toggleEndMarker(Program& p);
+// Takes the arcs of elements from..to off the chart and marks them not drawn, so that a later
+// computation draws them afresh (the end marker stays as it is).
+void eraseArcs(Program& p, int from, int to);
 // The whole part of a points-per-arc setting, within what the arc store holds.
 int wholePointsPerArc(double pointsPerArc);
 

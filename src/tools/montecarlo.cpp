@@ -211,12 +211,14 @@ void monteCarloRun(Program& p) {
 }
 
 void toggleMarks(Program& p) {
-    const auto& s = p.state;
+    auto& s = p.state;
     const int count = std::clamp(s.markedCount, 0, kMarkedPointPlaces);
     for (int k = 0; k < count; ++k) {
         const auto& entry = s.markedPoints[static_cast<std::size_t>(k)];
         // Entries off the chart were recorded but never drawn.
-        if (insideChartViewport(entry[0], entry[1])) toggleMarkBits(p.screen, entry[0], entry[1]);
+        if (!insideChartViewport(entry[0], entry[1])) continue;
+        toggleMarkBits(p.screen, entry[0], entry[1]);
+        flipMarkParity(p.state, entry[0], entry[1]);
     }
     serviceEvents(p);
 }

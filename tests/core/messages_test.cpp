@@ -71,18 +71,19 @@ const std::vector<NamedEntry>& allEntries() {
         {"msgSaveFailed", &MessageTable::msgSaveFailed},
         {"msgPrintFailed", &MessageTable::msgPrintFailed},
         {"msgBadFile", &MessageTable::msgBadFile},
+        {"msgPictureSaved", &MessageTable::msgPictureSaved},
     };
     return entries;
 }
 
-static_assert(sizeof(MessageTable) == 37 * sizeof(std::string), "a message entry is missing from allEntries");
+static_assert(sizeof(MessageTable) == 38 * sizeof(std::string), "a message entry is missing from allEntries");
 
 bool isPrintableAscii(unsigned char c) {
     return c >= 32 && c <= 126;
 }
 
 TEST(MessageTable, EveryEntryFilledAndTheTwoLanguagesDistinct) {
-    ASSERT_EQ(allEntries().size(), 37u);
+    ASSERT_EQ(allEntries().size(), 38u);
     for (const auto& [name, entry] : allEntries()) {
         SCOPED_TRACE(name);
         EXPECT_FALSE((english().*entry).empty());
@@ -142,6 +143,7 @@ TEST(MessageTable, Lengths) {
         {"msgSaveFailed", &MessageTable::msgSaveFailed, 19, 19},
         {"msgPrintFailed", &MessageTable::msgPrintFailed, 19, 19},
         {"msgBadFile", &MessageTable::msgBadFile, 19, 19},
+        {"msgPictureSaved", &MessageTable::msgPictureSaved, 19, 19},
         // 19 in Italian only.
         {"msgLineImpedancePrompt", &MessageTable::msgLineImpedancePrompt, 20, 19},
         {"msgSaveNet", &MessageTable::msgSaveNet, 20, 19},
@@ -198,6 +200,8 @@ TEST(MessageTable, ExactTexts) {
         {"msgPrintFailed", &MessageTable::msgPrintFailed, sp(2) + "Print failed" + sp(5),
          sp(2) + "Stampa fallita" + sp(3)},
         {"msgBadFile", &MessageTable::msgBadFile, sp(2) + "Bad file" + sp(9), " File errato" + sp(7)},
+        {"msgPictureSaved", &MessageTable::msgPictureSaved, sp(2) + "Picture saved" + sp(4),
+         sp(2) + "Immagine salvata" + sp(1)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
