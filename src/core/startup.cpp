@@ -14,6 +14,7 @@
 #include "core/help.h"
 #include "core/main_loop.h"
 #include "files/config_file.h"
+#include "files/network_commands.h"
 #include "network/element_editor.h"
 #include "platform/file_io.h"
 
@@ -205,10 +206,26 @@ void beginNewNetwork(Program& p) {
     serviceEvents(p);
 }
 
-void runProgram(Program& p) {
+void beginLoadedNetwork(Program& p, const NetworkFileRead& design) {
+    auto& s = p.state;
+    serviceEvents(p);
+    resetNetworkState(s);
+    resetScreen(p);
+    makeDotImages(p);
+    installFunctionKeys(p);
+    s.autotuneExcluded.fill(0);
+    s.excludedCount = 0;
+    showDesign(p, design);
+    serviceEvents(p);
+}
+
+void runProgram(Program& p, const NetworkFileRead* design) {
     startProgram(p);
-    for (;;) {
-        beginNewNetwork(p);
+    for (bool first = true;; first = false) {
+        if (first && design)
+            beginLoadedNetwork(p, *design);
+        else
+            beginNewNetwork(p);
         if (runMainLoop(p) == LoopExit::quit) break;
     }
 }
