@@ -46,9 +46,9 @@ inline constexpr int kMarkedPointPlaces = 5051;
 
 // The complex calculator's terms, kept for the whole run and stored with a network.
 struct CalculatorState {
-    std::array<double, 2> first{};   // rectangular: re, im; polar: magnitude, angle in degrees
+    std::array<double, 2> first{};  // rectangular: re, im; polar: magnitude, angle in degrees
     std::array<double, 2> second{};
-    int firstPolar = 0;              // 0 rectangular ("i"), 1 polar ("f")
+    int firstPolar = 0;  // 0 rectangular ("i"), 1 polar ("f")
     int secondPolar = 0;
     char operation = '+';            // '+', '-', '*', '/', 'E' (exp of the first term), 'L' (ln)
     std::array<double, 2> result{};  // re, im of the last result

@@ -26,14 +26,36 @@ int wrap(int index) {
 }  // namespace
 
 bool sameDesign(const NetworkRecord& a, const NetworkRecord& b) {
-    const std::array<double, 15> na = {a.workingFrequency, a.referenceImpedance, a.elementCount,
-                                       a.startImpedanceMode, a.secondValue, a.firstValue,
-                                       a.polarMagnitude, a.polarAngleDeg, a.shownSecond, a.shownFirst,
-                                       a.startRe, a.startIm, a.startSet, a.startX, a.startY};
-    const std::array<double, 15> nb = {b.workingFrequency, b.referenceImpedance, b.elementCount,
-                                       b.startImpedanceMode, b.secondValue, b.firstValue,
-                                       b.polarMagnitude, b.polarAngleDeg, b.shownSecond, b.shownFirst,
-                                       b.startRe, b.startIm, b.startSet, b.startX, b.startY};
+    const std::array<double, 15> na = {a.workingFrequency,
+                                       a.referenceImpedance,
+                                       a.elementCount,
+                                       a.startImpedanceMode,
+                                       a.secondValue,
+                                       a.firstValue,
+                                       a.polarMagnitude,
+                                       a.polarAngleDeg,
+                                       a.shownSecond,
+                                       a.shownFirst,
+                                       a.startRe,
+                                       a.startIm,
+                                       a.startSet,
+                                       a.startX,
+                                       a.startY};
+    const std::array<double, 15> nb = {b.workingFrequency,
+                                       b.referenceImpedance,
+                                       b.elementCount,
+                                       b.startImpedanceMode,
+                                       b.secondValue,
+                                       b.firstValue,
+                                       b.polarMagnitude,
+                                       b.polarAngleDeg,
+                                       b.shownSecond,
+                                       b.shownFirst,
+                                       b.startRe,
+                                       b.startIm,
+                                       b.startSet,
+                                       b.startX,
+                                       b.startY};
     if (!sameNumbers(na, nb) || a.unitLetter != b.unitLetter || a.menuLetter != b.menuLetter) return false;
     for (std::size_t i = 0; i < a.main.size(); ++i)
         if (!sameNumbers(a.main[i], b.main[i]) || !sameNumbers(a.secondary[i], b.secondary[i])) return false;

@@ -60,7 +60,8 @@ void eraseArcs(Program& p, int from, int to) {
         if (node[2] == 0) continue;
         const auto& store = s.arcPointStore[static_cast<std::size_t>(i)];
         for (int k = 1; k <= drawn; ++k)
-            toggleStoredPoint(p, store[static_cast<std::size_t>(2 * k)], store[static_cast<std::size_t>(2 * k + 1)]);
+            toggleStoredPoint(p, store[static_cast<std::size_t>(2 * k)],
+                              store[static_cast<std::size_t>(2 * k + 1)]);
         node[2] = 0;
     }
 }

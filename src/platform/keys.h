@@ -66,11 +66,15 @@ struct MouseWheel {
 
 // A left click on screen pixel (x, y); both are kept within 0..32767.
 inline std::string mouseClickKey(int xPx, int yPx) {
-    const auto byte = [](int v, int shift) { return static_cast<char>(((v < 0 ? 0 : v & 0x7FFF) >> shift) & 0xFF); };
+    const auto byte = [](int v, int shift) {
+        return static_cast<char>(((v < 0 ? 0 : v & 0x7FFF) >> shift) & 0xFF);
+    };
     return std::string{'\0', kMouseClickMarker, byte(xPx, 8), byte(xPx, 0), byte(yPx, 8), byte(yPx, 0)};
 }
 inline std::string mouseWheelKey(int notches, bool shift) {
-    const int n = notches < -kMaxWheelNotches ? -kMaxWheelNotches : notches > kMaxWheelNotches ? kMaxWheelNotches : notches;
+    const int n = notches < -kMaxWheelNotches  ? -kMaxWheelNotches
+                  : notches > kMaxWheelNotches ? kMaxWheelNotches
+                                               : notches;
     return std::string{'\0', kMouseWheelMarker, static_cast<char>(n + kMaxWheelNotches), shift ? '\1' : '\0'};
 }
 inline bool mouseClickOf(std::string_view key, MouseClick& click) {

@@ -458,7 +458,9 @@ void SdlPlatform::present() {
     // Sharp pixels: an integer nearest-neighbour step, then a smooth step to the 4:3 rectangle.
     SDL_Texture* source = rasterTexture_;
     PreScale scale{};
-    SDL_Texture* target = rect.w > 0 ? targetFor(rect.w, rect.h) : nullptr;
+    // The integer step is chosen for the whole 4:3 area, so the thin bell frame costs no sharpness.
+    const PixelRect outer = letterboxRect(outputWidth, outputHeight);
+    SDL_Texture* target = rect.w > 0 ? targetFor(outer.w, outer.h) : nullptr;
     if (target && SDL_SetRenderTarget(renderer_, target) == 0) {
         if (target != presentedSource_) changed = whole;  // a new target holds nothing yet
         scale = targetScale_;

@@ -313,8 +313,8 @@ PixelRect framedPictureRect(int outputWidthPx, int outputHeightPx) {
 }
 
 bool screenPixelAt(const PixelRect& picture, int xPx, int yPx, int& screenX, int& screenY) {
-    if (picture.w <= 0 || picture.h <= 0 || xPx < picture.x || yPx < picture.y || xPx >= picture.x + picture.w ||
-        yPx >= picture.y + picture.h)
+    if (picture.w <= 0 || picture.h <= 0 || xPx < picture.x || yPx < picture.y ||
+        xPx >= picture.x + picture.w || yPx >= picture.y + picture.h)
         return false;
     screenX = static_cast<int>(static_cast<long long>(xPx - picture.x) * kScreenWidth / picture.w);
     screenY = static_cast<int>(static_cast<long long>(yPx - picture.y) * kScreenHeight / picture.h);

@@ -7,9 +7,9 @@
 namespace vdx {
 
 // Powers of ten of the units the editor's fields are in.
-inline constexpr int kUnitOne = 0;            // ohm, metre, a ratio
-inline constexpr int kUnitMicrohenry = -6;    // inductance
-inline constexpr int kUnitPicofarad = -12;    // capacitance
+inline constexpr int kUnitOne = 0;          // ohm, metre, a ratio
+inline constexpr int kUnitMicrohenry = -6;  // inductance
+inline constexpr int kUnitPicofarad = -12;  // capacitance
 
 // The characters a prefixed field accepts beyond the number's own: p n u m k and µ (code page 437 0xE6).
 inline constexpr std::string_view kSiPrefixCharacters = "pnumk\xE6";

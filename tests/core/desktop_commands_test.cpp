@@ -1,6 +1,7 @@
 // Del, the mouse, Ctrl+arrows, F12 and the window title, driven through key scripts.
-#include <gtest/gtest.h>
+#include "core/desktop_commands.h"
 
+#include <gtest/gtest.h>
 #include <png.h>
 #include <sys/stat.h>
 
@@ -8,7 +9,6 @@
 #include <fstream>
 #include <string>
 
-#include "core/desktop_commands.h"
 #include "support/headless_run.h"
 #include "support/test_program.h"
 
@@ -18,7 +18,8 @@ namespace {
 namespace fs = std::filesystem;
 
 const std::string kStart = test::kToMainLoop + "II25{Enter}X-30{Enter}";
-const std::string kL = "{F8}L0.05{Enter}S", kC = "{F8}C20{Enter}P", kT = "{F8}T0.3{Enter}50{Enter}0.66{Enter}{Enter}4";
+const std::string kL = "{F8}L0.05{Enter}S", kC = "{F8}C20{Enter}P",
+                  kT = "{F8}T0.3{Enter}50{Enter}0.66{Enter}{Enter}4";
 
 int beepsOf(const test::HeadlessRun& run) {
     int beeps = 0;
@@ -172,7 +173,8 @@ TEST_F(Desktop, TheWheelTunesTheSelectedElementAndKeepsItSelected) {
     const Case cases[] = {
         {"two notches up", "{F6}{F6}{F6}{wheel 2}", v * up * up, zt, 3},
         {"one notch down", "{F6}{F6}{F6}{wheel -1}", v * down, zt, 3},
-        {"shift: the line impedance", "{F6}{F6}{F6}{wheel 3 shift}{wheel -1 shift}", v, zt * up * up * up * down, 3},
+        {"shift: the line impedance", "{F6}{F6}{F6}{wheel 3 shift}{wheel -1 shift}", v,
+         zt * up * up * up * down, 3},
         {"nothing selected: nothing", "{wheel 5}", v, zt, 9},
     };
     for (const auto& c : cases) {

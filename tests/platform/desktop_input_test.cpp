@@ -33,7 +33,8 @@ TEST(MouseKeys, RoundTripAndStayApartFromKeys) {
 }
 
 TEST(KeyScript, MouseDirectivesAndCtrlArrows) {
-    const KeyScript script = parseKeyScript("{click 234,173}{wheel -3 shift}{wheel 2}{Ctrl-Left}{Ctrl-Down*2}");
+    const KeyScript script =
+        parseKeyScript("{click 234,173}{wheel -3 shift}{wheel 2}{Ctrl-Left}{Ctrl-Down*2}");
     ASSERT_TRUE(script.error.empty()) << script.error;
     ASSERT_EQ(script.steps.size(), 6u);
     EXPECT_EQ(script.steps[0].key, mouseClickKey(234, 173));
@@ -93,9 +94,9 @@ TEST(WindowGeometry, ScreenPixelUnderTheMouse) {
 TEST(WindowPicture, SharpColumnsAndRowsBlendedOnlyAtTheirEdges) {
     Raster screen;
     screen.setViewport(0, 0, kScreenWidth - 1, kScreenHeight - 1);
-    screen.fillBox(0, 0, kScreenWidth - 1, kScreenHeight - 1, 1);      // #0000AA
-    screen.fillBox(0, 175, kScreenWidth - 1, kScreenHeight - 1, 15);   // bottom half #FFFFFF
-    screen.fillBox(320, 0, 320, kScreenHeight - 1, 12);                 // one column #FF5555
+    screen.fillBox(0, 0, kScreenWidth - 1, kScreenHeight - 1, 1);     // #0000AA
+    screen.fillBox(0, 175, kScreenWidth - 1, kScreenHeight - 1, 15);  // bottom half #FFFFFF
+    screen.fillBox(320, 0, 320, kScreenHeight - 1, 12);               // one column #FF5555
     const std::vector<std::uint8_t> rgba = windowPictureRgba(screen, kPictureWidth, kPictureHeight);
     ASSERT_EQ(rgba.size(), std::size_t{kPictureWidth} * kPictureHeight * 4);
     const auto at = [&](int x, int y, int c) { return rgba[(std::size_t(y) * kPictureWidth + x) * 4 + c]; };

@@ -20,16 +20,16 @@ TEST(SiPrefix, ScalesIntoTheFieldsUnit) {
         {"150m", kUnitOne, 0.15},
         {"4.7k", kUnitOne, 4700},
         {"1u", kUnitMicrohenry, 1},
-        {"10\xE6", kUnitPicofarad, 1e7},     // the micro sign of code page 437
+        {"10\xE6", kUnitPicofarad, 1e7},  // the micro sign of code page 437
         {"3p", kUnitPicofarad, 3},
         {"3p", kUnitMicrohenry, 3e-6},
         {"-1.5m", kUnitOne, -0.0015},
-        {"1e3k", kUnitOne, 1e6},             // an exponent and a prefix add up
-        {"2.5kohm", kUnitOne, 2500},         // what follows the prefix is ignored
+        {"1e3k", kUnitOne, 1e6},      // an exponent and a prefix add up
+        {"2.5kohm", kUnitOne, 2500},  // what follows the prefix is ignored
         {".1n", kUnitPicofarad, 100},
-        {"47", kUnitPicofarad, 47},          // no prefix: as typed
-        {"1e", kUnitOne, 1},                 // an "e" without digits is no prefix either
-        {"k", kUnitOne, 0},                  // no number
+        {"47", kUnitPicofarad, 47},  // no prefix: as typed
+        {"1e", kUnitOne, 1},         // an "e" without digits is no prefix either
+        {"k", kUnitOne, 0},          // no number
         {"", kUnitOne, 0},
     };
     for (const auto& c : cases) EXPECT_DOUBLE_EQ(prefixedValue(c.text, c.unit), c.expected) << c.text;
