@@ -13,12 +13,12 @@
 #include <string>
 #include <vector>
 
+#include "chart/cursor_readout.h"
 #include "chart/marked_points.h"
 #include "chart/raster_primitives.h"
 #include "core/startup.h"
 #include "network/engine.h"
 #include "platform/key_script.h"
-#include "chart/cursor_readout.h"
 #include "support/chart_pixel.h"
 #include "support/headless_run.h"
 #include "tools/random.h"
