@@ -76,7 +76,6 @@ struct ProgramState {
     int tuningStep = 100;  // units of 1/10000
     int savedTuningStep = 100;
     int inputRightLimit = 79;
-    std::array<int, 11> bitMasks{};
 
     // Network state, reset by every new network.
     int elementCount = 0;
@@ -147,7 +146,7 @@ struct ProgramState {
     std::array<std::array<std::int16_t, kGridListWords>, 3> gridLists{};
     std::array<int, 3> gridListLengths = kGridListLengths;
     Image labelZ, labelY, labelR, labelQ, labelQ05, labelQ1, labelQ2, labelQ5;
-    Image dotColour1, dotColour2, dotColour4, cursorDot, endMarkerDot, markDot, startMarkerBox;
+    Image dotColour2, cursorDot, endMarkerDot, markDot, startMarkerBox;
     MessageTable messages;
 
     // Screen regions saved by commands that write over them.

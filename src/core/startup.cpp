@@ -70,9 +70,7 @@ Image captureDot(Program& p, int colour) {
 
 void makeDotImages(Program& p) {
     auto& s = p.state;
-    s.dotColour1 = captureDot(p, 1);
     s.dotColour2 = captureDot(p, 2);
-    s.dotColour4 = captureDot(p, 4);
     s.cursorDot = captureDot(p, 15);
     p.screen.box(10, 10, 12, 12, 12);
     s.startMarkerBox = p.screen.capture(10, 10, 12, 12);
@@ -123,7 +121,6 @@ void resetScreen(Program& p) {
 
 void startProgram(Program& p) {
     auto& s = p.state;
-    for (int i = 0; i <= 7; ++i) s.bitMasks[static_cast<std::size_t>(i)] = 1 << i;
     s.qArcTable = buildQArcTable();
     p.screen.selectMode();
     setColour(p, 15);
