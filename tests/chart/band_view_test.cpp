@@ -17,13 +17,15 @@
 #include <vector>
 
 #include "support/headless_run.h"
+#include "support/program_pi.h"
 #include "support/test_picture.h"
 
 namespace vdx {
 namespace {
 
+using test::kProgramPi;
+
 using Complex = std::complex<double>;
-constexpr double kPi = 3.1415927;
 
 // Z0 = 50, f0 = 100 MHz; the start 25 ohm with 53.05 pF in series (25 - j30 ohm at 100 MHz).
 const std::string kStart = test::kToMainLoop + "II25{Enter}C53.05{Enter}";
@@ -31,12 +33,12 @@ const std::string kStart = test::kToMainLoop + "II25{Enter}C53.05{Enter}";
 const std::string kMatch = kStart + "{F8}L0.0875{Enter}S{F8}C31.8{Enter}P";
 
 Complex startOhm(double f) {
-    return {25, -1 / (2 * kPi * f * 53.05e-6)};
+    return {25, -1 / (2 * kProgramPi * f * 53.05e-6)};
 }
 
 Complex matchOhm(double f) {
-    const Complex z = startOhm(f) + Complex(0, 2 * kPi * f * 0.0875);
-    return 1.0 / (1.0 / z + Complex(0, 2 * kPi * f * 31.8e-6));
+    const Complex z = startOhm(f) + Complex(0, 2 * kProgramPi * f * 0.0875);
+    return 1.0 / (1.0 / z + Complex(0, 2 * kProgramPi * f * 31.8e-6));
 }
 
 // What the view shows of a load across f1..f2, straight from the formulas.

@@ -17,16 +17,17 @@
 #include "network/engine.h"
 #include "support/chart_pixel.h"
 #include "support/headless_run.h"
+#include "support/program_pi.h"
 
 namespace vdx {
 namespace {
+
+using test::kProgramPi;
 
 using cd = std::complex<double>;
 using test::gammaOf;
 using test::Pixel;
 using test::pixelOf;
-
-constexpr double kPiValue = 3.1415927;  // the program's pi
 
 // A program on a blank chart with the sprites made, Z0 = 50 and a start point; keys come from the
 // script as the prompts ask for them.
@@ -103,7 +104,7 @@ std::string sweepKeys(const char* start, const char* stop, const char* increment
 
 // Output of a series 0.1 uH after 50 ohm, the network the sweep tests use.
 Pixel seriesInductorOutput(double freqMhz) {
-    return pixelOf(gammaOf(cd(50, 2 * kPiValue * freqMhz * 0.1), 50));
+    return pixelOf(gammaOf(cd(50, 2 * kProgramPi * freqMhz * 0.1), 50));
 }
 
 // The recorded entries of a pass: its output, then the twelve cross pixels when it is emphasised.
@@ -126,7 +127,7 @@ TEST(FrequencyStep, PlusRaisesByOneMegahertzAndTheNetworkFollows) {
     // Left for the main loop to clear without computing: the step has recomputed already.
     EXPECT_EQ(f.run.state.recomputePending, 1);
     const auto& node = f.run.state.gammaTable[1];
-    const cd expected = gammaOf(cd(50, 2 * kPiValue * 101 * 0.1), 50);
+    const cd expected = gammaOf(cd(50, 2 * kProgramPi * 101 * 0.1), 50);
     EXPECT_NEAR(node[0], expected.real(), 1e-12);
     EXPECT_NEAR(node[1], expected.imag(), 1e-12);
     // The readout record is the start point's, and no element is selected.
@@ -177,7 +178,7 @@ TEST(ApplyFrequency, ComponentStartIsDerivedAgainAtTheNewFrequency) {
     s.startEntry.unitLetter = 'C';
     s.startEntry.menuLetter = 'I';
     f.run.runWith(applyWorkingFrequency);
-    const double x100 = -1 / (2 * kPiValue * 100 * 100 * 1e-6);
+    const double x100 = -1 / (2 * kProgramPi * 100 * 100 * 1e-6);
     EXPECT_NEAR(s.startEntry.derivedReactance, x100, 1e-9);
     EXPECT_NEAR(s.gammaTable[0][0], gammaOf(cd(50, x100), 50).real(), 1e-12);
     EXPECT_NEAR(s.gammaTable[0][1], gammaOf(cd(50, x100), 50).imag(), 1e-12);
@@ -207,7 +208,7 @@ TEST(ApplyFrequency, FixedStartKeepsItsPointAndCancelsTheSelectionMark) {
     EXPECT_EQ(f.run.cells(21, 80, 80), "*");
     // Parallel 10 pF at 150 MHz, computed in admittance.
     const cd zStart = 50.0 * (1.0 + start) / (1.0 - start);
-    const cd z = 1.0 / (1.0 / zStart + cd(0, 2 * kPiValue * 150 * 10 * 1e-6));
+    const cd z = 1.0 / (1.0 / zStart + cd(0, 2 * kProgramPi * 150 * 10 * 1e-6));
     EXPECT_NEAR(s.gammaTable[1][0], gammaOf(z, 50).real(), 1e-12);
     EXPECT_NEAR(s.gammaTable[1][1], gammaOf(z, 50).imag(), 1e-12);
 }
@@ -228,7 +229,7 @@ TEST(Sweep, UpwardsRunsEveryFrequencyOfTheBandAndRestores) {
     EXPECT_EQ(f.run.cells(24, 60, 78), std::string(19, ' '));
     // The network is back at f0 with full arcs.
     EXPECT_EQ(s.drawnPointsPerArc, 20);
-    const cd back = gammaOf(cd(50, 2 * kPiValue * 123 * 0.1), 50);
+    const cd back = gammaOf(cd(50, 2 * kProgramPi * 123 * 0.1), 50);
     EXPECT_NEAR(s.gammaTable[1][0], back.real(), 1e-12);
     EXPECT_NEAR(s.gammaTable[1][1], back.imag(), 1e-12);
 }
@@ -435,7 +436,7 @@ TEST(ReadoutAfterFrequencyChange, ShowsWhatItShowedAtTheNewFrequency) {
     dir.write("vdx.cfg", test::kEnglishConfig);
     const std::string design = test::kToMainLoop + "II25{Enter}X-30{Enter}{F8}L0.05{Enter}S{F8}C20{Enter}P";
     const auto nodeImpedance = [](int node, double freqMhz) {
-        const double w = 2 * kPiValue * freqMhz;
+        const double w = 2 * kProgramPi * freqMhz;
         const cd z1 = cd(25, -30) + cd(0, w * 0.05);
         return node == 1 ? z1 : 1.0 / (1.0 / z1 + cd(0, w * 20e-6));
     };
@@ -468,7 +469,7 @@ TEST(ReadoutAfterFrequencyChange, ShowsWhatItShowedAtTheNewFrequency) {
         EXPECT_NEAR(shown(3), z.real(), std::abs(z.real()) * 1e-4) << c.name << ": R";
         if (c.node == 0) {
             EXPECT_EQ(run.cells(4, 60, 64), " Ls= ") << c.name;
-            const double ls = z.imag() / (2 * kPiValue * c.freqMhz);
+            const double ls = z.imag() / (2 * kProgramPi * c.freqMhz);
             EXPECT_NEAR(shown(4), ls, ls * 1e-4) << c.name << ": Ls";
         } else {
             EXPECT_NEAR(shown(4), z.imag(), std::abs(z.imag()) * 1e-4) << c.name << ": X";

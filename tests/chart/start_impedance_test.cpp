@@ -17,17 +17,19 @@
 #include "core/startup.h"
 #include "network/network_model.h"
 #include "support/headless_run.h"
+#include "support/program_pi.h"
 #include "support/test_program.h"
 
 namespace vdx {
 namespace {
+
+using test::kProgramPi;
 
 using cd = std::complex<double>;
 using test::HeadlessRun;
 using test::kToMainLoop;
 using test::TempDir;
 
-constexpr double kPiValue = 3.1415927;  // the program's pi, also in the reference formulas
 constexpr double kLarge = 1e23;
 
 cd gammaOfImpedance(cd z, double z0) {
@@ -119,7 +121,7 @@ TEST_F(StartInProgram, F9TakesTheCursorPointAndShowsItsPolarValues) {
     EXPECT_EQ(s.arcPointStore[0][1], 163);
     EXPECT_EQ(s.startImpedanceMode, 0);
     EXPECT_EQ(s.panelSaved, 1);
-    const double phiDeg = std::atan2(g.imag(), g.real()) * 180 / kPiValue;
+    const double phiDeg = std::atan2(g.imag(), g.real()) * 180 / kProgramPi;
     EXPECT_DOUBLE_EQ(s.startEntry.polarMagnitude, std::abs(g));
     // Degrees per radian from the program's π (57.29578) against 180/3.1415927: 4e-8 apart.
     EXPECT_NEAR(s.startEntry.polarAngleDeg, phiDeg, 1e-7 * phiDeg);
@@ -155,7 +157,7 @@ TEST_F(StartInProgram, ComponentStartFollowsANewWorkingFrequency) {
     HeadlessRun run(kToMainLoop + "{F10}I50{Enter}C100{Enter}{F5}200{Enter}");
     bind(run);
     run.run();
-    const double x = -1 / (2 * kPiValue * 200 * 100 * 1e-6);
+    const double x = -1 / (2 * kProgramPi * 200 * 100 * 1e-6);
     EXPECT_NEAR(run.state.startEntry.derivedReactance, x, 1e-9);
     expectGamma(cd(run.state.gammaTable[0][0], run.state.gammaTable[0][1]), gammaOfImpedance(cd(50, x), 50),
                 "200 MHz");
@@ -206,7 +208,7 @@ TEST(StartEntry, ImpedanceWithSeriesCapacitance) {
     Bench b("I50{Enter}C100{Enter}");
     ASSERT_TRUE(b.run(enterStartImpedance));
     const auto& s = b.state;
-    const double x = -1 / (2 * kPiValue * 100 * 100 * 1e-6);
+    const double x = -1 / (2 * kProgramPi * 100 * 100 * 1e-6);
     EXPECT_NEAR(x, -15.915, 5e-4);
     EXPECT_NEAR(s.startEntry.derivedReactance, x, 1e-9);
     EXPECT_EQ(s.startImpedanceMode, 2);
@@ -225,7 +227,7 @@ TEST(StartEntry, ImpedanceWithSeriesCapacitance) {
 }
 
 TEST(StartEntry, ComponentEntriesGiveTheirCircuitsReflection) {
-    const double w = 2 * kPiValue * 100;  // rad/us at f0 = 100 MHz
+    const double w = 2 * kProgramPi * 100;  // rad/us at f0 = 100 MHz
     struct Case {
         const char* keys;
         int mode;
@@ -286,7 +288,7 @@ TEST(StartEntry, NewStartErasesTheOldMarkerAndRecomputesTheNetwork) {
     EXPECT_EQ(b.screen.at(235, 174) & 12, 0);  // the centre of the box is clear
     EXPECT_EQ(b.screen.at(234, 173), 12);
     const cd node1(s.gammaTable[1][0], s.gammaTable[1][1]);
-    expectGamma(node1, gammaOfImpedance(cd(50, 2 * kPiValue * 100 * 0.1), 50), "series L after the start");
+    expectGamma(node1, gammaOfImpedance(cd(50, 2 * kProgramPi * 100 * 0.1), 50), "series L after the start");
     EXPECT_EQ(s.selectedRow, 9);
 }
 
@@ -295,7 +297,7 @@ TEST(StartEntry, ComponentStartsFollowTheWorkingFrequency) {
         const char* keys;
         cd at200;
     };
-    const double w = 2 * kPiValue * 200;
+    const double w = 2 * kProgramPi * 200;
     const Case cases[] = {
         {"I50{Enter}C100{Enter}", gammaOfImpedance(cd(50, -1 / (w * 100e-6)), 50)},
         {"I50{Enter}L.1{Enter}", gammaOfImpedance(cd(50, w * 0.1), 50)},

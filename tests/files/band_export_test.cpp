@@ -18,12 +18,14 @@
 #include "core/startup.h"
 #include "files/network_file.h"
 #include "support/headless_run.h"
+#include "support/program_pi.h"
 
 namespace vdx {
 namespace {
 
+using test::kProgramPi;
+
 using cd = std::complex<double>;
-constexpr double kPiValue = 3.1415927;  // the program's pi, used for omega and beta alike
 constexpr double kLightSpeed = 299.792;
 
 Element element(double kind, double value, double connection, double ztx = 0, double speed = 0,
@@ -72,14 +74,14 @@ const StartCase kStarts[] = {
 };
 
 double omega(double fMhz) {
-    return 2 * kPiValue * fMhz * 1e6;
+    return 2 * kProgramPi * fMhz * 1e6;
 }
 
 cd startByFormula(const StartCase& c, double f) {
     const double w = omega(f);
     switch (c.mode) {
         case 0: {
-            const cd g = std::polar(c.first, c.second * kPiValue / 180);
+            const cd g = std::polar(c.first, c.second * kProgramPi / 180);
             return 50.0 * (1.0 + g) / (1.0 - g);
         }
         case 1:
@@ -109,7 +111,7 @@ cd ladderByFormula(const std::vector<Element>& elements, cd z, double f) {
                                                        : cd(0, -1 / (w * e.value * 1e-12));
             z = series ? z + added : parallel(z, added);
         } else if (e.kind == kKindLine) {
-            const cd gamma(e.attenuation / 8.68589, 2 * kPiValue / (kLightSpeed / f));
+            const cd gamma(e.attenuation / 8.68589, 2 * kProgramPi / (kLightSpeed / f));
             const cd t = std::tanh(gamma * (e.value / e.speedFactor));
             const double zc = e.ztx;
             const int code = static_cast<int>(e.connection) - 48;

@@ -13,14 +13,16 @@
 #include "chart/frequency.h"
 #include "network/band_response.h"
 #include "network/network_model.h"
+#include "support/program_pi.h"
 #include "support/test_elements.h"
 #include "support/test_program.h"
 
 namespace vdx {
 namespace {
 
+using test::kProgramPi;
+
 using Complex = std::complex<double>;
-constexpr double kPi = 3.1415927;  // the program's value
 constexpr double kZ0 = 50;
 constexpr double kLight = 299.792;  // m MHz
 constexpr Complex j{0, 1};
@@ -42,7 +44,7 @@ Element transformer(double turns) {
 
 // The impedance (ohm) after an element, from the one before it, at f MHz.
 Complex afterElement(const Element& e, Complex z, double f) {
-    const double w = 2 * kPi * f;  // with uH gives ohm, with pF 1e-6 siemens
+    const double w = 2 * kProgramPi * f;  // with uH gives ohm, with pF 1e-6 siemens
     const bool series = e.connection == kConnectionSeries;
     if (e.kind == kKindImpedance)
         return series ? z + Complex(e.value, e.ztx) : 1.0 / (1.0 / z + 1.0 / Complex(e.value, e.ztx));
@@ -53,7 +55,7 @@ Complex afterElement(const Element& e, Complex z, double f) {
     if (e.kind == kKindTransformer) return z * e.value * e.value;
     // A line of electrical length l / v: Zin = Zt (ZL + Zt t) / (Zt + ZL t), t = tanh(gamma l); an
     // open stub is Zt / t, a shorted one Zt t.
-    const Complex gamma(e.attenuation / 8.68589, 2 * kPi * f / kLight);
+    const Complex gamma(e.attenuation / 8.68589, 2 * kProgramPi * f / kLight);
     const Complex t = std::tanh(gamma * (e.value / e.speedFactor));
     const double zt = e.ztx;
     const int connection = static_cast<int>(e.connection - kLineCascade);
@@ -113,8 +115,8 @@ std::vector<Design> designs() {
         s.startEntry.table[2] = {100, 45, -20};
         s.startEntry.table[3] = {140, 70, 5};
     };
-    const auto rOhmC = [](double f) { return Complex(25, -1 / (2 * kPi * f * 53.05e-6)); };
-    const auto gSiemensL = [](double f) { return 1.0 / Complex(0.012, -1 / (2 * kPi * f * 0.2)); };
+    const auto rOhmC = [](double f) { return Complex(25, -1 / (2 * kProgramPi * f * 53.05e-6)); };
+    const auto gSiemensL = [](double f) { return 1.0 / Complex(0.012, -1 / (2 * kProgramPi * f * 0.2)); };
     const double S = kConnectionSeries, P = kConnectionParallel;
     return {
         {"the match", rWithC, rOhmC, {lumped(kKindInductor, S, 0.0875), lumped(kKindCapacitor, P, 31.8)}},

@@ -13,12 +13,14 @@
 #include "rf/conversions.h"
 #include "rf/readout_math.h"
 #include "support/headless_run.h"
+#include "support/program_pi.h"
 
 namespace vdx {
 namespace {
 
+using test::kProgramPi;
+
 using cd = std::complex<double>;
-constexpr double kPiValue = 3.1415927;  // the program's pi, also in the reference formulas
 
 Element element(double kind, double value, double connection, double ztx = 0, double speed = 0,
                 double loss = 0) {
@@ -81,18 +83,18 @@ TEST(Engine, MatchingLadderAgainstCircuitFormulas) {
     f.add(element(kKindTransformer, 1.5, kConnectionBlank));
     f.compute();
 
-    const double w = 2 * kPiValue * 100e6;
+    const double w = 2 * kProgramPi * 100e6;
     cd z(25, -30);
     z += cd(0, w * 0.1e-6);
     expectNear(f.nodeZ(1), z, "series L");
     z = 1.0 / (1.0 / z + cd(0, w * 20e-12));
     expectNear(f.nodeZ(2), z, "parallel C");
     const double lambda = 299.792 / 100;
-    const cd gammaStub(0, 2 * kPiValue / lambda);
+    const cd gammaStub(0, 2 * kProgramPi / lambda);
     const cd stub = 50.0 * std::tanh(gammaStub * (0.3 / 0.66));
     z = 1.0 / (1.0 / z + 1.0 / stub);
     expectNear(f.nodeZ(3), z, "parallel short stub");
-    const cd gammaLine(0.05 / 8.68589, 2 * kPiValue / lambda);
+    const cd gammaLine(0.05 / 8.68589, 2 * kProgramPi / lambda);
     const cd t = std::tanh(gammaLine * (1.2 / 0.8));
     z = 75.0 * (z + 75.0 * t) / (75.0 + z * t);
     expectNear(f.nodeZ(4), z, "lossy cascade line");
@@ -108,7 +110,7 @@ TEST(Engine, ArcPointsAreStoredExactAndEveryElementEndsAtItsOutput) {
     f.add(element(kKindInductor, 0.1, kConnectionSeries));
     f.compute();
     const auto& store = f.run.state.arcPointStore[1];
-    const cd half = cd(25, -30) + cd(0, 2 * kPiValue * 100e6 * 0.05e-6);
+    const cd half = cd(25, -30) + cd(0, 2 * kProgramPi * 100e6 * 0.05e-6);
     const Gamma g = gammaFromImpedance(half.real(), half.imag(), 50);
     EXPECT_NEAR(store[2], 232 * g.re + 234, 1e-9);
     EXPECT_NEAR(store[3], 173 - 172 * g.im, 1e-9);
@@ -199,7 +201,7 @@ TEST(Engine, StartAtTheOpenCircuitAndUnguardedDivisionsStayConsistent) {
 TEST(Engine, SingularElementsOpenOrShortTheLadderAndTheNextNodeComputesFromThere) {
     // At Z0 50 and 100 MHz from a start of 100 ohm. Expected Γ from the circuit: an open is +1, a short
     // -1, and the next element sees that open or short as its load.
-    const double w = 2 * kPiValue * 100e6;
+    const double w = 2 * kProgramPi * 100e6;
     const cd xC20 = 1.0 / cd(0, w * 20e-12), xL01 = cd(0, w * 0.1e-6);
     const double zt = 70.7107, quarterWaveM = 0.74947999;
     auto gamma = [](cd z) { return (z - 50.0) / (z + 50.0); };
@@ -266,7 +268,7 @@ TEST(Engine, ReadoutAfterAnOpenShowsTheParallelCapacitorAlone) {
     const auto& node = f.run.state.gammaTable[2];
     const Readout rd = computeReadout(Gamma{node[0], node[1]}, 50, 100);
     EXPECT_NEAR(rd.r, 0, 1e-9);
-    EXPECT_NEAR(rd.x, -1 / (2 * kPiValue * 100e6 * 20e-12), 1e-9);
+    EXPECT_NEAR(rd.x, -1 / (2 * kProgramPi * 100e6 * 20e-12), 1e-9);
     EXPECT_NEAR(rd.absGamma, 1, 1e-12);
     EXPECT_NEAR(rd.cs, 20, 1e-9);
 }

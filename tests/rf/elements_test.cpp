@@ -7,20 +7,22 @@
 #include <string>
 #include <vector>
 
+#include "support/program_pi.h"
 #include "support/test_elements.h"
 
 namespace vdx {
 namespace {
 
+using test::kProgramPi;
+
 using Complex = std::complex<double>;
 
 // Reference formulas below are the textbook relations in complex arithmetic, written independently of
 // the code under test. Pi is the seven-digit value the program holds, so phases agree.
-constexpr double kPiHeld = 3.1415927;
 constexpr double kZ0 = 50;
 constexpr double kFreqMhz = 14.2;
-constexpr double kLightSpeed = 299.792;            // m*MHz
-constexpr double kOmega = 2 * kPiHeld * kFreqMhz;  // rad/us: omega*L[uH] in ohm, omega*C[pF]*1e-6 in S
+constexpr double kLightSpeed = 299.792;               // m*MHz
+constexpr double kOmega = 2 * kProgramPi * kFreqMhz;  // rad/us: omega*L[uH] in ohm, omega*C[pF]*1e-6 in S
 const Complex kJ{0, 1};
 
 Complex gammaOf(Complex zOhm) {
@@ -118,7 +120,7 @@ TEST(ElementOutput, TransformerScalesImpedanceByTurnsRatioSquared) {
 // gamma = alpha + j beta with beta = 2 pi f0 / c and alpha = dB/m / 8.68589 over the same l.
 Complex tanhGammaL(double lengthM, double speedFactor, double dbPerM, double share) {
     const double l = lengthM * share / speedFactor;
-    const Complex gamma{dbPerM / 8.68589, 2 * kPiHeld * kFreqMhz / kLightSpeed};
+    const Complex gamma{dbPerM / 8.68589, 2 * kProgramPi * kFreqMhz / kLightSpeed};
     return std::tanh(gamma * l);
 }
 Complex cascadeInput(Complex zl, double zt, Complex t) {
@@ -207,10 +209,10 @@ TEST(GuardedInputGamma, MovesOnlyARealPartOfExactlyPlusOrMinusOne) {
 constexpr double kLimitFreqMhz = 100;
 const ElementContext kLimitCtx{kZ0, kLimitFreqMhz, kLightSpeed};
 constexpr double kQuarterWaveM = 0.74947999;
-constexpr double kLimitOmega = 2 * kPiHeld * kLimitFreqMhz;  // rad/us
+constexpr double kLimitOmega = 2 * kProgramPi * kLimitFreqMhz;  // rad/us
 
 Complex textbookTanh(double lengthM, double dbPerM) {
-    const Complex gamma{dbPerM / 8.68589, 2 * kPiHeld * kLimitFreqMhz / kLightSpeed};
+    const Complex gamma{dbPerM / 8.68589, 2 * kProgramPi * kLimitFreqMhz / kLightSpeed};
     return std::tanh(gamma * lengthM);
 }
 
@@ -406,7 +408,7 @@ TEST(ElementInvariants, ParallelSusceptanceKeepsConductance) {
 
 TEST(ElementInvariants, MatchedLosslessLineOnlyRotatesGamma) {
     // With Zt = Z0 the line rotates Gamma by -2 beta l and keeps |Gamma|.
-    const double beta = 2 * kPiHeld * kFreqMhz / kLightSpeed;
+    const double beta = 2 * kProgramPi * kFreqMhz / kLightSpeed;
     for (double lengthM : {0.7, 3.1, 11.9})
         for (double v : {1.0, 0.66})
             for (Complex z : kStarts)

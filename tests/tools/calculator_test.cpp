@@ -14,16 +14,18 @@
 
 #include "core/messages.h"
 #include "support/headless_run.h"
+#include "support/program_pi.h"
 #include "support/test_picture.h"
 
 namespace vdx {
 namespace {
 
+using test::kProgramPi;
+
 using cd = std::complex<double>;
 using test::HeadlessRun;
 using test::TempDir;
 
-constexpr double kProgramPi = 3.1415927;  // the program's pi, used for degrees in polar terms
 constexpr double kTruePi = 3.14159265358979323846;
 
 cd asComplex(ComplexValue z) {

@@ -21,17 +21,19 @@
 #include "platform/key_script.h"
 #include "support/chart_pixel.h"
 #include "support/headless_run.h"
+#include "support/program_pi.h"
 #include "tools/random.h"
 
 namespace vdx {
 namespace {
+
+using test::kProgramPi;
 
 using cd = std::complex<double>;
 using test::gammaOf;
 using test::Pixel;
 using test::pixelOf;
 
-constexpr double kPiValue = 3.1415927;                         // the program's pi
 constexpr std::uint64_t kGoldenGamma = 0x9E3779B97F4A7C15ULL;  // splitmix64's step per draw
 
 std::vector<Pixel> markedPixels(const ProgramState& s) {
@@ -237,7 +239,7 @@ TEST(MonteCarlo, ZeroTolerancesMarkTheNominalEndOnce) {
     EXPECT_EQ(rows, (std::vector<std::string>{"N= 1     K= 1      ", "N= 2     K= 2      ",
                                               "N= 3     K= 2      "}));
     EXPECT_EQ(markedPixels(f.state),
-              std::vector<Pixel>{pixelOf(gammaOf(cd(50, 2 * kPiValue * 100 * 0.1), 50))});
+              std::vector<Pixel>{pixelOf(gammaOf(cd(50, 2 * kProgramPi * 100 * 0.1), 50))});
     EXPECT_EQ(f.beeps(), 0);
     // Taking the one mark off leaves the chart and panel exactly as before the run.
     EXPECT_FALSE(test::sameScreen(before, f.screen));
