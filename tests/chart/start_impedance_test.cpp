@@ -168,13 +168,13 @@ TEST(StartEntry, MenuBeepsAtEveryOtherKeyAndShowsItsChoice) {
     for (const Language language : {Language::english, Language::italian}) {
         Bench b("xc{Esc}i{Enter}C.5{Enter}90{Enter}", language);
         ASSERT_TRUE(b.run(enterStartImpedance));
-        EXPECT_EQ(b.platform.count(" beep"), 5);
+        EXPECT_EQ(test::beeps(b.platform), 5);
         const std::string menu = messageTableFor(language).msgStartSourceMenu;
-        ASSERT_GE(b.platform.shownDuringWaits.size(), 6u);
-        EXPECT_EQ(b.platform.shownDuringWaits[0], menu + " |     ->x" + std::string(13, ' '));
-        EXPECT_EQ(b.platform.shownDuringWaits[1].substr(22, 8), "     ->c");
-        EXPECT_EQ(b.platform.shownDuringWaits[5].substr(22, 8), "     ->C");
-        EXPECT_EQ(b.platform.shownDuringWaits[6].substr(0, 18), messageTableFor(language).msgReflectionTitle);
+        ASSERT_GE(b.shownDuringWaits.size(), 6u);
+        EXPECT_EQ(b.shownDuringWaits[0], menu + " |     ->x" + std::string(13, ' '));
+        EXPECT_EQ(b.shownDuringWaits[1].substr(22, 8), "     ->c");
+        EXPECT_EQ(b.shownDuringWaits[5].substr(22, 8), "     ->C");
+        EXPECT_EQ(b.shownDuringWaits[6].substr(0, 18), messageTableFor(language).msgReflectionTitle);
         EXPECT_EQ(b.state.panelSaved, 1);
         expectGamma(b.startGamma(), std::polar(0.5, 90 / 57.29578), "after the refused keys");
     }
@@ -194,7 +194,7 @@ TEST(StartEntry, CoefficientMagnitudeOutsideZeroToTenIsAskedAgain) {
     for (const Case& c : cases) {
         Bench b(c.keys);
         ASSERT_TRUE(b.run(enterStartImpedance)) << c.keys;
-        EXPECT_EQ(b.platform.count(" beep"), c.beeps) << c.keys;
+        EXPECT_EQ(test::beeps(b.platform), c.beeps) << c.keys;
         expectGamma(b.startGamma(), std::polar(c.magnitude, 45 / 57.29578), c.keys);
         EXPECT_EQ(b.state.startEntry.polarMagnitude, c.magnitude) << c.keys;
     }
@@ -252,7 +252,7 @@ TEST(StartEntry, ComponentEntriesGiveTheirCircuitsReflection) {
         ASSERT_TRUE(b.run(enterStartImpedance)) << c.keys;
         EXPECT_EQ(b.state.startImpedanceMode, c.mode) << c.keys;
         expectGamma(b.startGamma(), c.gamma, c.keys);
-        EXPECT_EQ(b.platform.count(" beep"), c.beeps) << c.keys;
+        EXPECT_EQ(test::beeps(b.platform), c.beeps) << c.keys;
     }
     EXPECT_NEAR(std::abs(gammaOfImpedance(cd(50, -kLarge), 50) - 1.0), 0, 1e-12);
     EXPECT_NEAR(std::abs(gammaOfAdmittance(cd(0.02, -kLarge), 50) + 1.0), 0, 1e-12);
@@ -265,7 +265,7 @@ TEST(StartEntry, PoleIsRefusedAndAskedAgain) {
           "I-50{Enter}L0{Enter}50{Enter}L0{Enter}"}) {
         Bench b(keys);
         ASSERT_TRUE(b.run(enterStartImpedance)) << keys;
-        EXPECT_EQ(b.platform.count(" beep"), 1) << keys;
+        EXPECT_EQ(test::beeps(b.platform), 1) << keys;
         expectGamma(b.startGamma(), cd(0, 0), keys);
         EXPECT_EQ(b.state.startEntry.firstValue, keys[0] == 'I' ? 50 : 0.02) << keys;
     }
@@ -351,7 +351,7 @@ TEST_F(StartFromFile, InterpolatesAtTheWorkingFrequency) {
         EXPECT_DOUBLE_EQ(s.startEntry.firstValue, c.r) << c.freqMhz;
         expectGamma(b.startGamma(), gammaOfImpedance(cd(c.r, c.x), 50), std::to_string(c.freqMhz));
         EXPECT_EQ(b.markerPixels(), 8);
-        EXPECT_EQ(b.platform.count(" beep"), 0);
+        EXPECT_EQ(test::beeps(b.platform), 0);
     }
 }
 
@@ -383,10 +383,10 @@ TEST_F(StartFromFile, MissingFileIsShownForThreeSecondsAndAskedAgain) {
         // "02" names another file than "2".
         Bench b("F02{Enter}2{Enter}", language);
         ASSERT_TRUE(b.run(enterStartImpedance));
-        EXPECT_EQ(b.platform.count(" beep"), 1);
-        EXPECT_EQ(b.platform.count(" wait 3.000"), 1);
-        ASSERT_EQ(b.platform.shownDuringWaits.size(), 2u);
-        EXPECT_EQ(b.platform.shownDuringWaits[1].substr(0, 19), messageTableFor(language).msgFileNotFound);
+        EXPECT_EQ(test::beeps(b.platform), 1);
+        EXPECT_EQ(test::countEvents(b.platform, " wait 3.000"), 1);
+        ASSERT_EQ(b.shownDuringWaits.size(), 2u);
+        EXPECT_EQ(b.shownDuringWaits[1].substr(0, 19), messageTableFor(language).msgFileNotFound);
         expectGamma(b.startGamma(), gammaOfImpedance(cd(25, 0), 50), "after asking again");
     }
 }
@@ -414,10 +414,10 @@ TEST_F(StartFromFile, RefusedMeasuredLoadIsShownForThreeSecondsAndTheStartKept) 
         Bench b("F1{Enter}F8{Enter}", language);
         ASSERT_TRUE(b.run(enterStartImpedance));
         EXPECT_FALSE(b.run(enterStartImpedance)) << "asks again";
-        EXPECT_EQ(b.platform.count(" beep"), 1);
-        EXPECT_EQ(b.platform.count(" wait 3.000"), 1);
+        EXPECT_EQ(test::beeps(b.platform), 1);
+        EXPECT_EQ(test::countEvents(b.platform, " wait 3.000"), 1);
         bool shown = false;
-        for (const std::string& panel : b.platform.shownDuringWaits)
+        for (const std::string& panel : b.shownDuringWaits)
             shown = shown || panel.substr(0, 19) == messageTableFor(language).msgBadFile;
         EXPECT_TRUE(shown);
         EXPECT_EQ(b.state.startEntry.tableRows, 1);
@@ -456,7 +456,7 @@ TEST_F(StartFromFile, ZeroCancelsAndOtherNumbersOutsideTheRangeEndTheCommand) {
         Bench b(keys);
         ASSERT_TRUE(b.run(enterStartImpedance)) << keys;
         EXPECT_EQ(b.cells(23, 61, 65), "File=") << keys;
-        EXPECT_EQ(b.platform.count(" beep"), 0) << keys;
+        EXPECT_EQ(test::beeps(b.platform), 0) << keys;
         EXPECT_EQ(b.state.gammaTable[0][2], 0) << keys;
     }
 }
@@ -469,7 +469,7 @@ TEST_F(StartFromFile, FileWithoutUsableRowsIsRefusedAndTheStartKept) {
         Bench b("F1{Enter}F9{Enter}");
         ASSERT_TRUE(b.run(enterStartImpedance));
         EXPECT_FALSE(b.run(enterStartImpedance)) << "asks again";  // still at the prompt when the keys end
-        EXPECT_EQ(b.platform.count(" beep"), 1);
+        EXPECT_EQ(test::beeps(b.platform), 1);
         EXPECT_EQ(b.state.startEntry.tableRows, 1);
         expectGamma(b.startGamma(), gammaOfImpedance(cd(25, 0), 50), "kept");
         EXPECT_EQ(b.markerPixels(), 8);

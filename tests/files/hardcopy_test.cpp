@@ -156,8 +156,8 @@ TEST(Hardcopy, KeysOtherThanCapitalEAndHPrintNothingAndThePanelComesBack) {
         EXPECT_TRUE(b.port->pending().empty()) << key;
         EXPECT_TRUE(test::sameScreen(b.screen, b.before)) << key;
         EXPECT_EQ(b.state.panelSaved, 1) << key;
-        EXPECT_EQ(b.platform.shownDuringWaits.size(), 1u) << key;  // the one-second echo only
-        EXPECT_EQ(b.platform.count(" beep"), 0) << key;
+        EXPECT_EQ(b.shownDuringWaits.size(), 1u) << key;  // the one-second echo only
+        EXPECT_EQ(test::beeps(b.platform), 0) << key;
         expectChartViewport(b.screen);
     }
 }
@@ -172,9 +172,9 @@ TEST(Hardcopy, MenusAndEchoedKeysInBothLanguages) {
     for (const Case& c : cases) {
         Bench b("Hp", c.language);
         ASSERT_TRUE(b.run());
-        ASSERT_EQ(b.platform.shownDuringWaits.size(), 2u);
-        EXPECT_EQ(b.platform.shownDuringWaits[0], c.printerMenu + sp(3) + "|     ->H" + sp(13));
-        EXPECT_EQ(b.platform.shownDuringWaits[1], c.sizeMenu + sp(3) + "|     ->p" + sp(13));
+        ASSERT_EQ(b.shownDuringWaits.size(), 2u);
+        EXPECT_EQ(b.shownDuringWaits[0], c.printerMenu + sp(3) + "|     ->H" + sp(13));
+        EXPECT_EQ(b.shownDuringWaits[1], c.sizeMenu + sp(3) + "|     ->p" + sp(13));
     }
 }
 
@@ -262,11 +262,11 @@ TEST(Hardcopy, FailedPrintBeepsShowsItForThreeSecondsAndPutsThePanelBack) {
             Bench b(keys, language);
             b.port->failNextJob("printer gone");
             ASSERT_TRUE(b.run());
-            EXPECT_EQ(b.platform.count(" beep"), 1);
-            EXPECT_EQ(b.platform.count(" wait 3.000"), 1);
+            EXPECT_EQ(test::beeps(b.platform), 1);
+            EXPECT_EQ(test::countEvents(b.platform, " wait 3.000"), 1);
             const std::string message =
                 language == Language::english ? "  Print failed     " : "  Stampa fallita   ";
-            EXPECT_EQ(b.platform.shownDuringWaits.back().substr(0, 19), message);
+            EXPECT_EQ(b.shownDuringWaits.back().substr(0, 19), message);
             EXPECT_TRUE(b.port->jobs().empty());
             const Raster expected = std::string(keys) == "E" ? b.before : withFrameEdge(b.before);
             EXPECT_TRUE(test::sameScreen(b.screen, expected)) << keys;

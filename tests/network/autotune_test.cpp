@@ -54,24 +54,6 @@ struct Look {
     std::string panel;  // rows 22-24, columns 60-78
 };
 
-class WatchingPlatform : public HeadlessPlatform {
-  public:
-    WatchingPlatform(Raster& screen, const ProgramState& state)
-        : HeadlessPlatform(screen, {}), screen_(screen), state_(state) {}
-    void pumpEvents() override {
-        if (!watching) return;
-        std::string panel;
-        for (int row = 22; row <= 24; ++row) panel += HeadlessRunView::cells(screen_, row, 60, 78) + "|";
-        looks.push_back({state_.qWeight, state_.tuningStep, panel});
-    }
-    bool watching = false;
-    std::vector<Look> looks;
-
-  private:
-    Raster& screen_;
-    const ProgramState& state_;
-};
-
 // A network after a start impedance, Z0 = 50 ohm at 100 MHz, drawn with 20 points per arc, the
 // function keys installed.
 struct Network {
@@ -116,12 +98,18 @@ struct Network {
     // "#" with only its cycle ends seen.
     std::vector<Look> watchedTune() {
         draw();
+        std::vector<Look> looks;
+        platform.setObserver([&](HeadlessPlatform::Moment moment) {
+            if (moment != HeadlessPlatform::Moment::pump) return;
+            std::string panel;
+            for (int row = 22; row <= 24; ++row) panel += cells(row, 60, 78) + "|";
+            looks.push_back({state.qWeight, state.tuningStep, panel});
+        });
         platform.keys().setCapture(false);
-        platform.watching = true;
         autotune(program);
-        platform.watching = false;
+        platform.setObserver(nullptr);
         platform.keys().setCapture(true);
-        return platform.looks;
+        return looks;
     }
     double value(int i) const { return state.elementTable[static_cast<std::size_t>(i)].value; }
     cd output() const { return {state.outputGamma.re, state.outputGamma.im}; }
@@ -131,7 +119,7 @@ struct Network {
 
     Raster screen;
     ProgramState state;
-    WatchingPlatform platform{screen, state};
+    HeadlessPlatform platform{screen, {}};
     Program program{state, platform, screen};
 };
 

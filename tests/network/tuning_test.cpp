@@ -52,10 +52,6 @@ struct TuningFixture {
         run.runWith(command);
     }
     const Element& element(int i) const { return run.state.elementTable[static_cast<std::size_t>(i)]; }
-    int beeps() const {
-        return static_cast<int>(std::count_if(run.platform.events().begin(), run.platform.events().end(),
-                                              [](const std::string& e) { return e.ends_with(" beep"); }));
-    }
     HeadlessRun run;
 };
 
@@ -134,7 +130,7 @@ TEST(TuningKeys, KeyBeyondTheNetworkDoesNothingAtAll) {
     EXPECT_EQ(s.elementTable[3].ztx, 7);
     EXPECT_EQ(s.recomputePending, 0);
     EXPECT_EQ(s.computeFrom, 2);
-    EXPECT_EQ(f.beeps(), 0);
+    EXPECT_EQ(test::beeps(f.run.platform), 0);
     EXPECT_TRUE(test::sameScreen(before, f.run.screen));
 }
 
@@ -223,10 +219,6 @@ class TuningStepKey : public ::testing::Test {
 };
 
 TEST_F(TuningStepKey, ThreePressesComeBackAndEachBeeps) {
-    const auto beepsOf = [](const HeadlessRun& run) {
-        return std::count_if(run.platform.events().begin(), run.platform.events().end(),
-                             [](const std::string& e) { return e.ends_with(" beep"); });
-    };
     const auto none = runWith("");
     struct Case {
         const char* keys;
@@ -236,7 +228,8 @@ TEST_F(TuningStepKey, ThreePressesComeBackAndEachBeeps) {
         const auto run = runWith(c.keys);
         EXPECT_EQ(run->state.tuningStep, c.step) << c.keys;
         EXPECT_EQ(run->state.savedTuningStep, c.step) << c.keys;
-        EXPECT_EQ(beepsOf(*run) - beepsOf(*none), static_cast<long>(std::string(c.keys).size() / 4))
+        EXPECT_EQ(test::beeps(run->platform) - test::beeps(none->platform),
+                  static_cast<int>(std::string(c.keys).size() / 4))
             << c.keys;
     }
 }

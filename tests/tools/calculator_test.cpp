@@ -290,11 +290,7 @@ struct Calc {
     }
     cd shownResult() const { return {shown(14, 3, 32).value_or(NAN), shown(14, 33, 56).value_or(NAN)}; }
     cd storedResult() const { return {run.state.calculator.result[0], run.state.calculator.result[1]}; }
-    int count(const std::string& event) const {
-        return static_cast<int>(
-            std::count_if(run.platform.events().begin(), run.platform.events().end(),
-                          [&](const std::string& e) { return e.ends_with(" " + event); }));
-    }
+    int count(const std::string& event) const { return test::countEvents(run.platform, " " + event); }
     bool underlined(int field) const {
         const int x = field % 2 == 0 ? 18 : 258, y = field < 2 ? 142 : 170;
         for (int i = 0; i < 185; ++i)
