@@ -12,10 +12,13 @@
 
 #include "network/network_model.h"
 #include "support/headless_run.h"
+#include "support/test_elements.h"
 #include "support/test_picture.h"
 
 namespace vdx {
 namespace {
+
+using test::element;
 
 constexpr int kX0 = 100, kY0 = 120;  // cell origin used by the tests, whole-screen pixels
 
@@ -226,13 +229,6 @@ int wrongPixels(const Raster& screen, const std::vector<std::vector<int>>& expec
 }
 
 // Element codes as the network file stores them: characters.
-Element element(char kind, char connection) {
-    Element e;
-    e.kind = kind;
-    e.connection = connection;
-    return e;
-}
-
 // Runs the view over the pattern on a network of the given elements; the script is typed into it.
 // `closed` tells whether the view returned before the script ran out.
 struct ViewRun {

@@ -19,43 +19,34 @@
 #include "files/network_file.h"
 #include "support/headless_run.h"
 #include "support/program_pi.h"
+#include "support/test_elements.h"
 
 namespace vdx {
 namespace {
+
+using test::element;
 
 using test::kProgramPi;
 
 using cd = std::complex<double>;
 constexpr double kLightSpeed = 299.792;
 
-Element element(double kind, double value, double connection, double ztx = 0, double speed = 0,
-                double loss = 0) {
-    Element e;
-    e.kind = kind;
-    e.value = value;
-    e.connection = connection;
-    e.ztx = ztx;
-    e.speedFactor = speed;
-    e.attenuation = loss;
-    return e;
-}
-
 // Two ladders that hold every element kind and connection between them.
 std::vector<Element> ladder(int which) {
     if (which == 0)
-        return {element(kKindImpedance, 10, kConnectionSeries, -5),
-                element(kKindInductor, 0.2, kConnectionParallel),
-                element(kKindCapacitor, 30, kConnectionSeries),
-                element(kKindLine, 0.4, 48, 75, 0.8, 0.5),  // cascade with loss
-                element(kKindLine, 0.1, 51, 50, 0.66),      // parallel open stub
-                element(kKindTransformer, 1.5, kConnectionBlank)};
-    return {element(kKindImpedance, 200, kConnectionParallel, 100),
-            element(kKindInductor, 0.05, kConnectionSeries),
-            element(kKindCapacitor, 15, kConnectionParallel),
-            element(kKindLine, 0.2, 49, 60, 0.7),  // series open stub
-            element(kKindLine, 0.3, 50, 50, 0.9),  // series short stub
-            element(kKindLine, 0.25, 52, 40, 1),   // parallel short stub
-            element(kKindTransformer, 0.8, kConnectionBlank)};
+        return {element(kKindImpedance, kConnectionSeries, 10, -5),
+                element(kKindInductor, kConnectionParallel, 0.2),
+                element(kKindCapacitor, kConnectionSeries, 30),
+                element(kKindLine, 48, 0.4, 75, 0.8, 0.5),  // cascade with loss
+                element(kKindLine, 51, 0.1, 50, 0.66),      // parallel open stub
+                element(kKindTransformer, kConnectionBlank, 1.5)};
+    return {element(kKindImpedance, kConnectionParallel, 200, 100),
+            element(kKindInductor, kConnectionSeries, 0.05),
+            element(kKindCapacitor, kConnectionParallel, 15),
+            element(kKindLine, 49, 0.2, 60, 0.7),  // series open stub
+            element(kKindLine, 50, 0.3, 50, 0.9),  // series short stub
+            element(kKindLine, 52, 0.25, 40, 1),   // parallel short stub
+            element(kKindTransformer, kConnectionBlank, 0.8)};
 }
 
 struct StartCase {
@@ -357,7 +348,7 @@ TEST_F(BandExport, MeasuredLoadAndTableAsTheStartWithThePrefix) {
     s.referenceImpedance = 50;
     s.workingFrequency = 100;
     s.elementCount = 1;
-    s.elementTable[1] = element(kKindInductor, 0.1, kConnectionSeries);
+    s.elementTable[1] = element(kKindInductor, kConnectionSeries, 0.1);
     dir.write("data/7.vdx", networkFileText(s));
     dir.write("data/5.s1p", "# Hz S RI R 50\r\n80000000 0 0\r\n120000000 0.2 0\r\n");  // 50 and 75 ohm
     dir.write("data/5.inp", "2\n80,50,0\n120,75,0\n");

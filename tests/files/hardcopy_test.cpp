@@ -19,11 +19,14 @@
 #include "network/network_model.h"
 #include "platform/printer_port.h"
 #include "support/headless_run.h"
+#include "support/test_elements.h"
 #include "support/test_picture.h"
 #include "support/test_program.h"
 
 namespace vdx {
 namespace {
+
+using test::element;
 
 std::string sp(int count) {
     return std::string(static_cast<std::size_t>(count), ' ');
@@ -276,18 +279,6 @@ TEST(Hardcopy, FailedPrintBeepsShowsItForThreeSecondsAndPutsThePanelBack) {
 }
 
 // ---- the element table ----
-
-Element element(char kind, char connection, double value, double ztx = 0, double speed = 0,
-                double attenuation = 0) {
-    Element e;
-    e.kind = kind;
-    e.connection = connection;
-    e.value = value;
-    e.ztx = ztx;
-    e.speedFactor = speed;
-    e.attenuation = attenuation;
-    return e;
-}
 
 std::string tableWith(const std::string& elementLines, const std::string& frequencyLine) {
     return "\r\nelem" + sp(4) + "conn." + sp(5) + "val" + sp(9) + "Zt/x" + sp(8) + "a" + sp(10) + "v\r\n" +

@@ -19,9 +19,12 @@
 #include "network/tuning.h"
 #include "platform/keys.h"
 #include "support/headless_run.h"
+#include "support/test_elements.h"
 
 namespace vdx {
 namespace {
+
+using test::element;
 
 using cd = std::complex<double>;
 using test::HeadlessRun;
@@ -36,14 +39,6 @@ cd gammaOfNormalised(cd z) {
 
 cd gammaAtPixel(int xPx, int yPx) {
     return {(xPx - 234) / 232.0, (173 - yPx) / 172.0};
-}
-
-Element element(double kind, double value, double connection) {
-    Element e;
-    e.kind = kind;
-    e.value = value;
-    e.connection = connection;
-    return e;
 }
 
 // What the program shows and holds each time it looks at the keyboard. With the function keys
@@ -128,7 +123,7 @@ constexpr int kTargetX = 188, kTargetY = 104;
 constexpr double kStartInductanceUh = 0.05;
 
 void addSeriesInductorMatch(Network& n) {
-    n.add(element(kKindInductor, kStartInductanceUh, kConnectionSeries)).cursorAt(kTargetX, kTargetY);
+    n.add(element(kKindInductor, kConnectionSeries, kStartInductanceUh)).cursorAt(kTargetX, kTargetY);
 }
 
 TEST(AutotuneCost, SquaredChartDistancePlusPenalty) {
@@ -220,9 +215,9 @@ std::vector<std::pair<double, int>> cycleSchedule(bool weighted, int chosenStep)
 }
 
 TEST(Autotune, QWeightOnlyWithMoreThanTwoTunableElements) {
-    const Element l1 = element(kKindInductor, 0.05, kConnectionSeries);
-    const Element c2 = element(kKindCapacitor, 10, kConnectionParallel);
-    const Element l3 = element(kKindInductor, 0.02, kConnectionSeries);
+    const Element l1 = element(kKindInductor, kConnectionSeries, 0.05);
+    const Element c2 = element(kKindCapacitor, kConnectionParallel, 10);
+    const Element l3 = element(kKindInductor, kConnectionSeries, 0.02);
     struct Case {
         const char* name;
         std::vector<Element> elements;
@@ -275,9 +270,9 @@ TEST(Autotune, ExcludedElementAndZeroValueStayExactlyAsTheyWere) {
     // Element 1 is excluded, element 2 is a parallel C of 0 (multiplicative steps cannot move it);
     // only element 3 can bring the output towards the target.
     Network n;
-    n.add(element(kKindInductor, 0.0123456789, kConnectionSeries))
-        .add(element(kKindCapacitor, 0, kConnectionParallel))
-        .add(element(kKindInductor, 0.05, kConnectionSeries))
+    n.add(element(kKindInductor, kConnectionSeries, 0.0123456789))
+        .add(element(kKindCapacitor, kConnectionParallel, 0))
+        .add(element(kKindInductor, kConnectionSeries, 0.05))
         .exclude(1)
         .cursorAt(kTargetX, kTargetY);
     const cd target = gammaAtPixel(kTargetX, kTargetY);
@@ -316,7 +311,7 @@ TEST(Autotune, ValueThatCannotBeImprovedDriftsByTheStepFactor) {
     // (1 + s)^2 (1 - s)^2 of where it was, in whichever step F7 chose.
     for (const int step : {100, 10, 1000}) {
         Network n(cd(25, 0));
-        n.add(element(kKindImpedance, 25, kConnectionSeries)).cursorAt(234, 173);
+        n.add(element(kKindImpedance, kConnectionSeries, 25)).cursorAt(234, 173);
         n.state.tuningStep = n.state.savedTuningStep = step;
         n.tune({std::string(1, kKeyEsc)});
         const double s = step / 10000.0;
@@ -340,7 +335,7 @@ TEST(Autotune, ValueThatDoesNotMatterKeepsTheTwoStepsDown) {
     };
     for (const Case& c : cases) {
         Network n;
-        n.add(element(kKindImpedance, 100, kConnectionBlank)).cursorAt(kTargetX, kTargetY);
+        n.add(element(kKindImpedance, kConnectionBlank, 100)).cursorAt(kTargetX, kTargetY);
         n.tune(c.keys);
         EXPECT_NEAR(n.value(1) / c.expected, 1, 1e-12) << c.keys.size();
     }
@@ -416,7 +411,7 @@ TEST(Autotune, WithoutElementsOnlyTheMessagesShowAndAllComesBack) {
 TEST(Autotune, TuningStepsCancelASelectionSoTheTargetIsTheCursor) {
     Network n;
     addSeriesInductorMatch(n);
-    n.add(element(kKindCapacitor, 5, kConnectionParallel));
+    n.add(element(kKindCapacitor, kConnectionParallel, 5));
     auto& s = n.state;
     n.draw();
     selectNextElement(n.program);  // element 1 selected: its output is the readout

@@ -14,25 +14,16 @@
 #include "rf/readout_math.h"
 #include "support/headless_run.h"
 #include "support/program_pi.h"
+#include "support/test_elements.h"
 
 namespace vdx {
 namespace {
 
+using test::element;
+
 using test::kProgramPi;
 
 using cd = std::complex<double>;
-
-Element element(double kind, double value, double connection, double ztx = 0, double speed = 0,
-                double loss = 0) {
-    Element e;
-    e.kind = kind;
-    e.value = value;
-    e.connection = connection;
-    e.ztx = ztx;
-    e.speedFactor = speed;
-    e.attenuation = loss;
-    return e;
-}
 
 cd impedanceOf(const std::array<double, 3>& node, double z0) {
     const cd g(node[0], node[1]);
@@ -76,11 +67,11 @@ TEST(Engine, MatchingLadderAgainstCircuitFormulas) {
     // 25 - j30 ohm at 100 MHz: series L 0.1 uH, parallel C 20 pF, short stub in parallel (Zt 50, 0.3 m, v
     // 0.66), cascade line with loss, and a transformer.
     EngineFixture f(cd(25, -30));
-    f.add(element(kKindInductor, 0.1, kConnectionSeries));
-    f.add(element(kKindCapacitor, 20, kConnectionParallel));
-    f.add(element(kKindLine, 0.3, 52, 50, 0.66, 0));
-    f.add(element(kKindLine, 1.2, 48, 75, 0.8, 0.05));
-    f.add(element(kKindTransformer, 1.5, kConnectionBlank));
+    f.add(element(kKindInductor, kConnectionSeries, 0.1));
+    f.add(element(kKindCapacitor, kConnectionParallel, 20));
+    f.add(element(kKindLine, 52, 0.3, 50, 0.66, 0));
+    f.add(element(kKindLine, 48, 1.2, 75, 0.8, 0.05));
+    f.add(element(kKindTransformer, kConnectionBlank, 1.5));
     f.compute();
 
     const double w = 2 * kProgramPi * 100e6;
@@ -107,7 +98,7 @@ TEST(Engine, ArcPointsAreStoredExactAndEveryElementEndsAtItsOutput) {
     EngineFixture f(cd(25, -30));
     f.run.state.pointsPerArc = 2.5;  // two points, at f = 0.5 and f = 1
     f.run.state.drawnPointsPerArc = 2.5;
-    f.add(element(kKindInductor, 0.1, kConnectionSeries));
+    f.add(element(kKindInductor, kConnectionSeries, 0.1));
     f.compute();
     const auto& store = f.run.state.arcPointStore[1];
     const cd half = cd(25, -30) + cd(0, 2 * kProgramPi * 100e6 * 0.05e-6);
@@ -124,7 +115,7 @@ TEST(Engine, ArcPointsAreStoredExactAndEveryElementEndsAtItsOutput) {
 TEST(Engine, OnePointPerArcAndTheEndMarker) {
     EngineFixture f(cd(50, 50));
     f.run.state.pointsPerArc = f.run.state.drawnPointsPerArc = 1;
-    f.add(element(kKindCapacitor, 30, kConnectionSeries));
+    f.add(element(kKindCapacitor, kConnectionSeries, 30));
     const Raster before = f.run.screen;
     f.compute();
     int changed = 0;
@@ -141,7 +132,7 @@ TEST(Engine, OnePointPerArcAndTheEndMarker) {
 TEST(Engine, TransformerOfOneWithEvenPointsLeavesNoVisibleArc) {
     EngineFixture f(cd(30, 10));
     f.run.state.pointsPerArc = f.run.state.drawnPointsPerArc = 20;
-    f.add(element(kKindTransformer, 1, kConnectionBlank));
+    f.add(element(kKindTransformer, kConnectionBlank, 1));
     const Raster before = f.run.screen;
     f.compute();
     f.run.runWith(toggleEndMarker);
@@ -151,7 +142,7 @@ TEST(Engine, TransformerOfOneWithEvenPointsLeavesNoVisibleArc) {
 TEST(Engine, RecomputingFromThreeKeepsArcsOneAndTwo) {
     EngineFixture f(cd(25, -30));
     f.run.state.qWeight = 1;
-    for (int i = 0; i < 4; ++i) f.add(element(kKindInductor, 0.02 * (i + 1), kConnectionSeries));
+    for (int i = 0; i < 4; ++i) f.add(element(kKindInductor, kConnectionSeries, 0.02 * (i + 1)));
     f.compute();
     const auto rowsBefore = f.run.state.arcPointStore;
     const auto nodesBefore = f.run.state.gammaTable;
@@ -173,9 +164,9 @@ TEST(Engine, RecomputingFromThreeKeepsArcsOneAndTwo) {
 TEST(Engine, StartAtTheOpenCircuitAndUnguardedDivisionsStayConsistent) {
     EngineFixture f(cd(50, 0));
     f.run.state.gammaTable[0] = {1, 0, 1};
-    f.add(element(kKindInductor, 0.1, kConnectionSeries));
-    f.add(element(kKindCapacitor, 0, kConnectionSeries));  // divides by zero
-    f.add(element(kKindLine, 1, 48, 0, 0, 0));             // speed factor 0, Zt 0
+    f.add(element(kKindInductor, kConnectionSeries, 0.1));
+    f.add(element(kKindCapacitor, kConnectionSeries, 0));  // divides by zero
+    f.add(element(kKindLine, 48, 1, 0, 0, 0));             // speed factor 0, Zt 0
     const Raster before = f.run.screen;
     f.compute();
     f.compute();
@@ -213,22 +204,22 @@ TEST(Engine, SingularElementsOpenOrShortTheLadderAndTheNextNodeComputesFromThere
         cd node1, node2;  // Γ
     };
     const Ladder ladders[] = {
-        {"series C 0 then parallel C", element(kKindCapacitor, 0, kConnectionSeries),
-         element(kKindCapacitor, 20, kConnectionParallel), open, gamma(xC20)},
-        {"parallel L 0 then series L", element(kKindInductor, 0, kConnectionParallel),
-         element(kKindInductor, 0.1, kConnectionSeries), shorted, gamma(xL01)},
-        {"parallel Z 0 then series Z", element(kKindImpedance, 0, kConnectionParallel, 0),
-         element(kKindImpedance, 30, kConnectionSeries, 40), shorted, gamma(cd(30, 40))},
-        {"quarter wave then series L", element(kKindLine, quarterWaveM, kLineCascade, zt, 1, 0),
-         element(kKindInductor, 0.1, kConnectionSeries), gamma(zt * zt / 100), gamma(zt * zt / 100 + xL01)},
-        {"overflowing loss then parallel C", element(kKindLine, 1, kLineCascade, 50, 1, 4000),
-         element(kKindCapacitor, 20, kConnectionParallel), 0, gamma(parallel(50, xC20))},
-        {"series C 0 then quarter wave", element(kKindCapacitor, 0, kConnectionSeries),
-         element(kKindLine, quarterWaveM, kLineCascade, zt, 1, 0), open, shorted},
-        {"speed factor 0 then series C", element(kKindLine, 1, kLineCascade, 50, 0, 0),
-         element(kKindCapacitor, 20, kConnectionSeries), gamma(100), gamma(100.0 + xC20)},
-        {"line impedance 0 then series C", element(kKindLine, 1, kLineCascade + 3, 0, 0.66, 0),
-         element(kKindCapacitor, 20, kConnectionSeries), gamma(100), gamma(100.0 + xC20)},
+        {"series C 0 then parallel C", element(kKindCapacitor, kConnectionSeries, 0),
+         element(kKindCapacitor, kConnectionParallel, 20), open, gamma(xC20)},
+        {"parallel L 0 then series L", element(kKindInductor, kConnectionParallel, 0),
+         element(kKindInductor, kConnectionSeries, 0.1), shorted, gamma(xL01)},
+        {"parallel Z 0 then series Z", element(kKindImpedance, kConnectionParallel, 0, 0),
+         element(kKindImpedance, kConnectionSeries, 30, 40), shorted, gamma(cd(30, 40))},
+        {"quarter wave then series L", element(kKindLine, kLineCascade, quarterWaveM, zt, 1, 0),
+         element(kKindInductor, kConnectionSeries, 0.1), gamma(zt * zt / 100), gamma(zt * zt / 100 + xL01)},
+        {"overflowing loss then parallel C", element(kKindLine, kLineCascade, 1, 50, 1, 4000),
+         element(kKindCapacitor, kConnectionParallel, 20), 0, gamma(parallel(50, xC20))},
+        {"series C 0 then quarter wave", element(kKindCapacitor, kConnectionSeries, 0),
+         element(kKindLine, kLineCascade, quarterWaveM, zt, 1, 0), open, shorted},
+        {"speed factor 0 then series C", element(kKindLine, kLineCascade, 1, 50, 0, 0),
+         element(kKindCapacitor, kConnectionSeries, 20), gamma(100), gamma(100.0 + xC20)},
+        {"line impedance 0 then series C", element(kKindLine, kLineCascade + 3, 1, 0, 0.66, 0),
+         element(kKindCapacitor, kConnectionSeries, 20), gamma(100), gamma(100.0 + xC20)},
     };
     for (const Ladder& l : ladders) {
         SCOPED_TRACE(l.name);
@@ -262,8 +253,8 @@ TEST(Engine, SingularElementsOpenOrShortTheLadderAndTheNextNodeComputesFromThere
 TEST(Engine, ReadoutAfterAnOpenShowsTheParallelCapacitorAlone) {
     // 100 ohm, series C 0 pF, parallel C 20 pF at 100 MHz: 0 - j79.577 ohm, a pure reactance.
     EngineFixture f(cd(100, 0));
-    f.add(element(kKindCapacitor, 0, kConnectionSeries));
-    f.add(element(kKindCapacitor, 20, kConnectionParallel));
+    f.add(element(kKindCapacitor, kConnectionSeries, 0));
+    f.add(element(kKindCapacitor, kConnectionParallel, 20));
     f.compute();
     const auto& node = f.run.state.gammaTable[2];
     const Readout rd = computeReadout(Gamma{node[0], node[1]}, 50, 100);
