@@ -16,8 +16,10 @@
 #include "core/startup.h"
 #include "network/engine.h"
 #include "support/chart_pixel.h"
+#include "support/design.h"
 #include "support/headless_run.h"
 #include "support/program_pi.h"
+#include "support/test_elements.h"
 
 namespace vdx {
 namespace {
@@ -33,31 +35,18 @@ using test::pixelOf;
 // script as the prompts ask for them.
 struct FrequencyFixture {
     explicit FrequencyFixture(const std::string& keys, cd startGamma = 0, double freqMhz = 123) : run(keys) {
-        auto& s = run.state;
-        s.messages = messageTableFor(Language::english);
-        s.language = 'E';
-        s.referenceImpedance = 50;
-        s.workingFrequency = freqMhz;
-        s.gammaTable[0] = {startGamma.real(), startGamma.imag(), 1};
-        run.runWith([](Program& p) {
-            setChartViewport(p);
-            makeDotImages(p);
-        });
+        const test::Design design = test::Design().at(freqMhz).startAt(startGamma);
+        run.runWith([&](Program& p) { design.setUp(p); });
     }
     void add(double kind, double value, double connection, double ztx = 0) {
         auto& s = run.state;
-        Element& e = s.elementTable[static_cast<std::size_t>(++s.elementCount)];
-        e.kind = kind;
-        e.value = value;
-        e.connection = connection;
-        e.ztx = ztx;
+        s.elementTable[static_cast<std::size_t>(++s.elementCount)] =
+            test::element(kind, connection, value, ztx);
     }
     // Draws the network as the main loop leaves it, and shows the cursor pixel.
     void draw() {
-        run.state.computeFrom = 1;
-        run.state.computeTo = run.state.elementCount;
         run.runWith([](Program& p) {
-            computeNetwork(p);
+            test::drawNetwork(p);
             invertChartPixel(p.screen, 234, 173);
         });
     }

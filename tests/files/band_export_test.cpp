@@ -17,6 +17,7 @@
 #include "chart/raster_primitives.h"
 #include "core/startup.h"
 #include "files/network_file.h"
+#include "support/design.h"
 #include "support/headless_run.h"
 #include "support/program_pi.h"
 #include "support/test_elements.h"
@@ -125,11 +126,9 @@ cd gammaOf(cd z) {
 
 // The design of a start case as the program would have saved it.
 void setUpDesign(ProgramState& s, const StartCase& c) {
-    s.referenceImpedance = 50;
-    s.workingFrequency = 100;
-    const std::vector<Element> elements = ladder(c.ladder);
-    s.elementCount = static_cast<int>(elements.size());
-    for (std::size_t i = 0; i < elements.size(); ++i) s.elementTable[i + 1] = elements[i];
+    test::Design design;
+    design.elements = ladder(c.ladder);
+    design.applyTo(s);
     s.startImpedanceMode = c.mode;
     auto& e = s.startEntry;
     e.menuLetter = c.menu;
@@ -328,8 +327,7 @@ TEST_F(BandExport, RefusalsNameTheFileOrOptionAndWriteNothing) {
     }
     // A design without a start needs a load.
     ProgramState s;
-    s.referenceImpedance = 50;
-    s.workingFrequency = 100;
+    test::Design().applyTo(s);
     dir.write("nostart.vdx", networkFileText(s));
     EXPECT_EQ(run({"--export", "out.s1p", "--design", "nostart.vdx"})
                   .rfind("nostart.vdx: the design has no start", 0),
@@ -345,10 +343,7 @@ TEST_F(BandExport, MeasuredLoadAndTableAsTheStartWithThePrefix) {
     std::filesystem::create_directory(dir.path() / "data");
     dir.write("vdx.cfg", "299.792\n20\ndata/\nE\n");
     ProgramState s;
-    s.referenceImpedance = 50;
-    s.workingFrequency = 100;
-    s.elementCount = 1;
-    s.elementTable[1] = element(kKindInductor, kConnectionSeries, 0.1);
+    test::Design().add(element(kKindInductor, kConnectionSeries, 0.1)).applyTo(s);
     dir.write("data/7.vdx", networkFileText(s));
     dir.write("data/5.s1p", "# Hz S RI R 50\r\n80000000 0 0\r\n120000000 0.2 0\r\n");  // 50 and 75 ohm
     dir.write("data/5.inp", "2\n80,50,0\n120,75,0\n");

@@ -74,7 +74,6 @@ void bind(HeadlessRun& run) {
 struct Bench : test::BareProgram {
     explicit Bench(const std::string& keys, Language language = Language::english)
         : BareProgram(keys, language) {
-        state.language = language == Language::italian ? 'I' : 'E';
         screen.selectMode();
         setChartViewport(program);
         makeDotImages(program);

@@ -18,6 +18,7 @@
 #include "network/engine.h"
 #include "network/tuning.h"
 #include "platform/keys.h"
+#include "support/design.h"
 #include "support/headless_run.h"
 #include "support/test_elements.h"
 
@@ -53,15 +54,13 @@ struct Look {
 // function keys installed.
 struct Network {
     explicit Network(cd startOhm = {25, -30}, Language language = Language::english) {
-        state.messages = messageTableFor(language);
-        state.language = language == Language::english ? 'E' : 'I';
-        state.referenceImpedance = kZ0Ohm;
-        state.workingFrequency = kFreqMhz;
-        const cd g = gammaOfNormalised(startOhm / kZ0Ohm);
-        state.gammaTable[0] = {g.real(), g.imag(), 1};
         state.configuredPointsPerArc = state.pointsPerArc = state.drawnPointsPerArc = 20;
-        setChartViewport(program);
-        makeDotImages(program);
+        test::Design()
+            .in(language)
+            .withZ0(kZ0Ohm)
+            .at(kFreqMhz)
+            .startAt(gammaOfNormalised(startOhm / kZ0Ohm))
+            .setUp(program);
         installFunctionKeys(program);
     }
     Network& add(const Element& e) {
@@ -80,9 +79,7 @@ struct Network {
     }
     void draw() {
         if (state.elementCount == 0) return;
-        state.computeFrom = 1;
-        state.computeTo = state.elementCount;
-        computeNetwork(program);
+        test::drawNetwork(program);
     }
     // Draws the network, types the keys ahead and runs "#".
     void tune(const std::vector<std::string>& typedAhead = {}) {

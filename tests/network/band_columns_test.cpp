@@ -13,6 +13,7 @@
 #include "chart/frequency.h"
 #include "network/band_response.h"
 #include "network/network_model.h"
+#include "support/design.h"
 #include "support/program_pi.h"
 #include "support/test_elements.h"
 #include "support/test_program.h"
@@ -77,13 +78,12 @@ struct Design {
 
 ProgramState stateOf(const Design& d) {
     ProgramState s;
-    s.referenceImpedance = kZ0;
-    s.workingFrequency = 100;
+    test::Design design;
+    design.withZ0(kZ0).elements = d.elements;
+    design.applyTo(s);
     s.lightSpeed = kLight;
     s.gammaTable[0][2] = 1;
     d.start(s);
-    s.elementCount = static_cast<int>(d.elements.size());
-    for (std::size_t i = 0; i < d.elements.size(); ++i) s.elementTable[i + 1] = d.elements[i];
     return s;
 }
 

@@ -12,6 +12,7 @@
 #include "core/startup.h"
 #include "rf/conversions.h"
 #include "rf/readout_math.h"
+#include "support/design.h"
 #include "support/headless_run.h"
 #include "support/program_pi.h"
 #include "support/test_elements.h"
@@ -33,15 +34,9 @@ cd impedanceOf(const std::array<double, 3>& node, double z0) {
 // A program with the chart viewport set, the sprites made and a start point, ready for the engine.
 struct EngineFixture {
     explicit EngineFixture(cd startZ, double z0 = 50, double freqMhz = 100) : run("") {
-        auto& s = run.state;
-        s.referenceImpedance = z0;
-        s.workingFrequency = freqMhz;
-        run.runWith([&](Program& p) {
-            setChartViewport(p);
-            makeDotImages(p);
-        });
         const Gamma g = gammaFromImpedance(startZ.real(), startZ.imag(), z0);
-        s.gammaTable[0] = {g.re, g.im, 1};
+        const test::Design design = test::Design().withZ0(z0).at(freqMhz).startAt({g.re, g.im});
+        run.runWith([&](Program& p) { design.setUp(p); });
     }
     void add(const Element& e) {
         auto& s = run.state;

@@ -12,7 +12,9 @@
 #include "chart/raster_primitives.h"
 #include "core/startup.h"
 #include "network/engine.h"
+#include "support/design.h"
 #include "support/headless_run.h"
+#include "support/test_elements.h"
 
 namespace vdx {
 namespace {
@@ -22,28 +24,17 @@ using test::HeadlessRun;
 // A network of `count` elements after Γ = (0.1, 0.2), drawn once, Z0 = 50 at 100 MHz.
 struct TuningFixture {
     explicit TuningFixture(int count, const std::string& keys = "") : run(keys) {
-        auto& s = run.state;
-        s.messages = messageTableFor(Language::english);
-        s.language = 'E';
-        s.referenceImpedance = 50;
-        s.workingFrequency = 100;
-        s.gammaTable[0] = {0.1, 0.2, 1};
-        for (int i = 1; i <= count; ++i) {
-            Element& e = s.elementTable[static_cast<std::size_t>(i)];
-            // Alternating series Z and parallel line stubs, so both second parameters matter.
-            e.kind = i % 2 == 1 ? kKindImpedance : kKindLine;
-            e.connection = i % 2 == 1 ? kConnectionSeries : 52;
-            e.value = 10.0 * i + 0.25;  // ohm or m
-            e.ztx = 5.0 * i + 0.5;      // ohm
-            e.speedFactor = 0.66;
-        }
-        s.elementCount = count;
-        s.computeFrom = 1;
-        s.computeTo = count;
-        run.runWith([](Program& p) {
-            setChartViewport(p);
-            makeDotImages(p);
-            computeNetwork(p);
+        test::Design design;
+        design.startAt({0.1, 0.2});
+        // Alternating series Z and parallel line stubs, so both second parameters matter: value in
+        // ohm or m, ztx in ohm.
+        for (int i = 1; i <= count; ++i)
+            design.add(test::element(i % 2 == 1 ? kKindImpedance : kKindLine,
+                                     i % 2 == 1 ? kConnectionSeries : 52, 10.0 * i + 0.25, 5.0 * i + 0.5,
+                                     0.66));
+        run.runWith([&](Program& p) {
+            design.setUp(p);
+            test::drawNetwork(p);
         });
     }
     void press(const char* key) {

@@ -1,6 +1,7 @@
 #include "support/test_program.h"
 
 #include "platform/key_script.h"
+#include "support/design.h"
 #include "support/headless_run.h"
 
 namespace vdx::test {
@@ -11,9 +12,7 @@ BareProgram::BareProgram(const std::string& keys, Language language)
         if (moment == HeadlessPlatform::Moment::wait)
             shownDuringWaits.push_back(cells(22, 60, 80) + "|" + cells(23, 60, 80));
     });
-    state.messages = messageTableFor(language);
-    state.referenceImpedance = 50;
-    state.workingFrequency = 100;
+    Design().in(language).applyTo(state);
 }
 
 bool BareProgram::run(void (*routine)(Program&)) {

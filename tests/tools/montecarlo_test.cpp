@@ -20,8 +20,10 @@
 #include "network/engine.h"
 #include "platform/key_script.h"
 #include "support/chart_pixel.h"
+#include "support/design.h"
 #include "support/headless_run.h"
 #include "support/program_pi.h"
+#include "support/test_elements.h"
 #include "tools/random.h"
 
 namespace vdx {
@@ -114,28 +116,17 @@ struct MonteCarloFixture {
         : platform(screen, parseKeyScript(keys).steps), program(state, platform, screen) {
         platform.setObserver([this](HeadlessPlatform::Moment moment) { probe.observe(moment); });
         EXPECT_TRUE(parseKeyScript(keys).error.empty()) << keys;
-        state.messages = messageTableFor(language);
-        state.language = language == Language::english ? 'E' : 'I';
-        state.referenceImpedance = 50;
-        state.workingFrequency = 100;
-        state.gammaTable[0] = {startGamma.real(), startGamma.imag(), 1};
-        setChartViewport(program);
-        makeDotImages(program);
+        test::Design().in(language).startAt(startGamma).setUp(program);
         invertChartPixel(screen, 234, 173);
     }
     Element& add(double kind, double value, double connection, double ztx = 0) {
         Element& e = state.elementTable[static_cast<std::size_t>(++state.elementCount)];
-        e.kind = kind;
-        e.value = value;
-        e.connection = connection;
-        e.ztx = ztx;
+        e = test::element(kind, connection, value, ztx);
         return e;
     }
     // The network drawn, and the readout of the cursor that the panel shows beside it.
     void draw() {
-        state.computeFrom = 1;
-        state.computeTo = state.elementCount;
-        computeNetwork(program);
+        test::drawNetwork(program);
         refreshCursorReadout(program);
     }
     // Runs F10 to its end; the script must hold every key it asks for.
