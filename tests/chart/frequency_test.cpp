@@ -41,7 +41,7 @@ struct FrequencyFixture {
     void add(double kind, double value, double connection, double ztx = 0) {
         auto& s = run.state;
         s.elementTable[static_cast<std::size_t>(++s.elementCount)] =
-            test::element(kind, connection, value, ztx);
+            test::makeElement(kind, connection, value, ztx);
     }
     // Draws the network as the main loop leaves it, and shows the cursor pixel.
     void draw() {

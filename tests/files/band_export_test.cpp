@@ -25,7 +25,7 @@
 namespace vdx {
 namespace {
 
-using test::element;
+using test::makeElement;
 
 using test::kProgramPi;
 
@@ -35,19 +35,19 @@ constexpr double kLightSpeed = 299.792;
 // Two ladders that hold every element kind and connection between them.
 std::vector<Element> ladder(int which) {
     if (which == 0)
-        return {element(kKindImpedance, kConnectionSeries, 10, -5),
-                element(kKindInductor, kConnectionParallel, 0.2),
-                element(kKindCapacitor, kConnectionSeries, 30),
-                element(kKindLine, 48, 0.4, 75, 0.8, 0.5),  // cascade with loss
-                element(kKindLine, 51, 0.1, 50, 0.66),      // parallel open stub
-                element(kKindTransformer, kConnectionBlank, 1.5)};
-    return {element(kKindImpedance, kConnectionParallel, 200, 100),
-            element(kKindInductor, kConnectionSeries, 0.05),
-            element(kKindCapacitor, kConnectionParallel, 15),
-            element(kKindLine, 49, 0.2, 60, 0.7),  // series open stub
-            element(kKindLine, 50, 0.3, 50, 0.9),  // series short stub
-            element(kKindLine, 52, 0.25, 40, 1),   // parallel short stub
-            element(kKindTransformer, kConnectionBlank, 0.8)};
+        return {makeElement(kKindImpedance, kConnectionSeries, 10, -5),
+                makeElement(kKindInductor, kConnectionParallel, 0.2),
+                makeElement(kKindCapacitor, kConnectionSeries, 30),
+                makeElement(kKindLine, 48, 0.4, 75, 0.8, 0.5),  // cascade with loss
+                makeElement(kKindLine, 51, 0.1, 50, 0.66),      // parallel open stub
+                makeElement(kKindTransformer, kConnectionBlank, 1.5)};
+    return {makeElement(kKindImpedance, kConnectionParallel, 200, 100),
+            makeElement(kKindInductor, kConnectionSeries, 0.05),
+            makeElement(kKindCapacitor, kConnectionParallel, 15),
+            makeElement(kKindLine, 49, 0.2, 60, 0.7),  // series open stub
+            makeElement(kKindLine, 50, 0.3, 50, 0.9),  // series short stub
+            makeElement(kKindLine, 52, 0.25, 40, 1),   // parallel short stub
+            makeElement(kKindTransformer, kConnectionBlank, 0.8)};
 }
 
 struct StartCase {
@@ -343,7 +343,7 @@ TEST_F(BandExport, MeasuredLoadAndTableAsTheStartWithThePrefix) {
     std::filesystem::create_directory(dir.path() / "data");
     dir.write("vdx.cfg", "299.792\n20\ndata/\nE\n");
     ProgramState s;
-    test::Design().add(element(kKindInductor, kConnectionSeries, 0.1)).applyTo(s);
+    test::Design().add(makeElement(kKindInductor, kConnectionSeries, 0.1)).applyTo(s);
     dir.write("data/7.vdx", networkFileText(s));
     dir.write("data/5.s1p", "# Hz S RI R 50\r\n80000000 0 0\r\n120000000 0.2 0\r\n");  // 50 and 75 ohm
     dir.write("data/5.inp", "2\n80,50,0\n120,75,0\n");

@@ -26,7 +26,7 @@
 namespace vdx {
 namespace {
 
-using test::element;
+using test::makeElement;
 
 std::string sp(int count) {
     return std::string(static_cast<std::size_t>(count), ' ');
@@ -301,12 +301,12 @@ TEST(HardcopyTable, OneLinePerElementWithTheNumbersOfItsKind) {
     s.workingFrequency = 145.2;
     s.referenceImpedance = 50;
     s.elementCount = 5;
-    s.elementTable[1] = element('L', 'S', 0.05, 11, 22, 33);  // only the value is printed
-    s.elementTable[2] = element('Z', 'P', 12.5, -7.25, 22, 33);
-    s.elementTable[3] = element('T', '2', 0.3, 75, 0.66, 0.01);  // length, Zt, loss, velocity
-    s.elementTable[4] = element('M', ' ', 1.5);
-    s.elementTable[5] = element('C', 'P', 22.5);
-    s.elementTable[6] = element('C', 'S', 99);  // beyond the count
+    s.elementTable[1] = makeElement('L', 'S', 0.05, 11, 22, 33);  // only the value is printed
+    s.elementTable[2] = makeElement('Z', 'P', 12.5, -7.25, 22, 33);
+    s.elementTable[3] = makeElement('T', '2', 0.3, 75, 0.66, 0.01);  // length, Zt, loss, velocity
+    s.elementTable[4] = makeElement('M', ' ', 1.5);
+    s.elementTable[5] = makeElement('C', 'P', 22.5);
+    s.elementTable[6] = makeElement('C', 'S', 99);  // beyond the count
     const std::string lines = "\r\n L" + sp(7) + "S" + sp(5) + "+5.000E-02 " + "\r\n Z" + sp(7) + "P" +
                               sp(5) + "+1.250E+01 -7.250E+00 " + "\r\n T" + sp(7) + "2" + sp(5) +
                               "+3.000E-01 +7.500E+01 +1.000E-02 +6.600E-01 " + "\r\n M" + sp(7) + " " +
@@ -335,7 +335,7 @@ TEST(HardcopyTable, EveryNumberIsTheCorrectlyRoundedValue) {
         s.workingFrequency = 100;
         s.referenceImpedance = 50;
         s.elementCount = 1;
-        s.elementTable[1] = element('T', '0', c.value, c.value, c.value, c.value);
+        s.elementTable[1] = makeElement('T', '0', c.value, c.value, c.value, c.value);
         const std::string p = std::string(c.printed) + " ";
         EXPECT_EQ(elementTableText(s),
                   tableWith("\r\n T" + sp(7) + "0" + sp(5) + p + p + p + p, " fo= 100  MHz    Zo= 50  ohm"))
@@ -350,9 +350,9 @@ TEST(HardcopyTable, CodesThatAreNoPrintableCharacterPrintAsBlanks) {
     s.workingFrequency = 100;
     s.referenceImpedance = 50;
     s.elementCount = 3;
-    s.elementTable[1] = element('L', 12, 1);
-    s.elementTable[2] = element(0, 10, 1);
-    s.elementTable[3] = element('C', 'P', 1);
+    s.elementTable[1] = makeElement('L', 12, 1);
+    s.elementTable[2] = makeElement(0, 10, 1);
+    s.elementTable[3] = makeElement('C', 'P', 1);
     s.elementTable[3].connection = 80.5;
     const std::string lines = "\r\n L" + sp(7) + " " + sp(5) + "+1.000E+00 " + "\r\n  " + sp(7) + " " +
                               sp(5) + "+1.000E+00 " + "\r\n C" + sp(7) + " " + sp(5) + "+1.000E+00 ";

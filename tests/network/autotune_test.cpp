@@ -25,7 +25,7 @@
 namespace vdx {
 namespace {
 
-using test::element;
+using test::makeElement;
 
 using cd = std::complex<double>;
 using test::HeadlessRun;
@@ -120,7 +120,7 @@ constexpr int kTargetX = 188, kTargetY = 104;
 constexpr double kStartInductanceUh = 0.05;
 
 void addSeriesInductorMatch(Network& n) {
-    n.add(element(kKindInductor, kConnectionSeries, kStartInductanceUh)).cursorAt(kTargetX, kTargetY);
+    n.add(makeElement(kKindInductor, kConnectionSeries, kStartInductanceUh)).cursorAt(kTargetX, kTargetY);
 }
 
 TEST(AutotuneCost, SquaredChartDistancePlusPenalty) {
@@ -212,9 +212,9 @@ std::vector<std::pair<double, int>> cycleSchedule(bool weighted, int chosenStep)
 }
 
 TEST(Autotune, QWeightOnlyWithMoreThanTwoTunableElements) {
-    const Element l1 = element(kKindInductor, kConnectionSeries, 0.05);
-    const Element c2 = element(kKindCapacitor, kConnectionParallel, 10);
-    const Element l3 = element(kKindInductor, kConnectionSeries, 0.02);
+    const Element l1 = makeElement(kKindInductor, kConnectionSeries, 0.05);
+    const Element c2 = makeElement(kKindCapacitor, kConnectionParallel, 10);
+    const Element l3 = makeElement(kKindInductor, kConnectionSeries, 0.02);
     struct Case {
         const char* name;
         std::vector<Element> elements;
@@ -267,9 +267,9 @@ TEST(Autotune, ExcludedElementAndZeroValueStayExactlyAsTheyWere) {
     // Element 1 is excluded, element 2 is a parallel C of 0 (multiplicative steps cannot move it);
     // only element 3 can bring the output towards the target.
     Network n;
-    n.add(element(kKindInductor, kConnectionSeries, 0.0123456789))
-        .add(element(kKindCapacitor, kConnectionParallel, 0))
-        .add(element(kKindInductor, kConnectionSeries, 0.05))
+    n.add(makeElement(kKindInductor, kConnectionSeries, 0.0123456789))
+        .add(makeElement(kKindCapacitor, kConnectionParallel, 0))
+        .add(makeElement(kKindInductor, kConnectionSeries, 0.05))
         .exclude(1)
         .cursorAt(kTargetX, kTargetY);
     const cd target = gammaAtPixel(kTargetX, kTargetY);
@@ -308,7 +308,7 @@ TEST(Autotune, ValueThatCannotBeImprovedDriftsByTheStepFactor) {
     // (1 + s)^2 (1 - s)^2 of where it was, in whichever step F7 chose.
     for (const int step : {100, 10, 1000}) {
         Network n(cd(25, 0));
-        n.add(element(kKindImpedance, kConnectionSeries, 25)).cursorAt(234, 173);
+        n.add(makeElement(kKindImpedance, kConnectionSeries, 25)).cursorAt(234, 173);
         n.state.tuningStep = n.state.savedTuningStep = step;
         n.tune({std::string(1, kKeyEsc)});
         const double s = step / 10000.0;
@@ -332,7 +332,7 @@ TEST(Autotune, ValueThatDoesNotMatterKeepsTheTwoStepsDown) {
     };
     for (const Case& c : cases) {
         Network n;
-        n.add(element(kKindImpedance, kConnectionBlank, 100)).cursorAt(kTargetX, kTargetY);
+        n.add(makeElement(kKindImpedance, kConnectionBlank, 100)).cursorAt(kTargetX, kTargetY);
         n.tune(c.keys);
         EXPECT_NEAR(n.value(1) / c.expected, 1, 1e-12) << c.keys.size();
     }
@@ -408,7 +408,7 @@ TEST(Autotune, WithoutElementsOnlyTheMessagesShowAndAllComesBack) {
 TEST(Autotune, TuningStepsCancelASelectionSoTheTargetIsTheCursor) {
     Network n;
     addSeriesInductorMatch(n);
-    n.add(element(kKindCapacitor, kConnectionParallel, 5));
+    n.add(makeElement(kKindCapacitor, kConnectionParallel, 5));
     auto& s = n.state;
     n.draw();
     selectNextElement(n.program);  // element 1 selected: its output is the readout

@@ -28,7 +28,7 @@ constexpr double kZ0 = 50;
 constexpr double kLight = 299.792;  // m MHz
 constexpr Complex j{0, 1};
 
-using test::element;
+using test::makeElement;
 
 // A line by its connection number 0..4.
 Element line(int connection, double lengthM, double ztOhm, double speedFactor, double dbPerM) {
@@ -119,13 +119,16 @@ std::vector<Design> designs() {
     const auto gSiemensL = [](double f) { return 1.0 / Complex(0.012, -1 / (2 * kProgramPi * f * 0.2)); };
     const double S = kConnectionSeries, P = kConnectionParallel;
     return {
-        {"the match", rWithC, rOhmC, {element(kKindInductor, S, 0.0875), element(kKindCapacitor, P, 31.8)}},
+        {"the match",
+         rWithC,
+         rOhmC,
+         {makeElement(kKindInductor, S, 0.0875), makeElement(kKindCapacitor, P, 31.8)}},
         {"every lumped element after R with C",
          rWithC,
          rOhmC,
-         {element(kKindImpedance, S, 10, 15), element(kKindInductor, S, 0.05), element(kKindCapacitor, S, 40),
-          element(kKindImpedance, P, 200, -100), element(kKindInductor, P, 0.3),
-          element(kKindCapacitor, P, 20)}},
+         {makeElement(kKindImpedance, S, 10, 15), makeElement(kKindInductor, S, 0.05),
+          makeElement(kKindCapacitor, S, 40), makeElement(kKindImpedance, P, 200, -100),
+          makeElement(kKindInductor, P, 0.3), makeElement(kKindCapacitor, P, 20)}},
         {"lines and a transformer after a table",
          table,
          tableOhm,
@@ -135,7 +138,7 @@ std::vector<Design> designs() {
         {"a parallel Z without reactance after G with L",
          gWithL,
          gSiemensL,
-         {element(kKindImpedance, P, 120, 0), transformer(0.8), line(0, 1.1, 50, 0.66, 0)}},
+         {makeElement(kKindImpedance, P, 120, 0), transformer(0.8), line(0, 1.1, 50, 0.66, 0)}},
     };
 }
 
@@ -232,7 +235,7 @@ TEST(BandColumns, IsWhatTheChartShowsAfterAFrequencyChange) {
 
 TEST(BandColumns, UnguardedDivisionsStillGiveAPlotRow) {
     // A line with speed factor 0 and a series C of 0 reach divisions by zero in the procedures.
-    for (const Element& e : {line(0, 0.5, 50, 0, 0), element(kKindCapacitor, kConnectionSeries, 0)}) {
+    for (const Element& e : {line(0, 0.5, 50, 0, 0), makeElement(kKindCapacitor, kConnectionSeries, 0)}) {
         ProgramState s = stateOf(designs()[0]);
         s.elementCount = 1;
         s.elementTable[1] = e;

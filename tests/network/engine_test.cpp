@@ -20,7 +20,7 @@
 namespace vdx {
 namespace {
 
-using test::element;
+using test::makeElement;
 
 using test::kProgramPi;
 
@@ -62,11 +62,11 @@ TEST(Engine, MatchingLadderAgainstCircuitFormulas) {
     // 25 - j30 ohm at 100 MHz: series L 0.1 uH, parallel C 20 pF, short stub in parallel (Zt 50, 0.3 m, v
     // 0.66), cascade line with loss, and a transformer.
     EngineFixture f(cd(25, -30));
-    f.add(element(kKindInductor, kConnectionSeries, 0.1));
-    f.add(element(kKindCapacitor, kConnectionParallel, 20));
-    f.add(element(kKindLine, 52, 0.3, 50, 0.66, 0));
-    f.add(element(kKindLine, 48, 1.2, 75, 0.8, 0.05));
-    f.add(element(kKindTransformer, kConnectionBlank, 1.5));
+    f.add(makeElement(kKindInductor, kConnectionSeries, 0.1));
+    f.add(makeElement(kKindCapacitor, kConnectionParallel, 20));
+    f.add(makeElement(kKindLine, 52, 0.3, 50, 0.66, 0));
+    f.add(makeElement(kKindLine, 48, 1.2, 75, 0.8, 0.05));
+    f.add(makeElement(kKindTransformer, kConnectionBlank, 1.5));
     f.compute();
 
     const double w = 2 * kProgramPi * 100e6;
@@ -93,7 +93,7 @@ TEST(Engine, ArcPointsAreStoredExactAndEveryElementEndsAtItsOutput) {
     EngineFixture f(cd(25, -30));
     f.run.state.pointsPerArc = 2.5;  // two points, at f = 0.5 and f = 1
     f.run.state.drawnPointsPerArc = 2.5;
-    f.add(element(kKindInductor, kConnectionSeries, 0.1));
+    f.add(makeElement(kKindInductor, kConnectionSeries, 0.1));
     f.compute();
     const auto& store = f.run.state.arcPointStore[1];
     const cd half = cd(25, -30) + cd(0, 2 * kProgramPi * 100e6 * 0.05e-6);
@@ -110,7 +110,7 @@ TEST(Engine, ArcPointsAreStoredExactAndEveryElementEndsAtItsOutput) {
 TEST(Engine, OnePointPerArcAndTheEndMarker) {
     EngineFixture f(cd(50, 50));
     f.run.state.pointsPerArc = f.run.state.drawnPointsPerArc = 1;
-    f.add(element(kKindCapacitor, kConnectionSeries, 30));
+    f.add(makeElement(kKindCapacitor, kConnectionSeries, 30));
     const Raster before = f.run.screen;
     f.compute();
     int changed = 0;
@@ -127,7 +127,7 @@ TEST(Engine, OnePointPerArcAndTheEndMarker) {
 TEST(Engine, TransformerOfOneWithEvenPointsLeavesNoVisibleArc) {
     EngineFixture f(cd(30, 10));
     f.run.state.pointsPerArc = f.run.state.drawnPointsPerArc = 20;
-    f.add(element(kKindTransformer, kConnectionBlank, 1));
+    f.add(makeElement(kKindTransformer, kConnectionBlank, 1));
     const Raster before = f.run.screen;
     f.compute();
     f.run.runWith(toggleEndMarker);
@@ -137,7 +137,7 @@ TEST(Engine, TransformerOfOneWithEvenPointsLeavesNoVisibleArc) {
 TEST(Engine, RecomputingFromThreeKeepsArcsOneAndTwo) {
     EngineFixture f(cd(25, -30));
     f.run.state.qWeight = 1;
-    for (int i = 0; i < 4; ++i) f.add(element(kKindInductor, kConnectionSeries, 0.02 * (i + 1)));
+    for (int i = 0; i < 4; ++i) f.add(makeElement(kKindInductor, kConnectionSeries, 0.02 * (i + 1)));
     f.compute();
     const auto rowsBefore = f.run.state.arcPointStore;
     const auto nodesBefore = f.run.state.gammaTable;
@@ -159,9 +159,9 @@ TEST(Engine, RecomputingFromThreeKeepsArcsOneAndTwo) {
 TEST(Engine, StartAtTheOpenCircuitAndUnguardedDivisionsStayConsistent) {
     EngineFixture f(cd(50, 0));
     f.run.state.gammaTable[0] = {1, 0, 1};
-    f.add(element(kKindInductor, kConnectionSeries, 0.1));
-    f.add(element(kKindCapacitor, kConnectionSeries, 0));  // divides by zero
-    f.add(element(kKindLine, 48, 1, 0, 0, 0));             // speed factor 0, Zt 0
+    f.add(makeElement(kKindInductor, kConnectionSeries, 0.1));
+    f.add(makeElement(kKindCapacitor, kConnectionSeries, 0));  // divides by zero
+    f.add(makeElement(kKindLine, 48, 1, 0, 0, 0));             // speed factor 0, Zt 0
     const Raster before = f.run.screen;
     f.compute();
     f.compute();
@@ -199,22 +199,23 @@ TEST(Engine, SingularElementsOpenOrShortTheLadderAndTheNextNodeComputesFromThere
         cd node1, node2;  // Γ
     };
     const Ladder ladders[] = {
-        {"series C 0 then parallel C", element(kKindCapacitor, kConnectionSeries, 0),
-         element(kKindCapacitor, kConnectionParallel, 20), open, gamma(xC20)},
-        {"parallel L 0 then series L", element(kKindInductor, kConnectionParallel, 0),
-         element(kKindInductor, kConnectionSeries, 0.1), shorted, gamma(xL01)},
-        {"parallel Z 0 then series Z", element(kKindImpedance, kConnectionParallel, 0, 0),
-         element(kKindImpedance, kConnectionSeries, 30, 40), shorted, gamma(cd(30, 40))},
-        {"quarter wave then series L", element(kKindLine, kLineCascade, quarterWaveM, zt, 1, 0),
-         element(kKindInductor, kConnectionSeries, 0.1), gamma(zt * zt / 100), gamma(zt * zt / 100 + xL01)},
-        {"overflowing loss then parallel C", element(kKindLine, kLineCascade, 1, 50, 1, 4000),
-         element(kKindCapacitor, kConnectionParallel, 20), 0, gamma(parallel(50, xC20))},
-        {"series C 0 then quarter wave", element(kKindCapacitor, kConnectionSeries, 0),
-         element(kKindLine, kLineCascade, quarterWaveM, zt, 1, 0), open, shorted},
-        {"speed factor 0 then series C", element(kKindLine, kLineCascade, 1, 50, 0, 0),
-         element(kKindCapacitor, kConnectionSeries, 20), gamma(100), gamma(100.0 + xC20)},
-        {"line impedance 0 then series C", element(kKindLine, kLineCascade + 3, 1, 0, 0.66, 0),
-         element(kKindCapacitor, kConnectionSeries, 20), gamma(100), gamma(100.0 + xC20)},
+        {"series C 0 then parallel C", makeElement(kKindCapacitor, kConnectionSeries, 0),
+         makeElement(kKindCapacitor, kConnectionParallel, 20), open, gamma(xC20)},
+        {"parallel L 0 then series L", makeElement(kKindInductor, kConnectionParallel, 0),
+         makeElement(kKindInductor, kConnectionSeries, 0.1), shorted, gamma(xL01)},
+        {"parallel Z 0 then series Z", makeElement(kKindImpedance, kConnectionParallel, 0, 0),
+         makeElement(kKindImpedance, kConnectionSeries, 30, 40), shorted, gamma(cd(30, 40))},
+        {"quarter wave then series L", makeElement(kKindLine, kLineCascade, quarterWaveM, zt, 1, 0),
+         makeElement(kKindInductor, kConnectionSeries, 0.1), gamma(zt * zt / 100),
+         gamma(zt * zt / 100 + xL01)},
+        {"overflowing loss then parallel C", makeElement(kKindLine, kLineCascade, 1, 50, 1, 4000),
+         makeElement(kKindCapacitor, kConnectionParallel, 20), 0, gamma(parallel(50, xC20))},
+        {"series C 0 then quarter wave", makeElement(kKindCapacitor, kConnectionSeries, 0),
+         makeElement(kKindLine, kLineCascade, quarterWaveM, zt, 1, 0), open, shorted},
+        {"speed factor 0 then series C", makeElement(kKindLine, kLineCascade, 1, 50, 0, 0),
+         makeElement(kKindCapacitor, kConnectionSeries, 20), gamma(100), gamma(100.0 + xC20)},
+        {"line impedance 0 then series C", makeElement(kKindLine, kLineCascade + 3, 1, 0, 0.66, 0),
+         makeElement(kKindCapacitor, kConnectionSeries, 20), gamma(100), gamma(100.0 + xC20)},
     };
     for (const Ladder& l : ladders) {
         SCOPED_TRACE(l.name);
@@ -248,8 +249,8 @@ TEST(Engine, SingularElementsOpenOrShortTheLadderAndTheNextNodeComputesFromThere
 TEST(Engine, ReadoutAfterAnOpenShowsTheParallelCapacitorAlone) {
     // 100 ohm, series C 0 pF, parallel C 20 pF at 100 MHz: 0 - j79.577 ohm, a pure reactance.
     EngineFixture f(cd(100, 0));
-    f.add(element(kKindCapacitor, kConnectionSeries, 0));
-    f.add(element(kKindCapacitor, kConnectionParallel, 20));
+    f.add(makeElement(kKindCapacitor, kConnectionSeries, 0));
+    f.add(makeElement(kKindCapacitor, kConnectionParallel, 20));
     f.compute();
     const auto& node = f.run.state.gammaTable[2];
     const Readout rd = computeReadout(Gamma{node[0], node[1]}, 50, 100);

@@ -29,9 +29,9 @@ struct TuningFixture {
         // Alternating series Z and parallel line stubs, so both second parameters matter: value in
         // ohm or m, ztx in ohm.
         for (int i = 1; i <= count; ++i)
-            design.add(test::element(i % 2 == 1 ? kKindImpedance : kKindLine,
-                                     i % 2 == 1 ? kConnectionSeries : 52, 10.0 * i + 0.25, 5.0 * i + 0.5,
-                                     0.66));
+            design.add(test::makeElement(i % 2 == 1 ? kKindImpedance : kKindLine,
+                                         i % 2 == 1 ? kConnectionSeries : 52, 10.0 * i + 0.25, 5.0 * i + 0.5,
+                                         0.66));
         run.runWith([&](Program& p) {
             design.setUp(p);
             test::drawNetwork(p);

@@ -6,8 +6,8 @@ namespace vdx::test {
 
 // Any element: kind and connection codes, value (R in ohm, L in uH, C in pF, a line's length in m, a
 // transformer's ratio), then ztx (X of a Z, Zt of a line, in ohm), a line's speed factor and loss in dB/m.
-inline Element element(double kind, double connection, double value = 0, double ztx = 0,
-                       double speedFactor = 0, double attenuation = 0) {
+inline Element makeElement(double kind, double connection, double value = 0, double ztx = 0,
+                           double speedFactor = 0, double attenuation = 0) {
     Element e;
     e.kind = kind;
     e.connection = connection;
@@ -20,7 +20,7 @@ inline Element element(double kind, double connection, double value = 0, double 
 
 // A line: connection code "0".."4" (48..52), length in m, Zt in ohm, speed factor, loss in dB/m.
 inline Element line(double connection, double lengthM, double ztOhm, double speedFactor, double dbPerM) {
-    return element(kKindLine, connection, lengthM, ztOhm, speedFactor, dbPerM);
+    return makeElement(kKindLine, connection, lengthM, ztOhm, speedFactor, dbPerM);
 }
 
 }  // namespace vdx::test

@@ -121,7 +121,7 @@ struct MonteCarloFixture {
     }
     Element& add(double kind, double value, double connection, double ztx = 0) {
         Element& e = state.elementTable[static_cast<std::size_t>(++state.elementCount)];
-        e = test::element(kind, connection, value, ztx);
+        e = test::makeElement(kind, connection, value, ztx);
         return e;
     }
     // The network drawn, and the readout of the cursor that the panel shows beside it.
