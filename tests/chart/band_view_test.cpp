@@ -101,11 +101,6 @@ int chartColour(const Raster& screen, int x, int y) {
     return screen.at(x + 1, y + 1);
 }
 
-int beeps(const test::HeadlessRun& run) {
-    return static_cast<int>(std::count_if(run.platform.events().begin(), run.platform.events().end(),
-                                          [](const std::string& e) { return e.ends_with(" beep"); }));
-}
-
 TEST_F(BandView, PlotPixelsLieWhereTheFormulasPutThem) {
     test::HeadlessRun run(kMatch + "R{Enter}");
     run.run();
@@ -251,7 +246,7 @@ TEST_F(BandView, PromptsAndRefusedBands) {
         run.run();
         EXPECT_TRUE(field(run, 22, c.row22)) << c.keys << ": " << run.cells(22, 60, 80);
         EXPECT_TRUE(field(run, 23, c.row23)) << c.keys << ": " << run.cells(23, 60, 80);
-        EXPECT_EQ(beeps(run) - beeps(plain), c.beeps) << c.keys;
+        EXPECT_EQ(test::beeps(run.platform) - test::beeps(plain.platform), c.beeps) << c.keys;
     }
     // The Italian program asks with the same symbols.
     dir.write("vdx.cfg", "299.792\n20\n\nI\n");
@@ -298,7 +293,7 @@ TEST_F(BandView, WithoutAStartItBeepsAndDoesNothing) {
     test::HeadlessRun refused(test::kToMainLoop + "R");
     refused.run();
     EXPECT_TRUE(test::sameScreen(plain.screen, refused.screen));
-    EXPECT_EQ(beeps(refused), beeps(plain) + 1);
+    EXPECT_EQ(test::beeps(refused.platform), test::beeps(plain.platform) + 1);
 }
 
 TEST_F(BandView, FunctionKeysPressedInTheViewRunAfterIt) {

@@ -63,10 +63,7 @@ struct FrequencyFixture {
         }
         return out;
     }
-    int beeps() const {
-        return static_cast<int>(std::count_if(run.platform.events().begin(), run.platform.events().end(),
-                                              [](const std::string& e) { return e.ends_with(" beep"); }));
-    }
+    int beeps() const { return test::beeps(run.platform); }
     test::HeadlessRun run;
 };
 
