@@ -220,17 +220,6 @@ TEST(Sweep, UpwardsRunsEveryFrequencyOfTheBandAndRestores) {
     EXPECT_NEAR(s.gammaTable[1][1], back.imag(), 1e-12);
 }
 
-TEST(Sweep, DownwardsWithANegativeIncrement) {
-    FrequencyFixture f(sweepKeys("200", "100", "-10", "100"));
-    f.add(kKindInductor, 0.1, kConnectionSeries);
-    f.draw();
-    f.sweep();
-    std::vector<Pixel> expected;
-    for (int k = 0; k <= 10; ++k) appendPass(expected, seriesInductorOutput(200 - 10 * k), k == 0);
-    EXPECT_EQ(f.marked(), expected);
-    EXPECT_EQ(f.run.state.workingFrequency, 123);
-}
-
 TEST(Sweep, IncrementAwayFromTheStopRunsNoPassAndLeavesTheScreenAsItWas) {
     FrequencyFixture f(sweepKeys("200", "100", "10", "1"));
     f.add(kKindInductor, 0.1, kConnectionSeries);
@@ -248,24 +237,41 @@ TEST(Sweep, IncrementAwayFromTheStopRunsNoPassAndLeavesTheScreenAsItWas) {
     EXPECT_TRUE(test::sameScreen(before, f.run.screen));
 }
 
-TEST(Sweep, EveryNthPassDrawsTheCross) {
-    FrequencyFixture f(sweepKeys("100", "160", "10", "3"));
-    f.add(kKindInductor, 0.1, kConnectionSeries);
-    f.draw();
-    f.sweep();
-    std::vector<Pixel> expected;
-    for (int k = 0; k <= 6; ++k) appendPass(expected, seriesInductorOutput(100 + 10 * k), k % 3 == 0);
-    EXPECT_EQ(f.marked(), expected);
-    EXPECT_EQ(f.run.state.markedCount, 7 + 3 * 12);
-}
-
-TEST(Sweep, StepsPerMarkerBelowOneMeanEveryPass) {
-    for (const char* steps : {"0", "-4", ".2"}) {
-        FrequencyFixture f(sweepKeys("100", "120", "10", steps));
+TEST(Sweep, PassesRunTheBandAndEveryNthDrawsTheCross) {
+    // A series L: pass k ends at the output for start + k * step; a cross at every pass k that the steps
+    // per marker divide (every pass when that is below one), 13 pixels a cross and 1 a plain pass.
+    struct Case {
+        const char* start;
+        const char* stop;
+        const char* step;
+        const char* perMarker;
+        double firstMhz;
+        double stepMhz;
+        int passes;
+        int crossEvery;
+        int markedCount;
+    };
+    const Case cases[] = {
+        {"100", "200", "10", "100", 100, 10, 11, 100, 11 + 12},
+        {"200", "100", "-10", "100", 200, -10, 11, 100, 11 + 12},
+        {"100", "160", "10", "3", 100, 10, 7, 3, 7 + 3 * 12},
+        {"100", "120", "10", "0", 100, 10, 3, 1, 3 * 13},
+        {"100", "120", "10", "-4", 100, 10, 3, 1, 3 * 13},
+        {"100", "120", "10", ".2", 100, 10, 3, 1, 3 * 13},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.start) + " to " + c.stop + " by " + c.step + ", marker every " +
+                     c.perMarker);
+        FrequencyFixture f(sweepKeys(c.start, c.stop, c.step, c.perMarker));
         f.add(kKindInductor, 0.1, kConnectionSeries);
         f.draw();
         f.sweep();
-        EXPECT_EQ(f.run.state.markedCount, 3 * 13) << steps;
+        std::vector<Pixel> expected;
+        for (int k = 0; k < c.passes; ++k)
+            appendPass(expected, seriesInductorOutput(c.firstMhz + c.stepMhz * k), k % c.crossEvery == 0);
+        EXPECT_EQ(f.marked(), expected);
+        EXPECT_EQ(f.run.state.markedCount, c.markedCount);
+        EXPECT_EQ(f.run.state.workingFrequency, 123);
     }
 }
 
