@@ -22,9 +22,7 @@ const std::string kL = "{F8}L0.05{Enter}S", kC = "{F8}C20{Enter}P",
                   kT = "{F8}T0.3{Enter}50{Enter}0.66{Enter}{Enter}4";
 
 int beepsOf(const test::HeadlessRun& run) {
-    int beeps = 0;
-    for (const auto& e : run.platform.events()) beeps += e.ends_with(" beep");
-    return beeps;
+    return test::beeps(run.platform);
 }
 
 // The chart viewport and the element list rows of two screens agree pixel for pixel.
@@ -240,8 +238,8 @@ TEST_F(Desktop, F12NoticeTextAndFailure) {
     for (const Language language : {Language::english, Language::italian}) {
         test::BareProgram shown("", language);
         ASSERT_TRUE(shown.run(savePictureCommand));
-        ASSERT_EQ(shown.platform.shownDuringWaits.size(), 1u);
-        const std::string row23 = shown.platform.shownDuringWaits[0].substr(22);
+        ASSERT_EQ(shown.shownDuringWaits.size(), 1u);
+        const std::string row23 = shown.shownDuringWaits[0].substr(22);
         EXPECT_EQ(row23.substr(0, 19),
                   language == Language::english ? "  Picture saved    " : "  Immagine salvata ");
     }

@@ -104,9 +104,7 @@ TEST_F(Undo, MarksStayAcrossAStepBack) {
 TEST_F(Undo, NothingToUndoOrRedoBeeps) {
     test::HeadlessRun run(test::kToMainLoop + "{Ctrl-Z}{Ctrl-Y}");
     run.run();
-    int beeps = 0;
-    for (const auto& e : run.platform.events()) beeps += e.ends_with(" beep");
-    EXPECT_EQ(beeps, 3);  // the start-up beep, then one for each
+    EXPECT_EQ(test::beeps(run.platform), 3);  // the start-up beep, then one for each
 }
 
 TEST_F(Undo, AHundredStepsAndNoMore) {
