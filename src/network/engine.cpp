@@ -123,7 +123,7 @@ void drawNetwork(Program& p, Output output) {
 
         const auto& previous = s.gammaTable[static_cast<std::size_t>(i - 1)];
         const Gamma in = elementInputGamma(Gamma{previous[0], previous[1]}, i == 1);
-        const auto element = output.prepare(s.elementTable[static_cast<std::size_t>(i)], context);
+        auto element = output.prepare(s.elementTable[static_cast<std::size_t>(i)], context);
         ChartPoint at;
         for (int k = 1; k <= points; ++k) {
             const Gamma out = output(element, i, in, k, points);
@@ -166,13 +166,17 @@ void drawNetwork(Program& p, Output output) {
     s.markY = s.endPointY;
 }
 
-// Computes every point as it is drawn.
+// Computes every point as it is drawn, a line's shares by recurrence.
 struct ComputedOutput {
-    static PreparedElement prepare(const Element& e, const ElementContext& context) {
-        return prepareElement(e, context);
+    struct Arc {
+        PreparedElement element;
+        ArcSteps steps;
+    };
+    static Arc prepare(const Element& e, const ElementContext& context) {
+        return {prepareElement(e, context), {}};
     }
-    Gamma operator()(const PreparedElement& element, int, Gamma in, int k, int points) const {
-        return elementOutput(element, in, static_cast<double>(k) / points);
+    Gamma operator()(Arc& arc, int, Gamma in, int k, int points) const {
+        return arc.steps.output(arc.element, in, k, points);
     }
 };
 
