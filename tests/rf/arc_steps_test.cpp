@@ -69,8 +69,8 @@ TEST(ArcSteps, EveryShareWithin1e12OfTheClosedFormAndTheLastOneExact) {
 
 TEST(ArcSteps, SharesOutOfTurnAndOtherElementsAreTheClosedForm) {
     const PreparedElement line = prepareElement(kLines[1].line, ElementContext{50, 145, 299.792});
-    const PreparedElement inductor =
-        prepareElement(test::lumped(kKindInductor, kConnectionSeries, 0.2), ElementContext{50, 145, 299.792});
+    const PreparedElement inductor = prepareElement(test::makeElement(kKindInductor, kConnectionSeries, 0.2),
+                                                    ElementContext{50, 145, 299.792});
     const Gamma in{0.2, 0.1};
     ArcSteps steps;
     for (const int k : {5, 9, 3, 4}) {
