@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Window smoke test: starts the program in a real window on a virtual X display, types through
-# start-up, checks the picture, measures the idle CPU and quits.
+# start-up, checks the picture, the visible bell, the mouse and F12, measures the idle CPU and quits.
 #   scripts/window_smoke_test.sh BINARY
-# Needs xvfb-run, xdotool, xwininfo, xwd and ImageMagick's convert.
+# Needs xvfb-run, xdotool, xwininfo, xwd and ImageMagick's convert, compare and identify.
 set -u
 
 if [[ $# -ne 1 ]]; then
@@ -14,7 +14,7 @@ if [[ ! -x "$BINARY" ]]; then
     echo "FAIL: $1 is not an executable" >&2
     exit 2
 fi
-for tool in xvfb-run xdotool xwininfo xwd convert; do
+for tool in xvfb-run xdotool xwininfo xwd convert compare identify; do
     if ! command -v "$tool" >/dev/null 2>&1; then
         echo "FAIL: $tool is not installed" >&2
         exit 2
@@ -95,7 +95,34 @@ yellow_column() {
     done
 }
 
-frame_shown() { capture && yellow_column 0; }
+frame_shown() { capture && yellow_column "$PIC_X"; }
+
+# The picture inside the window: the 4:3 rectangle less a frame of 1 % of the height on every side
+# (where the visible bell flashes).
+picture_rect() {
+    FRAME=$((HEIGHT / 100))
+    ((FRAME < 2)) && FRAME=2
+    PIC_H=$((HEIGHT - 2 * FRAME))
+    PIC_W=$((PIC_H * 4 / 3))
+    PIC_X=$(((WIDTH - PIC_W) / 2))
+    PIC_Y=$(((HEIGHT - PIC_H) / 2))
+}
+# Window pixel of screen pixel ($1, $2).
+win_x() { echo $((PIC_X + ($1 * PIC_W + PIC_W / 2) / 640)); }
+win_y() { echo $((PIC_Y + ($2 * PIC_H + PIC_H / 2) / 350)); }
+click_at() { focus; xdotool mousemove --window "$WIN" "$(win_x "$1")" "$(win_y 0 "$2")" click 1; }
+wheel_at() { focus; xdotool mousemove --window "$WIN" "$(win_x "$1")" "$(win_y 0 "$2")" click "$3"; }
+# The newest vdx-shot-NNN.png after F12.
+newest_shot() { ls -1 "$WORK"/vdx-shot-*.png 2>/dev/null | tail -n 1; }
+f12_shot() {
+    local before
+    before=$(ls -1 "$WORK"/vdx-shot-*.png 2>/dev/null | wc -l)
+    press F12
+    wait_for 5 bash -c "[[ \$(ls -1 '$WORK'/vdx-shot-*.png 2>/dev/null | wc -l) -gt $before ]]" || return 1
+    sleep 2.3  # the notice on row 23 goes away again
+    newest_shot
+}
+same_pictures() { [[ "$(compare -metric AE "$1" "$2" null: 2>&1)" == "0" ]]; }
 
 # Real (XTEST) keystrokes to the focused window: SDL ignores events sent to a window directly.
 focus() { xdotool windowfocus "$WIN" 2>/dev/null; }
@@ -120,6 +147,7 @@ echo "window $WIN: ${WIDTH} x ${HEIGHT}"
 diff=$((WIDTH * 3 - HEIGHT * 4))
 ((diff < 0)) && diff=$((-diff))
 ((diff <= 3)) || fail "the window is ${WIDTH} x ${HEIGHT}, not 4:3"
+picture_rect
 
 # Start-up: language, the help page, Z0 and f0.
 sleep 1
@@ -137,14 +165,61 @@ sleep 1.5
 alive || fail "the program ended during start-up"
 
 capture || fail "cannot capture the window"
-yellow_column 0 || fail "no yellow frame at the left edge"
-frame_x=$((471 * WIDTH / 640))
+yellow_column "$PIC_X" || fail "no yellow frame at the picture's left edge"
+frame_x=$((PIC_X + 471 * PIC_W / 640))
 yellow_column "$frame_x" || fail "no yellow frame edge at x = $frame_x"
 panel_x=$((frame_x + 4))
 text_h=$((28 * HEIGHT / 350))  # text rows 1 and 2
 white=$(count_colour FFFFFF $((WIDTH - panel_x)) "$text_h" "$panel_x" 0)
 [[ "${white:-0}" -gt 20 ]] || fail "no white text in the panel's first rows ($white pixels)"
 echo "frame at x = 0 and x = $frame_x, $white white pixels in panel rows 1-2"
+
+# The visible bell: Del with nothing selected beeps, and the frame around the picture turns red
+# (#FF5555) while the picture keeps its yellow frame.
+flash_seen=0
+for attempt in 1 2 3 4 5; do
+    press Delete
+    capture
+    if [[ "$(pixel 0 $((HEIGHT / 2)))" == "FF5555" ]]; then flash_seen=1; break; fi
+    sleep 0.5
+done
+[[ $flash_seen -eq 1 ]] || fail "no red frame after a beep"
+yellow_column "$PIC_X" || fail "the flash changed the picture's yellow frame"
+sleep 0.5
+capture
+[[ "$(pixel 0 $((HEIGHT / 2)))" == "000000" ]] || fail "the frame stays red after the flash"
+echo "bell flash seen on the frame"
+
+# The mouse: a click on the chart moves the cursor, a click on the frame between chart and panel
+# does nothing; with an element selected the wheel tunes it.
+shot_a=$(f12_shot) || fail "F12 saved no picture"
+[[ "$(identify -format '%wx%h' "$shot_a")" == "1280x960" ]] || fail "the F12 picture is not 1280 x 960"
+click_at 471 100
+sleep 1
+shot_b=$(f12_shot) || fail "F12 saved no second picture"
+same_pictures "$shot_a" "$shot_b" || fail "a click outside the chart changed the screen"
+click_at 300 120
+sleep 1
+shot_c=$(f12_shot) || fail "F12 saved no third picture"
+same_pictures "$shot_b" "$shot_c" && fail "a click on the chart did not move the cursor"
+press F9
+sleep 0.5
+press F8
+sleep 0.5
+type_keys "L"
+sleep 1.3
+type_keys "0.05"
+press Return
+type_keys "S"
+sleep 1.5
+click_at 480 175  # element 1's row
+sleep 0.5
+shot_d=$(f12_shot) || fail "F12 saved no fourth picture"
+wheel_at 300 120 4  # one notch up
+sleep 0.5
+shot_e=$(f12_shot) || fail "F12 saved no fifth picture"
+same_pictures "$shot_d" "$shot_e" && fail "the wheel did not tune the selected element"
+echo "mouse click, list click and wheel change the screen; F12 pictures are 1280 x 960"
 
 # Idle CPU while the program waits in its main loop.
 ticks() { awk '{print $14 + $15}' "/proc/$PID/stat"; }
@@ -166,5 +241,8 @@ wait "$PID"
 status=$?
 PID=""
 [[ $status -eq 0 ]] || fail "the program ended with status $status"
+
+# Without a sound card nothing is printed.
+[[ ! -s "$LOG" ]] || fail "the program printed: $(head -c 400 "$LOG")"
 
 echo "PASS: window smoke test"

@@ -1,6 +1,7 @@
 // The workbench: a window by default, or headless on a key script for tests and automation.
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -9,6 +10,7 @@
 #include "app/band_export.h"
 #include "app/startup.h"
 #include "core/program.h"
+#include "files/network_file.h"
 #include "platform/file_io.h"
 #include "platform/headless_platform.h"
 #include "platform/key_script.h"
@@ -21,14 +23,15 @@
 namespace {
 
 constexpr const char* kUsage =
-    "usage: veldranox [--fullscreen] [--printer QUEUE]\n"
+    "usage: veldranox [--fullscreen] [--printer QUEUE] [FILE.vdx]\n"
     "       veldranox --headless --keys FILE [--screenshot OUT.png] [--screen-text OUT.txt] [--events "
     "OUT.txt]\n"
     "                 [--printer QUEUE]\n"
     "       veldranox --export OUT.s1p|OUT.csv --design FILE.vdx [--load FILE.s1p|FILE.inp]\n"
     "                 [--from MHZ] [--to MHZ] [--points N]\n"
     "\n"
-    "  --fullscreen         start in full screen (Alt-Enter toggles)\n"
+    "  FILE.vdx             open that design after start-up instead of asking Z0 and f0\n"
+    "  --fullscreen         start in full screen (Alt-Enter or F11 toggles)\n"
     "  --printer QUEUE      send hardcopies (\"W\") to the print queue with lp -d QUEUE -o raw;\n"
     "                       without it each one is saved as vdx-print-NNN.prn in the current folder\n"
     "  --headless           run without a window on a virtual clock, typing the key script\n"
@@ -47,7 +50,17 @@ constexpr const char* kUsage =
     "  --version            show the version\n"
     "\n"
     "In the program \"?\" shows the keys, and \"R\" plots the return loss and SWR of the design\n"
-    "across a band.\n";
+    "across a band.\n"
+    "\n"
+    "Keys beside those of the help page (?):\n"
+    "  Del                  delete the selected element (F6 selects)\n"
+    "  Ctrl-Z, Ctrl-Y       undo, redo a change of the design (up to 100 steps)\n"
+    "  Ctrl+arrows          move the cursor 8 pixels\n"
+    "  F11                  full screen on or off (as Alt-Enter)\n"
+    "  F12                  save the screen as vdx-shot-NNN.png in the current folder\n"
+    "  mouse                left click on the chart: cursor there; on an element's row: select it;\n"
+    "                       wheel: tune the selected element (with Shift: its second value)\n"
+    "  in key scripts       {click X,Y} in screen pixels, {wheel N} (N < 0 down), {wheel N shift}\n";
 
 int usageError(const std::string& message) {
     std::fprintf(stderr, "veldranox: %s\n%s", message.c_str(), kUsage);
@@ -60,7 +73,11 @@ struct Options {
     std::string keysPath;
     std::string printerQueue;  // empty: hardcopies are saved as files
     vdx::HeadlessOutputs outputs;
+    std::string designPath;  // empty: none named
 };
+
+// Largest design file read; a design file is a few kilobytes.
+constexpr std::size_t kMaxDesignBytes = 1 << 16;
 
 }  // namespace
 
@@ -105,8 +122,25 @@ int main(int argc, char** argv) {
             if (!value(options.outputs.screenTextPath)) return usageError("--screen-text needs a file");
         } else if (arg == "--events") {
             if (!value(options.outputs.eventsPath)) return usageError("--events needs a file");
+        } else if (!arg.empty() && arg[0] != '-' && options.designPath.empty()) {
+            options.designPath = arg;
         } else {
             return usageError("unknown option " + arg);
+        }
+    }
+
+    // A named design is read before any window opens, so that a wrong name ends at once.
+    std::optional<vdx::NetworkFileRead> design;
+    if (!options.designPath.empty()) {
+        const std::optional<std::string> content = vdx::readTextFile(options.designPath, kMaxDesignBytes);
+        if (!content) {
+            std::fprintf(stderr, "veldranox: cannot read %s\n", options.designPath.c_str());
+            return 2;
+        }
+        design = vdx::readNetworkFile(*content);
+        if (!design->signatureMatches) {
+            std::fprintf(stderr, "veldranox: %s is not a design file\n", options.designPath.c_str());
+            return 2;
         }
     }
 
@@ -150,10 +184,11 @@ int main(int argc, char** argv) {
     if (!options.printerQueue.empty())
         platform->setPrinter(std::make_unique<vdx::SpoolerPrinterPort>(options.printerQueue));
 
+    if (design) platform->setTitle(std::filesystem::path(options.designPath).filename().string());
     vdx::Program program(state, *platform, screen);
     int status = 0;
     try {
-        vdx::runProgram(program);
+        vdx::runProgram(program, design ? &*design : nullptr);
     } catch (const vdx::ProgramExit& exit) {
         status = exit.status;
     }

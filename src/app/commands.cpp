@@ -3,6 +3,7 @@
 #include <array>
 #include <cstddef>
 
+#include "app/desktop_commands.h"
 #include "app/network_commands.h"
 #include "chart/circles.h"
 #include "chart/cursor_readout.h"
@@ -109,6 +110,7 @@ CommandResult runKeyCommand(Program& p, std::string_view key) {
         if (binding.flags & kRecomputesItself) p.state.recomputePending = 0;
         return binding.flags & kGoesOnToRecompute ? CommandResult::continueToRecompute : CommandResult::done;
     }
+    if (runDesktopCommand(p, key)) return CommandResult::done;
     return CommandResult::none;
 }
 

@@ -3,6 +3,8 @@
 #include <string>
 
 #include "app/commands.h"
+#include "app/design_commands.h"
+#include "app/desktop_commands.h"
 #include "chart/cursor_readout.h"
 #include "core/function_keys.h"
 #include "network/engine.h"
@@ -26,7 +28,9 @@ bool loopIdle(Program& p) {
 LoopExit runMainLoop(Program& p) {
     auto& s = p.state;
     auto& input = p.platform.keys();
+    int tunedElement = -1;  // of the key of the pass before, for the undo history
     for (;;) {
+        noteDesignChange(p, tunedElement);
         p.platform.pumpEvents();
         if (loopIdle(p)) p.platform.idle(-1.0);
         // Keys in typed order: a function key pressed before the oldest waiting character runs
@@ -36,9 +40,14 @@ LoopExit runMainLoop(Program& p) {
         const std::string key = p.platform.pollKey();
         const KeyOrder readAt = key.empty() ? kNoKeyOrder : input.lastPolledOrder();
         const auto dispatchPoint = [&p, readAt] { serviceEventsPressedBefore(p, readAt); };
+        tunedElement = noteKeyForHistory(p, key);
         dispatchPoint();
         if (const int scan = scanCodeOf(key); isArrow(scan)) {
             moveCursor(p, scan);
+            s.cursorMovedPending = 1;
+            continue;
+        }
+        if (moveCursorByKey(p, key)) {
             s.cursorMovedPending = 1;
             continue;
         }

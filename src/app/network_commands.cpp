@@ -140,19 +140,38 @@ void saveNetwork(Program& p) {
     if (askFileNumber(p, s.messages.msgSaveNet, number)) {
         const std::string path = networkPath(s, number);
         fixTableStart(s);
-        if (!writeFileAtomically(path, networkFileText(s), p.platform.files())) reportSaveFailure(p);
+        if (!writeFileAtomically(path, networkFileText(s), p.platform.files()))
+            reportSaveFailure(p);
+        else
+            p.platform.setTitle(designFileName(number.text));
     }
     putPanel(p, panel);
     s.inputRightLimit = rightLimit;
     serviceEvents(p);
 }
 
-void loadNetwork(Program& p) {
+namespace {
+
+void clearExclusions(Program& p) {
     auto& s = p.state;
     std::fill(s.autotuneExcluded.begin() + 1, s.autotuneExcluded.end(), 0);
     s.excludedCount = 0;
     // The list's exclusion marks go with the flags, even when the load is then cancelled.
     for (int i = 1; i <= kMaxElements; ++i) printAt(p, i + 12, 78, " ");
+}
+
+}  // namespace
+
+void showDesign(Program& p, const NetworkFileRead& read) {
+    clearExclusions(p);
+    resetForLoad(p);
+    const NetworkRecord shown = applyNetworkFile(read, p.state);
+    rebuildDisplay(p, shown, p.state.inputRightLimit);
+}
+
+void loadNetwork(Program& p) {
+    auto& s = p.state;
+    clearExclusions(p);
     const int rightLimit = s.inputRightLimit;
     s.inputRightLimit = kPromptRightLimit;
     const Image panel = capturePanel(p);
@@ -164,9 +183,9 @@ void loadNetwork(Program& p) {
             printAt(p, 22, 60, s.messages.msgFileNotFound);
             p.platform.sleepFor(3);
         } else if (const NetworkFileRead read = readNetworkFile(*content); read.signatureMatches) {
-            resetForLoad(p);
-            const NetworkRecord shown = applyNetworkFile(read, s);
-            rebuildDisplay(p, shown, rightLimit);
+            s.inputRightLimit = rightLimit;
+            showDesign(p, read);
+            p.platform.setTitle(designFileName(number.text));
             serviceEvents(p);
             return;
         }

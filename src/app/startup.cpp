@@ -4,6 +4,7 @@
 
 #include "app/commands.h"
 #include "app/main_loop.h"
+#include "app/network_commands.h"
 #include "chart/cursor_readout.h"
 #include "chart/element_rows.h"
 #include "core/constants.h"
@@ -13,8 +14,10 @@
 #include "drive/frequency.h"
 #include "drive/reference_impedance.h"
 #include "files/config_file.h"
+#include "network/element_editor.h"
 #include "platform/file_io.h"
 #include "screen/chart_geometry.h"
+#include "screen/marked_points.h"
 #include "screen/raster_primitives.h"
 
 namespace vdx {
@@ -69,9 +72,7 @@ Image captureDot(Program& p, int colour) {
 
 void makeDotImages(Program& p) {
     auto& s = p.state;
-    s.dotColour1 = captureDot(p, 1);
     s.dotColour2 = captureDot(p, 2);
-    s.dotColour4 = captureDot(p, 4);
     s.cursorDot = captureDot(p, 15);
     p.screen.box(10, 10, 12, 12, 12);
     s.startMarkerBox = p.screen.capture(10, 10, 12, 12);
@@ -116,12 +117,12 @@ void resetScreen(Program& p) {
     p.screen.clearScreen();
     p.screen.box(0, 0, kFrameRight, kFrameBottom, 14);
     setChartViewport(p);
+    clearMarkParity(p.state);  // the marks went with the screen
     serviceEvents(p);
 }
 
 void startProgram(Program& p) {
     auto& s = p.state;
-    for (int i = 0; i <= 7; ++i) s.bitMasks[static_cast<std::size_t>(i)] = 1 << i;
     s.qArcTable = buildQArcTable();
     p.screen.selectMode();
     setColour(p, 15);
@@ -204,10 +205,26 @@ void beginNewNetwork(Program& p) {
     serviceEvents(p);
 }
 
-void runProgram(Program& p) {
+void beginLoadedNetwork(Program& p, const NetworkFileRead& design) {
+    auto& s = p.state;
+    serviceEvents(p);
+    resetNetworkState(s);
+    resetScreen(p);
+    makeDotImages(p);
+    installFunctionKeys(p);
+    s.autotuneExcluded.fill(0);
+    s.excludedCount = 0;
+    showDesign(p, design);
+    serviceEvents(p);
+}
+
+void runProgram(Program& p, const NetworkFileRead* design) {
     startProgram(p);
-    for (;;) {
-        beginNewNetwork(p);
+    for (bool first = true;; first = false) {
+        if (first && design)
+            beginLoadedNetwork(p, *design);
+        else
+            beginNewNetwork(p);
         if (runMainLoop(p) == LoopExit::quit) break;
     }
 }

@@ -3,15 +3,20 @@
 #include <vector>
 
 #include "core/program.h"
+#include "files/network_file.h"
 
 namespace vdx {
 
 // Runs the whole program: start-up, then new networks until the user quits. ProgramExit thrown
 // by the platform (window closed, key script done) passes through to the caller.
-void runProgram(Program& p);
+// With a design (read from the file named on the command line) the first network is that design
+// instead of the Z0 and f0 prompts.
+void runProgram(Program& p, const NetworkFileRead* design = nullptr);
 
 void startProgram(Program& p);
 void beginNewNetwork(Program& p);
+// The first network when a design was named at start: the screen of a loaded design.
+void beginLoadedNetwork(Program& p, const NetworkFileRead& design);
 void resetScreen(Program& p);
 // The design state every new network and every loaded one starts from: no elements, no start
 // point, f0 1 MHz, the cursor at the chart centre; settings and display modes stay.

@@ -1,5 +1,6 @@
 #include "chart/cursor_readout.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -9,6 +10,7 @@
 #include "platform/keys.h"
 #include "rf/readout_math.h"
 #include "screen/chart_mapping.h"
+#include "screen/marked_points.h"
 #include "screen/raster_primitives.h"
 #include "text/number_format.h"
 
@@ -29,13 +31,12 @@ void printPhase(Program& p, double phiDeg) {
 
 }  // namespace
 
-void moveCursor(Program& p, int scanCode) {
+namespace {
+
+constexpr double kCursorLeft = 2, kCursorRight = 466, kCursorTop = 1, kCursorBottom = 345;
+
+void placeCursor(Program& p, double x, double y) {
     auto& s = p.state;
-    double x = s.cursorX, y = s.cursorY;
-    if (scanCode == kScanUp && y - 1 > 0) y -= 1;
-    if (scanCode == kScanDown && y + 1 < 346) y += 1;
-    if (scanCode == kScanLeft && x - 1 > 1) x -= 1;
-    if (scanCode == kScanRight && x + 1 < 467) x += 1;
     if (x != s.cursorX || y != s.cursorY) {
         xorSprite(p, s.cursorDot, s.cursorX, s.cursorY);
         s.cursorX = x;
@@ -45,6 +46,23 @@ void moveCursor(Program& p, int scanCode) {
     s.markX = s.cursorX;
     s.markY = s.cursorY;
     serviceEvents(p);
+}
+
+}  // namespace
+
+void moveCursor(Program& p, int scanCode) {
+    const auto& s = p.state;
+    double x = s.cursorX, y = s.cursorY;
+    if (scanCode == kScanUp && y - 1 > 0) y -= 1;
+    if (scanCode == kScanDown && y + 1 < 346) y += 1;
+    if (scanCode == kScanLeft && x - 1 > 1) x -= 1;
+    if (scanCode == kScanRight && x + 1 < 467) x += 1;
+    placeCursor(p, x, y);
+}
+
+void moveCursorTo(Program& p, double x, double y) {
+    if (!std::isfinite(x) || !std::isfinite(y)) return;
+    placeCursor(p, std::clamp(x, kCursorLeft, kCursorRight), std::clamp(y, kCursorTop, kCursorBottom));
 }
 
 void computeReadoutFor(Program& p, Gamma g) {
@@ -107,7 +125,7 @@ void showCursorAtStart(Program& p) {
 }
 
 void markPoint(Program& p) {
-    xorSprite(p, p.state.markDot, p.state.markX, p.state.markY);
+    xorMarkDot(p, p.state.markX, p.state.markY);
 }
 
 }  // namespace vdx

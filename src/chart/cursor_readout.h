@@ -8,6 +8,9 @@ namespace vdx {
 // Moves the cursor one pixel for an arrow key's scan code, inside x 2..466, y 1..345; the marking
 // position follows the cursor, moved or not.
 void moveCursor(Program& p, int scanCode);
+// Puts the cursor at chart position (x, y), kept within the limits the arrows keep it in, and makes
+// that the marking position, as the arrow keys do (the readout is the caller's to refresh).
+void moveCursorTo(Program& p, double x, double y);
 // Readout of the point under the cursor.
 void refreshCursorReadout(Program& p);
 // Shows the cursor at its position and refreshes the readout.

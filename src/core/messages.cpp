@@ -44,6 +44,7 @@ MessageTable englishTable() {
         .msgSaveFailed = "  Save failed      ",
         .msgPrintFailed = "  Print failed     ",
         .msgBadFile = "  Bad file         ",
+        .msgPictureSaved = "  Picture saved    ",
     };
 }
 
@@ -87,6 +88,7 @@ MessageTable italianTable() {
         .msgSaveFailed = "Salvataggio fallito",
         .msgPrintFailed = "  Stampa fallita   ",
         .msgBadFile = " File errato       ",
+        .msgPictureSaved = "  Immagine salvata ",
     };
 }
 

@@ -44,9 +44,10 @@ struct MessageTable {
     std::string msgFileNotFound;
     std::string msgConfirm;
     std::string msgAutotuning;
-    std::string msgSaveFailed;   // a network file could not be written
-    std::string msgPrintFailed;  // a hardcopy could not be handed to the printer
-    std::string msgBadFile;      // a measured-load file was refused
+    std::string msgSaveFailed;    // a network file could not be written
+    std::string msgPrintFailed;   // a hardcopy could not be handed to the printer
+    std::string msgBadFile;       // a measured-load file was refused
+    std::string msgPictureSaved;  // F12 wrote the screen as a picture file
 };
 
 // The table of one language; built once, valid for the whole run.

@@ -53,6 +53,10 @@ bool acceptedInFieldCharacter(char k) {
 }  // namespace
 
 InputResult inputField(Program& p, int row, int column) {
+    return inputField(p, row, column, {});
+}
+
+InputResult inputField(Program& p, int row, int column, std::string_view alsoAccepted) {
     std::array<char, 31> buffer{};
     int c = column;
     BlinkingBlock block(p);
@@ -75,7 +79,7 @@ InputResult inputField(Program& p, int row, int column) {
             block.reset();
             block.tick();
             printText(p, " ");
-        } else if (acceptedInFieldCharacter(key)) {
+        } else if (acceptedInFieldCharacter(key) || alsoAccepted.find(key) != std::string_view::npos) {
             locate(p, row, c);
             const int position = c - column;
             if (c < p.state.inputRightLimit && position >= 0 && position < static_cast<int>(buffer.size())) {

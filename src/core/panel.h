@@ -25,6 +25,8 @@ inline constexpr int kConfirmCycles = 100;
 inline constexpr std::size_t kPanelValueWidth = 16;
 
 InputResult inputField(Program& p, int row, int column);
+// The same field, taking also the characters of alsoAccepted (the value fields' SI prefixes).
+InputResult inputField(Program& p, int row, int column, std::string_view alsoAccepted);
 void clearPromptRows(Program& p);
 void blankStatusCell(Program& p);
 void savePanelBlock(Program& p);

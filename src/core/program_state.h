@@ -5,18 +5,15 @@
 #include <string>
 #include <vector>
 
+#include "core/design_history.h"
 #include "core/grid_picture.h"
 #include "core/messages.h"
+#include "core/network_size.h"
 #include "platform/raster.h"
 #include "rf/element.h"
 #include "rf/readout_math.h"
 
 namespace vdx {
-
-inline constexpr int kMaxElements = 8;
-inline constexpr int kElementRows = 11;       // rows 0..10; elements live in 1..elementCount
-inline constexpr int kSpareRow = 9;           // shown by the parameter box when nothing is selected
-inline constexpr int kArcStoreNumbers = 211;  // per row: x, y of point k at 2k, 2k + 1
 
 // One row of an impedance table file.
 struct ImpedanceRow {
@@ -77,7 +74,6 @@ struct ProgramState {
     int tuningStep = 100;  // units of 1/10000
     int savedTuningStep = 100;
     int inputRightLimit = 79;
-    std::array<int, 11> bitMasks{};
 
     // Network state, reset by every new network.
     int elementCount = 0;
@@ -117,8 +113,14 @@ struct ProgramState {
     Image elementBoxSave;
     std::array<std::array<std::int16_t, 2>, kMarkedPointPlaces> markedPoints{};
     int markedCount = 0;
+    // One bit per screen pixel: set where an odd number of marks ("Y", sweep, MonteCarlo, "^") lie,
+    // so that a design brought back by undo can show them again. Cleared with the screen.
+    std::array<std::uint64_t, kScreenWidth * kScreenHeight / 64> markParity{};
 
     CalculatorState calculator;
+
+    // The designs Ctrl-Z and Ctrl-Y step through.
+    DesignHistory history;
 
     // MonteCarlo: the nominal elements saved around a run, and the one random generator, seeded
     // once with a fixed seed so that a sequence of runs repeats after every start.
@@ -142,7 +144,7 @@ struct ProgramState {
     GridLists gridLists{};
     std::array<int, 3> gridListLengths = kGridListLengths;
     Image labelZ, labelY, labelR, labelQ, labelQ05, labelQ1, labelQ2, labelQ5;
-    Image dotColour1, dotColour2, dotColour4, cursorDot, endMarkerDot, markDot, startMarkerBox;
+    Image dotColour2, cursorDot, endMarkerDot, markDot, startMarkerBox;
     MessageTable messages;
 
     // Screen regions saved by commands that write over them.

@@ -59,7 +59,7 @@ void markCross(Program& p, int xPx, int yPx) {
         const int x = xPx + kDx[k], y = yPx + kDy[k];
         const int c = chartColourAt(p.screen, x, y);
         if (c >= 9 && c < 15) continue;
-        if (recordMarkedPoint(p, x, y)) xorSprite(p, p.state.markDot, x, y);
+        if (recordMarkedPoint(p, x, y)) xorMarkDot(p, x, y);
     }
 }
 

@@ -330,10 +330,11 @@ NetworkRecord applyNetworkFile(const NetworkFileRead& read, ProgramState& s) {
     return result;
 }
 
-void fixTableStart(ProgramState& s) {
-    if (s.startImpedanceMode != 6) return;
-    auto& e = s.startEntry;
-    if (const std::optional<Impedance> z = tableImpedance(e, s.workingFrequency)) {
+namespace {
+
+void fixTableStart(StartEntry& e, int& mode, double workingFrequency) {
+    if (mode != 6) return;
+    if (const std::optional<Impedance> z = tableImpedance(e, workingFrequency)) {
         e.firstValue = z->r;
         e.derivedReactance = z->x;
     }
@@ -341,7 +342,27 @@ void fixTableStart(ProgramState& s) {
     e.secondValue = e.derivedReactance;
     e.unitLetter = 'X';
     e.menuLetter = 'I';
-    s.startImpedanceMode = 1;
+    mode = 1;
+}
+
+}  // namespace
+
+void fixTableStart(ProgramState& s) {
+    fixTableStart(s.startEntry, s.startImpedanceMode, s.workingFrequency);
+}
+
+NetworkRecord savedRecordOf(const ProgramState& s) {
+    NetworkRecord r = networkRecordOf(s);
+    if (s.startImpedanceMode != 6) return r;
+    StartEntry e = s.startEntry;
+    int mode = s.startImpedanceMode;
+    fixTableStart(e, mode, s.workingFrequency);
+    r.startImpedanceMode = mode;
+    r.unitLetter = letterText(e.unitLetter);
+    r.menuLetter = letterText(e.menuLetter);
+    r.firstValue = r.shownFirst = e.firstValue;
+    r.secondValue = r.shownSecond = e.secondValue;
+    return r;
 }
 
 }  // namespace vdx

@@ -1,5 +1,6 @@
 #include "network/element_editor.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstddef>
@@ -12,6 +13,7 @@
 #include "core/panel.h"
 #include "network/engine.h"
 #include "text/number_format.h"
+#include "text/si_prefix.h"
 
 namespace vdx {
 namespace {
@@ -25,10 +27,17 @@ bool isOneKeyOf(const std::string& key, std::string_view keys) {
 }
 
 // A label on row 22 and the field at row 23, column 63, behind a blank at column 62.
-std::string promptedText(Program& p, const std::string& label) {
+std::string promptedText(Program& p, const std::string& label, std::string_view alsoAccepted = {}) {
     printAt(p, 22, 60, label);
     printAt(p, 23, 62, " ");
-    return inputField(p, 23, 63).text;
+    return inputField(p, 23, 63, alsoAccepted).text;
+}
+
+// The power of ten of the unit an element's value is typed in.
+int valueUnitExponent(char kind) {
+    if (kind == 'L') return kUnitMicrohenry;
+    if (kind == 'C') return kUnitPicofarad;
+    return kUnitOne;
 }
 
 // Reads a key without echo, shows it at (row, column) and holds it there for a second.
@@ -46,7 +55,7 @@ std::string lineDialog(Program& p) {
     auto& s = p.state;
     auto& t = s.editorTexts;
     for (;;) {
-        t.ztxText = promptedText(p, s.messages.msgLineImpedancePrompt);
+        t.ztxText = promptedText(p, s.messages.msgLineImpedancePrompt, kSiPrefixCharacters);
         clearPromptRows(p);
         if (t.ztxText.empty() || numericValue(t.ztxText) == 0) continue;
         t.speedText = promptedText(p, s.messages.msgVelocityPrompt);
@@ -116,7 +125,7 @@ void editElement(Program& p) {
     const char kind = kindKey[0];
 
     clearPromptRows(p);
-    t.valueText = promptedText(p, s.messages.msgValuePrompt);
+    t.valueText = promptedText(p, s.messages.msgValuePrompt, kSiPrefixCharacters);
     if (t.valueText.empty()) {
         clearPromptRows(p);
         printAt(p, 23, 62, std::string(19, ' '));
@@ -135,7 +144,7 @@ void editElement(Program& p) {
             break;
         }
         if (kind == 'Z') {
-            t.ztxText = promptedText(p, s.messages.msgReactancePrompt);  // empty means 0
+            t.ztxText = promptedText(p, s.messages.msgReactancePrompt, kSiPrefixCharacters);  // empty: 0
             clearPromptRows(p);
         }
         printAt(p, 22, 60, "Conn. (Ser.-Para)");
@@ -151,9 +160,10 @@ void editElement(Program& p) {
     const int row = rewrite ? s.selectedRow : ++s.elementCount;
     Element& e = s.elementTable[static_cast<std::size_t>(row)];
     e.kind = static_cast<unsigned char>(kind);
-    e.value = numericValue(t.valueText);
+    e.value = prefixedValue(t.valueText, valueUnitExponent(kind));
     e.connection = static_cast<unsigned char>(t.connectionText[0]);
-    e.ztx = numericValue(t.ztxText);
+    // Reactance and line impedance are both in ohm.
+    e.ztx = prefixedValue(t.ztxText, kUnitOne);
     e.speedFactor = numericValue(t.speedText);
     e.attenuation = numericValue(t.attenuationText);
     showElementRow(p, row);
@@ -182,6 +192,58 @@ void selectNextElement(Program& p) {
         s.elementSelected = 1;
     }
     serviceEvents(p);
+}
+
+void deleteSelectedElement(Program& p) {
+    auto& s = p.state;
+    const int gone = s.selectedRow;
+    if (gone == kStartRow || !isElementRow(s, gone)) {
+        refuse(p);
+        return;
+    }
+    const int count = s.elementCount;
+    // Node 1 stops being drawn when the first element goes; the engine then no longer knows of the
+    // end marker, so it is taken off here.
+    if (gone == 1 && s.gammaTable[1][2] == 1) toggleEndMarker(p);
+    eraseArcs(p, gone, count);
+    for (int i = gone; i < count; ++i) {
+        const auto row = static_cast<std::size_t>(i);
+        s.elementTable[row] = s.elementTable[row + 1];
+        s.autotuneExcluded[row] = s.autotuneExcluded[row + 1];
+    }
+    s.elementTable[static_cast<std::size_t>(count)] = Element{};
+    s.autotuneExcluded[static_cast<std::size_t>(count)] = 0;
+    s.elementCount = count - 1;
+    s.excludedCount = 0;
+    for (int i = 1; i <= kMaxElements; ++i)
+        s.excludedCount += s.autotuneExcluded[static_cast<std::size_t>(i)];
+
+    for (int i = gone; i <= count; ++i) {
+        if (i < count) {
+            showElementRow(p, i);
+        } else {
+            printAt(p, i + 12, 60, std::string(13, ' '));
+        }
+        setColour(p, 12);
+        printAt(p, i + 12, 78, s.autotuneExcluded[static_cast<std::size_t>(i)] == 1 ? "X" : " ");
+        setColour(p, 15);
+    }
+    if (s.elementCount >= 1) {
+        // From the element that took the place (or the new last one), so the end marker moves too.
+        s.computeFrom = std::min(gone, s.elementCount);
+        s.computeTo = s.elementCount;
+        computeNetwork(p);
+        s.recomputePending = 0;
+    } else {
+        s.outputGamma = Gamma{s.gammaTable[0][0], s.gammaTable[0][1]};
+        s.computeFrom = s.computeTo = 0;
+        s.recomputePending = 0;
+        s.staleFrom = 0;
+    }
+    // Nothing is selected: the marker goes to the start row and the readout follows the cursor.
+    printAt(p, gone + 12, 80, " ");
+    s.selectedRow = kMaxElements;
+    selectNextElement(p);
 }
 
 void showElementParameters(Program& p) {

@@ -13,6 +13,9 @@ void editElement(Program& p);
 // F6: the "*" moves to the next element, after the last one to the start/cursor row; the readout
 // shows the selected element's output.
 void selectNextElement(Program& p);
+// Del: the selected element leaves the network, the ones after it move up, their rows and arcs are
+// drawn again and nothing is selected. Beeps when no element is selected.
+void deleteSelectedElement(Program& p);
 // "U": every parameter of the selected element (or of the spare row) in a box under the chart,
 // until a key is pressed.
 void showElementParameters(Program& p);

@@ -1,6 +1,7 @@
 #include "network/engine.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "rf/elements.h"
@@ -41,17 +42,62 @@ double qTerm(Gamma g, double z0Ohm, double weight) {
 }  // namespace
 
 void toggleEndMarker(Program& p) {
+    toggleEndMarkerAt(p, p.state.endPointX, p.state.endPointY);
+}
+
+void toggleEndMarkerAt(Program& p, double x, double y) {
     const auto& s = p.state;
-    const double x = s.endPointX, y = s.endPointY;
     xorSprite(p, s.endMarkerDot, x - 1, y - 1);
     xorSprite(p, s.endMarkerDot, x + 1, y + 1);
     xorSprite(p, s.endMarkerDot, x - 1, y + 1);
     xorSprite(p, s.endMarkerDot, x + 1, y - 1);
 }
 
-void computeNetwork(Program& p) {
+void eraseArcs(Program& p, int from, int to) {
     auto& s = p.state;
-    if (s.gammaTable[1][2] == 1) toggleEndMarker(p);
+    const int drawn = wholePointsPerArc(s.drawnPointsPerArc);
+    for (int i = std::max(from, 1); i <= std::min(to, kMaxElements); ++i) {
+        auto& node = s.gammaTable[static_cast<std::size_t>(i)];
+        if (node[2] == 0) continue;
+        const auto& store = s.arcPointStore[static_cast<std::size_t>(i)];
+        for (int k = 1; k <= drawn; ++k)
+            toggleStoredPoint(p, store[static_cast<std::size_t>(2 * k)],
+                              store[static_cast<std::size_t>(2 * k + 1)]);
+        node[2] = 0;
+    }
+}
+
+namespace {
+
+// The pixels of the four end-marker dots: each dot's top-left corner, or nothing where it is not
+// drawable (as xorSprite rounds them).
+struct MarkerPixels {
+    std::array<int, 8> xy{};
+    std::array<bool, 4> drawable{};
+    bool operator==(const MarkerPixels&) const = default;
+};
+
+MarkerPixels markerPixels(double x, double y) {
+    static constexpr std::array<double, 4> kDx = {-1, 1, -1, 1}, kDy = {-1, 1, 1, -1};
+    MarkerPixels m;
+    for (std::size_t d = 0; d < 4; ++d)
+        m.drawable[d] = chartPixel(ChartPoint{x + kDx[d], y + kDy[d]}, m.xy[2 * d], m.xy[2 * d + 1]);
+    return m;
+}
+
+bool samePixel(ChartPoint a, ChartPoint b) {
+    int ax = 0, ay = 0, bx = 0, by = 0;
+    return chartPixel(a, ax, ay) && chartPixel(b, bx, by) && ax == bx && ay == by;
+}
+
+// computeNetwork with the outputs of the elements taken from `output(element, input, k, points)`.
+// All the drawing is XOR and nothing reads the chart meanwhile, so an old point erased where its
+// new one is drawn (and the end marker where it stays) is left as it is: the same pixels, less work.
+template <typename Output>
+void drawNetwork(Program& p, Output output) {
+    auto& s = p.state;
+    const bool markerShown = s.gammaTable[1][2] == 1;
+    const double oldEndX = s.endPointX, oldEndY = s.endPointY;
     if (s.forceFullCompute == 1) s.computeFrom = 1;
 
     const ElementContext context{s.referenceImpedance, s.workingFrequency, s.lightSpeed};
@@ -64,30 +110,36 @@ void computeNetwork(Program& p) {
     for (int i = first; i <= last; ++i) {
         auto& node = s.gammaTable[static_cast<std::size_t>(i)];
         auto& store = s.arcPointStore[static_cast<std::size_t>(i)];
+        int erase = 0;  // old points still to erase
         if (node[2] == 0) {
             node[2] = 1;
         } else {
-            const int drawn = wholePointsPerArc(s.drawnPointsPerArc);
-            for (int k = 1; k <= drawn; ++k)
-                toggleStoredPoint(p, store[static_cast<std::size_t>(2 * k)],
-                                  store[static_cast<std::size_t>(2 * k + 1)]);
+            erase = wholePointsPerArc(s.drawnPointsPerArc);
             if (i == s.computeTo) s.drawnPointsPerArc = s.pointsPerArc;
         }
 
         const auto& previous = s.gammaTable[static_cast<std::size_t>(i - 1)];
         const Gamma in = elementInputGamma(Gamma{previous[0], previous[1]}, i == 1);
-        const PreparedElement element = prepareElement(s.elementTable[static_cast<std::size_t>(i)], context);
+        auto element = output.prepare(s.elementTable[static_cast<std::size_t>(i)], context);
         ChartPoint at;
         for (int k = 1; k <= points; ++k) {
-            const Gamma out = elementOutput(element, in, static_cast<double>(k) / points);
+            const Gamma out = output(element, i, in, k, points);
             node[0] = out.re;
             node[1] = out.im;
             s.outputGamma = out;
             at = chartFromGamma(out);
-            toggleStoredPoint(p, at.x, at.y);
-            store[static_cast<std::size_t>(2 * k)] = at.x;
-            store[static_cast<std::size_t>(2 * k + 1)] = at.y;
+            double& storedX = store[static_cast<std::size_t>(2 * k)];
+            double& storedY = store[static_cast<std::size_t>(2 * k + 1)];
+            if (k > erase || !samePixel(ChartPoint{storedX, storedY}, at)) {
+                if (k <= erase) toggleStoredPoint(p, storedX, storedY);
+                toggleStoredPoint(p, at.x, at.y);
+            }
+            storedX = at.x;
+            storedY = at.y;
         }
+        for (int k = points + 1; k <= erase; ++k)
+            toggleStoredPoint(p, store[static_cast<std::size_t>(2 * k)],
+                              store[static_cast<std::size_t>(2 * k + 1)]);
         s.endPointX = at.x;
         s.endPointY = at.y;
 
@@ -98,10 +150,74 @@ void computeNetwork(Program& p) {
     const double qMean = s.computeTo > 0 ? qSum / s.computeTo : 0;
     s.qPenalty = qMax + qMean / 3;
 
-    if (s.gammaTable[1][2] == 0) return;
-    toggleEndMarker(p);
+    const bool markerDrawn = s.gammaTable[1][2] != 0;
+    if (markerShown && markerDrawn &&
+        markerPixels(oldEndX, oldEndY) == markerPixels(s.endPointX, s.endPointY)) {
+        // The marker stays where it is.
+    } else {
+        if (markerShown) toggleEndMarkerAt(p, oldEndX, oldEndY);
+        if (markerDrawn) toggleEndMarkerAt(p, s.endPointX, s.endPointY);
+    }
+    if (!markerDrawn) return;
     s.markX = s.endPointX;
     s.markY = s.endPointY;
+}
+
+// Computes every point as it is drawn, a line's shares by recurrence.
+struct ComputedOutput {
+    struct Arc {
+        PreparedElement element;
+        ArcSteps steps;
+    };
+    static Arc prepare(const Element& e, const ElementContext& context) {
+        return {prepareElement(e, context), {}};
+    }
+    Gamma operator()(Arc& arc, int, Gamma in, int k, int points) const {
+        return arc.steps.output(arc.element, in, k, points);
+    }
+};
+
+// Takes the one point of each arc from a ladder computed ahead.
+struct OutputAhead {
+    const LadderOutputs& ahead;
+    static int prepare(const Element&, const ElementContext&) { return 0; }
+    Gamma operator()(int, int i, Gamma, int, int) const { return ahead.node[static_cast<std::size_t>(i)]; }
+};
+
+// Ladders computed side by side: the steps of different variants do not depend on each other, so
+// the processor overlaps their long chains of divisions.
+constexpr std::size_t kSideBySide = 4;
+
+}  // namespace
+
+void computeLadders(const ProgramState& s, std::span<const std::array<Element, kElementRows>> variants,
+                    int count, std::span<LadderOutputs> out) {
+    const ElementContext context{s.referenceImpedance, s.workingFrequency, s.lightSpeed};
+    const Gamma start{s.gammaTable[0][0], s.gammaTable[0][1]};
+    const std::size_t n = std::min(variants.size(), out.size());
+    const int last = std::min(count, kMaxElements);
+    for (std::size_t v0 = 0; v0 < n; v0 += kSideBySide) {
+        const std::size_t v1 = std::min(n, v0 + kSideBySide);
+        for (int i = 1; i <= last; ++i) {
+            const auto row = static_cast<std::size_t>(i);
+            for (std::size_t v = v0; v < v1; ++v) {
+                const Gamma in = elementInputGamma(i == 1 ? start : out[v].node[row - 1], i == 1);
+                out[v].node[row] = elementOutput(prepareElement(variants[v][row], context), in, 1.0);
+            }
+        }
+    }
+}
+
+void computeNetwork(Program& p) {
+    drawNetwork(p, ComputedOutput{});
+}
+
+void computeNetworkAhead(Program& p, const LadderOutputs& ahead) {
+    const auto& s = p.state;
+    const int from = s.forceFullCompute == 1 ? 1 : std::max(s.computeFrom, 1);
+    const bool wholeLadder = (from == 1 || s.staleFrom == 1) && wholePointsPerArc(s.pointsPerArc) == 1;
+    if (!wholeLadder) return computeNetwork(p);
+    drawNetwork(p, OutputAhead{ahead});
 }
 
 }  // namespace vdx

@@ -87,13 +87,19 @@ void HeadlessPlatform::idle(double deadlineSeconds) {
     }
 }
 
+void HeadlessPlatform::pumpEvents() {
+    if (observer_) observer_(Moment::pump);
+}
+
 void HeadlessPlatform::sleepFor(double seconds) {
+    if (observer_) observer_(Moment::wait);
     if (!(seconds > 0.0)) return;
     log("wait " + formatTime(seconds));
     clock_ += seconds;
 }
 
 void HeadlessPlatform::beep() {
+    if (observer_) observer_(Moment::beep);
     log("beep");
 }
 

@@ -2,6 +2,7 @@
 // Runs the program without a window on a virtual clock. The key script is typed at a person's
 // pace: the next key arrives only when the program waits idle for input; keys inside a burst are
 // queued at once. Waits and blinking cost no real time.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -21,7 +22,7 @@ class HeadlessPlatform : public Platform {
   public:
     HeadlessPlatform(Raster& screen, std::vector<ScriptStep> script, HeadlessOutputs outputs = {});
 
-    void pumpEvents() override {}
+    void pumpEvents() override;
     void idle(double deadlineSeconds) override;
     double now() const override { return clock_; }
     void sleepFor(double seconds) override;
@@ -36,6 +37,12 @@ class HeadlessPlatform : public Platform {
     bool outputFailed() const { return outputFailed_; }
 
     const std::vector<std::string>& events() const { return events_; }
+
+    // Where a watcher sees the screen as the program holds it: at every event pump, at every
+    // timed wait before the clock moves (the only time a held message can be seen) and at every
+    // beep before it is logged.
+    enum class Moment { pump, wait, beep };
+    void setObserver(std::function<void(Moment)> observer) { observer_ = std::move(observer); }
 
   private:
     void log(const std::string& what);
@@ -52,6 +59,7 @@ class HeadlessPlatform : public Platform {
     bool outputsWritten_ = false;
     bool outputFailed_ = false;
     std::vector<std::string> events_;
+    std::function<void(Moment)> observer_;
 };
 
 }  // namespace vdx

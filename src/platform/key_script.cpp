@@ -29,6 +29,10 @@ const std::map<std::string, std::string>& namedKeys() {
             {"PgDn", extendedKey(kScanPgDn)},
             {"Ins", extendedKey(kScanIns)},
             {"Del", extendedKey(kScanDel)},
+            {"Ctrl-Up", extendedKey(kScanCtrlUp)},
+            {"Ctrl-Down", extendedKey(kScanCtrlDown)},
+            {"Ctrl-Left", extendedKey(kScanCtrlLeft)},
+            {"Ctrl-Right", extendedKey(kScanCtrlRight)},
         };
         for (int n = 1; n <= 12; ++n) t["F" + std::to_string(n)] = functionKey(n);
         for (char c = 'A'; c <= 'Z'; ++c) t[std::string("Ctrl-") + c] = ctrlKey(c);
@@ -193,6 +197,33 @@ KeyScript parseSteps(std::string_view source, bool countOnly) {
             step.kind = word == "shot" ? ScriptStep::Kind::shot : ScriptStep::Kind::text;
             step.path = argument;
             script.steps.push_back(step);
+        } else if (word == "click") {
+            // Screen pixels: "{click 234,173}".
+            int xPx = 0, yPx = 0;
+            const std::size_t comma = argument.find(',');
+            const std::string xText = trim(argument.substr(0, comma));
+            const std::string yText =
+                comma == std::string::npos ? std::string() : trim(argument.substr(comma + 1));
+            const auto [xEnd, xError] = std::from_chars(xText.data(), xText.data() + xText.size(), xPx);
+            const auto [yEnd, yError] = std::from_chars(yText.data(), yText.data() + yText.size(), yPx);
+            if (xError != std::errc() || yError != std::errc() || xEnd != xText.data() + xText.size() ||
+                yEnd != yText.data() + yText.size() || xPx < 0 || yPx < 0 || xPx > 32767 || yPx > 32767)
+                return fail(tokenAt, "{click X,Y} needs two pixel numbers");
+            addKey(mouseClickKey(xPx, yPx));
+        } else if (word == "wheel") {
+            // "{wheel 3}" up three notches, "{wheel -1}" down one, "{wheel 2 shift}" with Shift held.
+            const std::size_t blank = argument.find(' ');
+            const std::string count = argument.substr(0, blank);
+            const std::string extra =
+                blank == std::string::npos ? std::string() : trim(argument.substr(blank + 1));
+            int notches = 0;
+            const auto [end, ec] = std::from_chars(count.data(), count.data() + count.size(), notches);
+            if (ec != std::errc() || end != count.data() + count.size() || notches == 0 ||
+                notches < -kMaxWheelNotches || notches > kMaxWheelNotches ||
+                (!extra.empty() && extra != "shift"))
+                return fail(tokenAt,
+                            "{wheel N} needs a number of notches from -100 to 100 (and maybe shift)");
+            addKey(mouseWheelKey(notches, extra == "shift"));
         } else if (body == "burst" || body == "/burst") {
             const bool begin = body == "burst";
             if (begin == inBurst)

@@ -2,6 +2,7 @@
 // The services the program needs of its machine: keyboard, time, sound and the screen's
 // presentation. One backend draws a real window, the other runs headless on a virtual clock.
 #include <memory>
+#include <string>
 
 #include "platform/file_io.h"
 #include "platform/key_input.h"
@@ -34,6 +35,9 @@ class Platform {
     // Keyboard repeat code 0..31 (0 fastest, 30 per second; 31 slowest, 2 per second; delay 250 ms);
     // 32 leaves the repeat as it is.
     virtual void setKeyRepeat(int code) = 0;
+    // The design file the window title names ("" for none).
+    virtual void setTitle(const std::string& designName) { title_ = designName; }
+    const std::string& title() const { return title_; }
 
     // Pumps and returns the oldest waiting key, or "".
     std::string pollKey() {
@@ -63,6 +67,7 @@ class Platform {
     KeyInput keys_;
 
   private:
+    std::string title_;
     std::unique_ptr<PrinterPort> printer_ = std::make_unique<FilePrinterPort>();
     FileSystem* files_ = &realFileSystem();
 };

@@ -112,6 +112,17 @@ Status writeGreyPng(const std::vector<std::uint8_t>& grey, int width, int height
     return writeSamplesPng(grey, width, height, 1, path);
 }
 
+Status encodeRgbaPng(const std::vector<std::uint8_t>& rgba, int width, int height, std::string& out) {
+    if (width <= 0 || height <= 0 || width > kMaxPngSide || height > kMaxPngSide ||
+        rgba.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4)
+        return Status::failure("cannot make a picture: it has no valid size");
+    out.clear();
+    PngFailure failure;
+    if (!encodeImage(&out, rgba.data(), width, height, 4, &failure))
+        return Status::failure(std::string("cannot make a picture: ") + failure.message);
+    return Status::success();
+}
+
 Status writeRgbaPng(const std::vector<std::uint8_t>& rgba, int width, int height, const std::string& path) {
     return writeSamplesPng(rgba, width, height, 4, path);
 }

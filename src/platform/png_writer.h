@@ -23,4 +23,7 @@ Status writeGreyPng(const std::vector<std::uint8_t>& grey, int width, int height
 // Writes an 8-bit RGBA picture (four samples per pixel, alpha not premultiplied) the same way.
 Status writeRgbaPng(const std::vector<std::uint8_t>& rgba, int width, int height, const std::string& path);
 
+// The PNG file's bytes of an 8-bit RGBA picture, for a caller that places the file itself.
+Status encodeRgbaPng(const std::vector<std::uint8_t>& rgba, int width, int height, std::string& out);
+
 }  // namespace vdx

@@ -36,7 +36,6 @@ class Raster {
 
     // Selecting the mode clears the screen; the palette is set only the first time.
     void selectMode();
-    bool modeActive() const { return modeActive_; }
 
     // Whole-screen access for backends and readers (no viewport); 0 outside the screen.
     std::uint8_t at(int screenX, int screenY) const;

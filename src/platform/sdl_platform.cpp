@@ -2,13 +2,21 @@
 
 #include <SDL.h>
 
+#if defined(__unix__) || defined(__APPLE__)
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/keys.h"
 #include "platform/window_policy.h"
 
 namespace vdx {
@@ -32,6 +40,8 @@ static_assert(SDLK_LCTRL == kSdlKeyLCtrl && SDLK_RGUI == kSdlKeyRGui && SDLK_MOD
 static_assert(SDL_SCANCODE_A == kSdlScancodeA && SDL_SCANCODE_Z == kSdlScancodeZ);
 
 constexpr const char* kWindowTitle = "VELDRANOX";
+constexpr double kBellFlashSeconds = 0.150;
+constexpr Uint8 kBellRed = 0xFF, kBellGreen = 0x55, kBellBlue = 0x55;  // colour 12
 constexpr double kDefaultRefreshHz = 60.0;
 constexpr int kBeepSampleRate = 44100;
 constexpr double kBeepFrequencyHz = 800.0;
@@ -62,12 +72,15 @@ class SdlPlatform final : public Platform {
     void sleepFor(double seconds) override;
     void beep() override;
     void setKeyRepeat(int code) override { repeater_.setCode(code); }
+    void setTitle(const std::string& designName) override;
 
   private:
     double secondsOfTimestamp(Uint32 timestampMs) const;
     void drainEvents();
     void handleEvent(const SDL_Event& event);
     void handleKeyDown(const SDL_KeyboardEvent& key, double eventSeconds);
+    void handleMouseButton(const SDL_MouseButtonEvent& button);
+    void handleMouseWheel(const SDL_MouseWheelEvent& wheel);
     void deliver(const std::string& key);
     void deliverRepeats(double untilSeconds);
     // Sleeps in SDL until an event or wakeSeconds (negative: no limit) and handles that event.
@@ -115,6 +128,9 @@ class SdlPlatform final : public Platform {
 
     KeyRepeater repeater_;
     unsigned long pressCount_ = 0;
+
+    double flashUntilSeconds_ = -1.0;  // the visible bell's frame is red until then
+    bool flashShown_ = false;
 
     bool audioTried_ = false;
     SDL_AudioDeviceID audioDevice_ = 0;
@@ -191,7 +207,7 @@ bool SdlPlatform::open(const WindowOptions& options, std::string* error) {
         }
     }
     readRefreshRate();
-    // The program has no use for the mouse: moving it over the window need not wake it.
+    // Only clicks and the wheel matter: moving the mouse over the window need not wake the program.
     SDL_EventState(SDL_MOUSEMOTION, SDL_IGNORE);
     SDL_EventState(SDL_FINGERMOTION, SDL_IGNORE);
     SDL_StartTextInput();
@@ -266,6 +282,14 @@ void SdlPlatform::handleEvent(const SDL_Event& event) {
             deliverRepeats(secondsOfTimestamp(event.key.timestamp));
             repeater_.keyUp(event.key.keysym.sym);
             break;
+        case SDL_MOUSEBUTTONDOWN:
+            repeater_.otherEvent();
+            handleMouseButton(event.button);
+            break;
+        case SDL_MOUSEWHEEL:
+            repeater_.otherEvent();
+            handleMouseWheel(event.wheel);
+            break;
         case SDL_TEXTINPUT: {
             deliverRepeats(secondsOfTimestamp(event.text.timestamp));
             const std::string text = cp437OfTypedText(event.text.text);
@@ -326,6 +350,34 @@ void SdlPlatform::handleKeyDown(const SDL_KeyboardEvent& key, double eventSecond
     if (repeater_.keyDown(sym.sym, systemRepeat, text, eventSeconds)) deliver(text);
 }
 
+void SdlPlatform::handleMouseButton(const SDL_MouseButtonEvent& button) {
+    if (button.button != SDL_BUTTON_LEFT || button.which == SDL_TOUCH_MOUSEID) return;
+    int windowWidth = 0, windowHeight = 0, outputWidth = 0, outputHeight = 0;
+    SDL_GetWindowSize(window_, &windowWidth, &windowHeight);
+    if (SDL_GetRendererOutputSize(renderer_, &outputWidth, &outputHeight) != 0 || windowWidth <= 0 ||
+        windowHeight <= 0)
+        return;
+    // Window points to output pixels (they differ on high-density displays).
+    const int x = static_cast<int>(static_cast<long long>(button.x) * outputWidth / windowWidth);
+    const int y = static_cast<int>(static_cast<long long>(button.y) * outputHeight / windowHeight);
+    int screenX = 0, screenY = 0;
+    if (screenPixelAt(framedPictureRect(outputWidth, outputHeight), x, y, screenX, screenY))
+        deliver(mouseClickKey(screenX, screenY));
+}
+
+void SdlPlatform::handleMouseWheel(const SDL_MouseWheelEvent& wheel) {
+    if (wheel.which == SDL_TOUCH_MOUSEID) return;
+    const int notches = wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -wheel.y : wheel.y;
+    if (notches != 0) deliver(mouseWheelKey(notches, (SDL_GetModState() & KMOD_SHIFT) != 0));
+}
+
+void SdlPlatform::setTitle(const std::string& designName) {
+    Platform::setTitle(designName);
+    const std::string title =
+        designName.empty() ? kWindowTitle : std::string(kWindowTitle) + " - " + designName;
+    SDL_SetWindowTitle(window_, title.c_str());
+}
+
 void SdlPlatform::toggleFullscreen() {
     const bool fullscreen = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
     SDL_SetWindowFullscreen(window_, fullscreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
@@ -339,8 +391,8 @@ std::array<Uint32, 16> SdlPlatform::currentPalette() const {
 }
 
 bool SdlPlatform::dirty() const {
-    return redrawNeeded_ || !uploaded_ || screen_.version() != uploadedVersion_ ||
-           currentPalette() != uploadedPalette_;
+    return redrawNeeded_ || flashShown_ != (now() < flashUntilSeconds_) || !uploaded_ ||
+           screen_.version() != uploadedVersion_ || currentPalette() != uploadedPalette_;
 }
 
 void SdlPlatform::presentIfDue() {
@@ -385,7 +437,8 @@ void SdlPlatform::present() {
     lastPresentSeconds_ = now();
     const std::array<Uint32, 16> palette = currentPalette();
     const RasterArea whole{0, 0, kScreenWidth - 1, kScreenHeight - 1};
-    bool everything = redrawNeeded_ || !uploaded_ || palette != uploadedPalette_;
+    bool everything = redrawNeeded_ || !uploaded_ || palette != uploadedPalette_ ||
+                      flashShown_ != (now() < flashUntilSeconds_);
     redrawNeeded_ = false;
     RasterArea changed = whole;
     if (!everything) {
@@ -400,12 +453,14 @@ void SdlPlatform::present() {
 
     int outputWidth = 0, outputHeight = 0;
     if (SDL_GetRendererOutputSize(renderer_, &outputWidth, &outputHeight) != 0) return;
-    const PixelRect rect = letterboxRect(outputWidth, outputHeight);
+    const PixelRect rect = framedPictureRect(outputWidth, outputHeight);
     const SDL_Rect destination{rect.x, rect.y, rect.w, rect.h};
     // Sharp pixels: an integer nearest-neighbour step, then a smooth step to the 4:3 rectangle.
     SDL_Texture* source = rasterTexture_;
     PreScale scale{};
-    SDL_Texture* target = rect.w > 0 ? targetFor(rect.w, rect.h) : nullptr;
+    // The integer step is chosen for the whole 4:3 area, so the thin bell frame costs no sharpness.
+    const PixelRect outer = letterboxRect(outputWidth, outputHeight);
+    SDL_Texture* target = rect.w > 0 ? targetFor(outer.w, outer.h) : nullptr;
     if (target && SDL_SetRenderTarget(renderer_, target) == 0) {
         if (target != presentedSource_) changed = whole;  // a new target holds nothing yet
         scale = targetScale_;
@@ -416,12 +471,18 @@ void SdlPlatform::present() {
         source = target;
     }
     SDL_SetRenderTarget(renderer_, nullptr);
-    everything = everything || !keepsWindowPixels_ || source != presentedSource_ ||
+    // The visible bell: everything around the picture, the picture itself untouched.
+    const bool flash = now() < flashUntilSeconds_;
+    everything = everything || flash != flashShown_ || !keepsWindowPixels_ || source != presentedSource_ ||
                  !SDL_RectEquals(&destination, &presentedRect_);
+    flashShown_ = flash;
     presentedSource_ = source;
     presentedRect_ = destination;
     if (everything || rect.w <= 0 || !source) {
-        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        if (flash)
+            SDL_SetRenderDrawColor(renderer_, kBellRed, kBellGreen, kBellBlue, 255);
+        else
+            SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
         SDL_RenderClear(renderer_);
         if (rect.w > 0 && source) SDL_RenderCopy(renderer_, source, nullptr, &destination);
     } else {
@@ -444,6 +505,7 @@ double SdlPlatform::nextWakeSeconds(double deadlineSeconds) const {
     };
     consider(repeater_.nextRepeatSeconds());
     if (dirty()) consider(lastPresentSeconds_ + framePeriodSeconds_);
+    if (flashShown_) consider(flashUntilSeconds_);
     return wake;
 }
 
@@ -493,8 +555,38 @@ void SdlPlatform::sleepFor(double seconds) {
     }
 }
 
+// Sound libraries report a missing sound card on stderr by themselves; a machine without one is no
+// news to the user, who sees the bell anyway. stderr is closed while the audio device is looked for.
+class QuietStderr {
+  public:
+    QuietStderr() {
+#if defined(__unix__) || defined(__APPLE__)
+        std::fflush(stderr);
+        saved_ = ::dup(STDERR_FILENO);
+        const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (saved_ >= 0 && null >= 0) ::dup2(null, STDERR_FILENO);
+        if (null >= 0) ::close(null);
+#endif
+    }
+    ~QuietStderr() {
+#if defined(__unix__) || defined(__APPLE__)
+        std::fflush(stderr);
+        if (saved_ >= 0) {
+            ::dup2(saved_, STDERR_FILENO);
+            ::close(saved_);
+        }
+#endif
+    }
+    QuietStderr(const QuietStderr&) = delete;
+    QuietStderr& operator=(const QuietStderr&) = delete;
+
+  private:
+    int saved_ = -1;
+};
+
 bool SdlPlatform::openAudio() {
     audioTried_ = true;
+    const QuietStderr quiet;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
     SDL_AudioSpec want{};
     want.freq = kBeepSampleRate;
@@ -526,6 +618,7 @@ bool SdlPlatform::openAudio() {
 }
 
 void SdlPlatform::beep() {
+    flashUntilSeconds_ = now() + kBellFlashSeconds;
     if (!audioTried_) openAudio();
     if (audioDevice_ == 0) return;
     const Uint32 queuedBytes = SDL_GetQueuedAudioSize(audioDevice_);

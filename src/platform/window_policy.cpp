@@ -252,13 +252,13 @@ std::string keyTextOfSdlKey(int sdlKey, int sdlScancode, KeyModifiers modifiers)
         case kSdlKeyTab:
             return std::string(1, kKeyTab);
         case kSdlKeyUp:
-            return extendedKey(kScanUp);
+            return extendedKey(modifiers.ctrl ? kScanCtrlUp : kScanUp);
         case kSdlKeyDown:
-            return extendedKey(kScanDown);
+            return extendedKey(modifiers.ctrl ? kScanCtrlDown : kScanDown);
         case kSdlKeyLeft:
-            return extendedKey(kScanLeft);
+            return extendedKey(modifiers.ctrl ? kScanCtrlLeft : kScanLeft);
         case kSdlKeyRight:
-            return extendedKey(kScanRight);
+            return extendedKey(modifiers.ctrl ? kScanCtrlRight : kScanRight);
         case kSdlKeyHome:
             return extendedKey(kScanHome);
         case kSdlKeyEnd:
@@ -298,7 +298,27 @@ std::string keyTextOfSdlKey(int sdlKey, int sdlScancode, KeyModifiers modifiers)
 }
 
 bool isFullscreenToggle(int sdlKey, KeyModifiers modifiers) {
+    if (sdlKey == kSdlKeyF1 + 10) return true;  // F11
     return modifiers.alt && (sdlKey == kSdlKeyReturn || sdlKey == kSdlKeyKpEnter);
+}
+
+PixelRect framedPictureRect(int outputWidthPx, int outputHeightPx) {
+    const PixelRect outer = letterboxRect(outputWidthPx, outputHeightPx);
+    // About 1 % of the height on every side, at least two pixels, keeping 4:3.
+    const int frameY = std::max(2, outer.h / 100);
+    const int h = outer.h - 2 * frameY;
+    const int w = h * 4 / 3;
+    if (h <= 0 || w <= 0 || w > outer.w) return {};
+    return {outer.x + (outer.w - w) / 2, outer.y + (outer.h - h) / 2, w, h};
+}
+
+bool screenPixelAt(const PixelRect& picture, int xPx, int yPx, int& screenX, int& screenY) {
+    if (picture.w <= 0 || picture.h <= 0 || xPx < picture.x || yPx < picture.y ||
+        xPx >= picture.x + picture.w || yPx >= picture.y + picture.h)
+        return false;
+    screenX = static_cast<int>(static_cast<long long>(xPx - picture.x) * kScreenWidth / picture.w);
+    screenY = static_cast<int>(static_cast<long long>(yPx - picture.y) * kScreenHeight / picture.h);
+    return true;
 }
 
 bool isModifierSdlKey(int sdlKey) {

@@ -31,6 +31,12 @@ struct PixelSize {
 // empty when the output is empty.
 PixelRect letterboxRect(int outputWidthPx, int outputHeightPx);
 
+// Where the picture goes inside the letterbox rectangle: a little smaller, keeping 4:3, so that a
+// frame around it can flash for the visible bell without touching a pixel of the picture.
+PixelRect framedPictureRect(int outputWidthPx, int outputHeightPx);
+// The raster pixel under output pixel (x, y) of a picture shown in `picture`; false outside it.
+bool screenPixelAt(const PixelRect& picture, int xPx, int yPx, int& screenX, int& screenY);
+
 // Integer nearest-neighbour factors for the first scaling step: per axis the largest multiple of
 // the raster that is not larger than the target (at least 1), and no larger than the renderer's
 // biggest texture (0: no limit).
@@ -165,7 +171,7 @@ struct KeyModifiers {
 // On layouts without Latin letters Ctrl goes with the letter key's position (sdlScancode).
 std::string keyTextOfSdlKey(int sdlKey, int sdlScancode, KeyModifiers modifiers);
 
-// Alt-Enter (either Enter) toggles the fullscreen desktop.
+// Alt-Enter (either Enter) and F11 toggle the fullscreen desktop.
 bool isFullscreenToggle(int sdlKey, KeyModifiers modifiers);
 
 // Shift, Ctrl, Alt, the system keys and the lock keys: pressing them does not end a repeat.

@@ -145,16 +145,22 @@ struct LineTanh {
     double tr = 0, ti = 0, td = 1;
 };
 
-LineTanh lineTanh(const PreparedElement& pe, double f) {
+LineTerms closedLineTerms(const PreparedElement& pe, double f) {
     const double lengthM = pe.value * f / pe.speedFactor;
     const double loss = 2 * pe.alphaNpPerM * lengthM;
-    const double grow = std::exp(loss);
-    const double decay = std::exp(-loss);
     const double phase = 2 * pe.betaRadPerM * lengthM;
-    const double h = (decay + grow) / 2 + std::cos(phase);
-    if (!std::isfinite(h)) return {std::copysign(1.0, loss), 0, 1};
-    if (h >= 1) return {(grow - decay) / (2 * h), std::sin(phase) / h, 1};
-    return {(grow - decay) / 2, std::sin(phase), h};
+    return {std::exp(loss), std::exp(-loss), std::cos(phase), std::sin(phase), loss};
+}
+
+LineTanh lineTanh(const LineTerms& t) {
+    const double h = (t.decay + t.grow) / 2 + t.cosPhase;
+    if (!std::isfinite(h)) return {std::copysign(1.0, t.loss), 0, 1};
+    if (h >= 1) return {(t.grow - t.decay) / (2 * h), t.sinPhase / h, 1};
+    return {(t.grow - t.decay) / 2, t.sinPhase, h};
+}
+
+LineTanh lineTanh(const PreparedElement& pe, double f) {
+    return lineTanh(closedLineTerms(pe, f));
 }
 
 // Γ of the impedance N / D (N = nr + j ni, D = dr + j di): (N - D) / (N + D).
@@ -197,8 +203,7 @@ Normalised stubImpedance(const PreparedElement& pe, const LineTanh& t) {
 }
 
 template <Arithmetic A>
-Gamma lineOutput(const PreparedElement& pe, Gamma in, double f) {
-    const LineTanh t = lineTanh(pe, f);
+Gamma lineOutput(const PreparedElement& pe, Gamma in, const LineTanh& t) {
     if (pe.lineConnection == LineConnection::cascade) return cascadeOutput(pe, in, t);
     const Normalised stub = stubImpedance<A>(pe, t);
     const Normalised z = impedanceFromGammaNormalised<A>(in);
@@ -225,7 +230,7 @@ Gamma procedureOutput(const PreparedElement& pe, Gamma in, double share) {
         case ElementProcedure::parallel:
             return parallelOutput<A>(pe, in, share);
         case ElementProcedure::line:
-            return lineOutput<A>(pe, in, share);
+            return lineOutput<A>(pe, in, lineTanh(pe, share));
         case ElementProcedure::transformer:
             return transformerOutput<A>(pe, in, share);
         case ElementProcedure::none:
@@ -308,7 +313,7 @@ Gamma elementOutput(const PreparedElement& pe, Gamma in, double share) {
                 return g;
             break;
         case ElementProcedure::line:
-            if (const Gamma g = lineOutput<plain>(pe, in, share); isFinite(g)) [[likely]]
+            if (const Gamma g = lineOutput<plain>(pe, in, lineTanh(pe, share)); isFinite(g)) [[likely]]
                 return g;
             break;
         case ElementProcedure::transformer:
@@ -318,6 +323,27 @@ Gamma elementOutput(const PreparedElement& pe, Gamma in, double share) {
         case ElementProcedure::none:
             return in;
     }
+    return outputAtLimits(pe, in, share);
+}
+
+Gamma ArcSteps::output(const PreparedElement& pe, Gamma in, int k, int points) {
+    const double share = static_cast<double>(k) / points;
+    if (pe.procedure != ElementProcedure::line) return elementOutput(pe, in, share);
+    // Anchored on the closed form at the first share, every kAnchorEvery shares and the last one,
+    // so the rounding carried along stays within a few units in the last place and the element's
+    // output node is exactly the closed form's.
+    if (k == points || k % kAnchorEvery == 1 || k != k_ + 1) {
+        at_ = closedLineTerms(pe, share);
+        if (k == 1) step_ = at_;
+        if (k != 1 && k_ == 0) step_ = closedLineTerms(pe, 1.0 / points);
+    } else {
+        at_ = {at_.grow * step_.grow, at_.decay * step_.decay,
+               at_.cosPhase * step_.cosPhase - at_.sinPhase * step_.sinPhase,
+               at_.sinPhase * step_.cosPhase + at_.cosPhase * step_.sinPhase, at_.loss};
+    }
+    k_ = k;
+    if (const Gamma g = lineOutput<plain>(pe, in, lineTanh(at_)); isFinite(g)) [[likely]]
+        return g;
     return outputAtLimits(pe, in, share);
 }
 

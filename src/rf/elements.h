@@ -71,4 +71,24 @@ Gamma elementInputGamma(Gamma node, bool fromStart);
 // An element without a transform (procedure none) passes its input through unchanged.
 Gamma elementOutput(const PreparedElement& pe, Gamma in, double share);
 
+// The exponentials and the rotation of a line at one share of its length: e^(2αℓ), e^(-2αℓ),
+// cos 2βℓ and sin 2βℓ, and 2αℓ itself for its sign.
+struct LineTerms {
+    double grow = 1, decay = 1, cosPhase = 1, sinPhase = 0, loss = 0;
+};
+
+// An element's arc, the shares k/N taken in turn (k = 1..N): what elementOutput gives, except that
+// a line carries its exponentials and rotation from one share to the next by multiplication instead
+// of computing them afresh. The last share is exactly elementOutput's, and the others lie within
+// 1e-12 of it. One ArcSteps serves one arc; a k out of turn is computed afresh.
+class ArcSteps {
+  public:
+    Gamma output(const PreparedElement& pe, Gamma in, int k, int points);
+
+  private:
+    static constexpr int kAnchorEvery = 16;
+    LineTerms step_, at_;
+    int k_ = 0;
+};
+
 }  // namespace vdx

@@ -1,5 +1,6 @@
 #include "screen/marked_points.h"
 
+#include <bit>
 #include <cstdint>
 
 #include "core/constants.h"
@@ -47,6 +48,33 @@ bool appendMarkedPoint(Program& p, int xPx, int yPx) {
     ++s.markedCount;
     if (s.markedCount == 4000 || s.markedCount == 4500 || s.markedCount == 4999) p.platform.beep();
     return true;
+}
+
+void flipMarkParity(ProgramState& s, int xPx, int yPx) {
+    if (!insideChartViewport(xPx, yPx)) return;
+    const auto bit = static_cast<std::size_t>((yPx + kChartTop) * kScreenWidth + xPx + kChartLeft);
+    s.markParity[bit / 64] ^= std::uint64_t{1} << (bit % 64);
+}
+
+void xorMarkDot(Program& p, double x, double y) {
+    xorSprite(p, p.state.markDot, x, y);
+    int xPx = 0, yPx = 0;
+    if (chartPixel(ChartPoint{x, y}, xPx, yPx)) flipMarkParity(p.state, xPx, yPx);
+}
+
+void redrawMarks(Program& p) {
+    const auto& parity = p.state.markParity;
+    for (std::size_t word = 0; word < parity.size(); ++word) {
+        for (std::uint64_t bits = parity[word]; bits != 0; bits &= bits - 1) {
+            const auto bit = word * 64 + static_cast<std::size_t>(std::countr_zero(bits));
+            const int x = static_cast<int>(bit % kScreenWidth), y = static_cast<int>(bit / kScreenWidth);
+            toggleMarkBits(p.screen, x - kChartLeft, y - kChartTop);
+        }
+    }
+}
+
+void clearMarkParity(ProgramState& s) {
+    s.markParity.fill(0);
 }
 
 void toggleCursorPixel(Program& p) {

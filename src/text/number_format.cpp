@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstddef>
+#include <cstdlib>
 #include <limits>
 #include <system_error>
 
@@ -230,6 +231,14 @@ double roundedHalfEven(double value) {
 }  // namespace
 
 std::string freeFormat(double value) {
+    // Whole numbers below 1e15 are their digits: the counters printed at every step take this path.
+    if (value == std::trunc(value) && std::fabs(value) < 1e15 && value != 0) {
+        char buffer[24];
+        buffer[0] = value < 0 ? '-' : ' ';
+        const auto end =
+            std::to_chars(buffer + 1, buffer + sizeof buffer, std::llabs(static_cast<long long>(value)));
+        return std::string(buffer, end.ptr);
+    }
     const Decimal d = toDecimal(showable(value));
     if (d.isZero()) return " 0";
     const std::string digits = d.digits.substr(0, d.digits.find_last_not_of('0') + 1);

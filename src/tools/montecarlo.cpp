@@ -90,15 +90,18 @@ double mainTolerance(double kind, const Tolerances& t) {
     return 0;
 }
 
-// Trials whose random factors are drawn ahead at once.
+// Trials whose random factors are drawn ahead at once, and how many of them have their ladders
+// computed ahead together (the drawing and the marks then follow trial by trial, in order).
 constexpr int kTrialsDrawnAhead = 512;
+constexpr int kLaddersAhead = 16;
 
 // The factors of the next trials, drawn in element order, the main value before the second
 // parameter, and the generator's state after each trial so that the run leaves it exactly where
 // the last trial it made left it.
 class TrialDraws {
   public:
-    TrialDraws(const ProgramState& s, int count, const Tolerances& t) {
+    TrialDraws(const ProgramState& s, int count, const Tolerances& t)
+        : variants_(kLaddersAhead, s.elementTable), ladders_(kLaddersAhead) {
         for (int i = 1; i <= count; ++i) {
             const double kind = s.monteCarloCopy[static_cast<std::size_t>(i)].kind;
             tolerances_.push_back(mainTolerance(kind, t));
@@ -115,23 +118,44 @@ class TrialDraws {
                 *factor++ = toleranceFactor(nextUniform(state), tolerance);
             statesAfter_[static_cast<std::size_t>(k)] = state;
         }
+        drawn_ = trials;
+        laddersFrom_ = laddersTo_ = 0;
     }
-    // Trial k of the block (0-based): its values into the element table.
-    void scatter(ProgramState& s, int count, int k) const {
-        auto factor = factors_.begin() + static_cast<std::ptrdiff_t>(k * tolerances_.size());
-        for (int i = 1; i <= count; ++i) {
-            const Element& nominal = s.monteCarloCopy[static_cast<std::size_t>(i)];
-            Element& e = s.elementTable[static_cast<std::size_t>(i)];
-            e.value = nominal.value * *factor++;
-            if (nominal.kind == kKindImpedance || nominal.kind == kKindLine) e.ztx = nominal.ztx * *factor++;
-        }
+    // Trial k of the block (0-based): its values into the element table, and its ladder computed
+    // ahead for computeNetwork.
+    const LadderOutputs& scatter(ProgramState& s, int count, int k) {
+        if (k >= laddersTo_) computeAhead(s, count, k);
+        const auto& variant = variants_[static_cast<std::size_t>(k - laddersFrom_)];
+        std::copy_n(variant.begin() + 1, count, s.elementTable.begin() + 1);
         s.randomState = statesAfter_[static_cast<std::size_t>(k)];
+        return ladders_[static_cast<std::size_t>(k - laddersFrom_)];
     }
 
   private:
+    void computeAhead(const ProgramState& s, int count, int from) {
+        laddersFrom_ = from;
+        laddersTo_ = std::min(drawn_, from + kLaddersAhead);
+        const auto n = static_cast<std::size_t>(laddersTo_ - laddersFrom_);
+        auto factor = factors_.begin() + static_cast<std::ptrdiff_t>(from * tolerances_.size());
+        for (std::size_t v = 0; v < n; ++v) {
+            for (int i = 1; i <= count; ++i) {
+                const Element& nominal = s.monteCarloCopy[static_cast<std::size_t>(i)];
+                Element& e = variants_[v][static_cast<std::size_t>(i)];
+                e = nominal;
+                e.value = nominal.value * *factor++;
+                if (nominal.kind == kKindImpedance || nominal.kind == kKindLine)
+                    e.ztx = nominal.ztx * *factor++;
+            }
+        }
+        computeLadders(s, std::span(variants_).first(n), count, std::span(ladders_).first(n));
+    }
+
     std::vector<double> tolerances_;
     std::vector<double> factors_;
     std::vector<std::uint64_t> statesAfter_;
+    std::vector<std::array<Element, kElementRows>> variants_;
+    std::vector<LadderOutputs> ladders_;
+    int drawn_ = 0, laddersFrom_ = 0, laddersTo_ = 0;
 };
 
 void computeWholeNetwork(Program& p, int count) {
@@ -193,8 +217,10 @@ void monteCarloRun(Program& p) {
             countText = printedNumber(shownCount + 1);
         }
         printAt(p, 23, 71, countText);
-        draws.scatter(s, count, next++);
-        computeWholeNetwork(p, count);
+        const LadderOutputs& ahead = draws.scatter(s, count, next++);
+        s.computeFrom = 1;
+        s.computeTo = count;
+        computeNetworkAhead(p, ahead);
         if (!recordEndPoint(p, count)) break;
         if (p.platform.pollKey() == std::string(1, kKeyEsc)) break;
     }
@@ -211,12 +237,14 @@ void monteCarloRun(Program& p) {
 }
 
 void toggleMarks(Program& p) {
-    const auto& s = p.state;
+    auto& s = p.state;
     const int count = std::clamp(s.markedCount, 0, kMarkedPointPlaces);
     for (int k = 0; k < count; ++k) {
         const auto& entry = s.markedPoints[static_cast<std::size_t>(k)];
         // Entries off the chart were recorded but never drawn.
-        if (insideChartViewport(entry[0], entry[1])) toggleMarkBits(p.screen, entry[0], entry[1]);
+        if (!insideChartViewport(entry[0], entry[1])) continue;
+        toggleMarkBits(p.screen, entry[0], entry[1]);
+        flipMarkParity(p.state, entry[0], entry[1]);
     }
     serviceEvents(p);
 }

@@ -18,13 +18,15 @@
 
 #include "rf/numbers.h"
 #include "support/headless_run.h"
+#include "support/program_pi.h"
 #include "support/test_picture.h"
 
 namespace vdx {
 namespace {
 
+using test::kProgramPi;
+
 using Complex = std::complex<double>;
-constexpr double kPi = 3.1415927;
 
 // Z0 = 50, f0 = 100 MHz; the start 25 ohm with 53.05 pF in series (25 - j30 ohm at 100 MHz).
 const std::string kStart = test::kToMainLoop + "II25{Enter}C53.05{Enter}";
@@ -32,12 +34,12 @@ const std::string kStart = test::kToMainLoop + "II25{Enter}C53.05{Enter}";
 const std::string kMatch = kStart + "{F8}L0.0875{Enter}S{F8}C31.8{Enter}P";
 
 Complex startOhm(double f) {
-    return {25, -1 / (2 * kPi * f * 53.05e-6)};
+    return {25, -1 / (2 * kProgramPi * f * 53.05e-6)};
 }
 
 Complex matchOhm(double f) {
-    const Complex z = startOhm(f) + Complex(0, 2 * kPi * f * 0.0875);
-    return 1.0 / (1.0 / z + Complex(0, 2 * kPi * f * 31.8e-6));
+    const Complex z = startOhm(f) + Complex(0, 2 * kProgramPi * f * 0.0875);
+    return 1.0 / (1.0 / z + Complex(0, 2 * kProgramPi * f * 31.8e-6));
 }
 
 // What the view shows of a load across f1..f2, straight from the formulas.
@@ -98,11 +100,6 @@ class BandView : public ::testing::Test {
 // Colour of a chart-viewport pixel (screen pixel + 1).
 int chartColour(const Raster& screen, int x, int y) {
     return screen.at(x + 1, y + 1);
-}
-
-int beeps(const test::HeadlessRun& run) {
-    return static_cast<int>(std::count_if(run.platform.events().begin(), run.platform.events().end(),
-                                          [](const std::string& e) { return e.ends_with(" beep"); }));
 }
 
 TEST_F(BandView, PlotPixelsLieWhereTheFormulasPutThem) {
@@ -250,7 +247,7 @@ TEST_F(BandView, PromptsAndRefusedBands) {
         run.run();
         EXPECT_TRUE(field(run, 22, c.row22)) << c.keys << ": " << run.cells(22, 60, 80);
         EXPECT_TRUE(field(run, 23, c.row23)) << c.keys << ": " << run.cells(23, 60, 80);
-        EXPECT_EQ(beeps(run) - beeps(plain), c.beeps) << c.keys;
+        EXPECT_EQ(test::beeps(run.platform) - test::beeps(plain.platform), c.beeps) << c.keys;
     }
     // The Italian program asks with the same symbols.
     dir.write("vdx.cfg", "299.792\n20\n\nI\n");
@@ -297,7 +294,7 @@ TEST_F(BandView, WithoutAStartItBeepsAndDoesNothing) {
     test::HeadlessRun refused(test::kToMainLoop + "R");
     refused.run();
     EXPECT_TRUE(test::sameScreen(plain.screen, refused.screen));
-    EXPECT_EQ(beeps(refused), beeps(plain) + 1);
+    EXPECT_EQ(test::beeps(refused.platform), test::beeps(plain.platform) + 1);
 }
 
 TEST_F(BandView, FunctionKeysPressedInTheViewRunAfterIt) {

@@ -16,47 +16,37 @@
 #include "network/engine.h"
 #include "screen/raster_primitives.h"
 #include "support/chart_pixel.h"
+#include "support/design.h"
 #include "support/headless_run.h"
+#include "support/program_pi.h"
+#include "support/test_elements.h"
 
 namespace vdx {
 namespace {
+
+using test::kProgramPi;
 
 using cd = std::complex<double>;
 using test::gammaOf;
 using test::Pixel;
 using test::pixelOf;
 
-constexpr double kPiValue = 3.1415927;  // the program's pi
-
 // A program on a blank chart with the sprites made, Z0 = 50 and a start point; keys come from the
 // script as the prompts ask for them.
 struct FrequencyFixture {
     explicit FrequencyFixture(const std::string& keys, cd startGamma = 0, double freqMhz = 123) : run(keys) {
-        auto& s = run.state;
-        s.messages = messageTableFor(Language::english);
-        s.language = 'E';
-        s.referenceImpedance = 50;
-        s.workingFrequency = freqMhz;
-        s.gammaTable[0] = {startGamma.real(), startGamma.imag(), 1};
-        run.runWith([](Program& p) {
-            setChartViewport(p);
-            makeDotImages(p);
-        });
+        const test::Design design = test::Design().at(freqMhz).startAt(startGamma);
+        run.runWith([&](Program& p) { design.setUp(p); });
     }
     void add(double kind, double value, double connection, double ztx = 0) {
         auto& s = run.state;
-        Element& e = s.elementTable[static_cast<std::size_t>(++s.elementCount)];
-        e.kind = kind;
-        e.value = value;
-        e.connection = connection;
-        e.ztx = ztx;
+        s.elementTable[static_cast<std::size_t>(++s.elementCount)] =
+            test::makeElement(kind, connection, value, ztx);
     }
     // Draws the network as the main loop leaves it, and shows the cursor pixel.
     void draw() {
-        run.state.computeFrom = 1;
-        run.state.computeTo = run.state.elementCount;
         run.runWith([](Program& p) {
-            computeNetwork(p);
+            test::drawNetwork(p);
             invertChartPixel(p.screen, 234, 173);
         });
     }
@@ -73,10 +63,7 @@ struct FrequencyFixture {
         }
         return out;
     }
-    int beeps() const {
-        return static_cast<int>(std::count_if(run.platform.events().begin(), run.platform.events().end(),
-                                              [](const std::string& e) { return e.ends_with(" beep"); }));
-    }
+    int beeps() const { return test::beeps(run.platform); }
     test::HeadlessRun run;
 };
 
@@ -103,7 +90,7 @@ std::string sweepKeys(const char* start, const char* stop, const char* increment
 
 // Output of a series 0.1 uH after 50 ohm, the network the sweep tests use.
 Pixel seriesInductorOutput(double freqMhz) {
-    return pixelOf(gammaOf(cd(50, 2 * kPiValue * freqMhz * 0.1), 50));
+    return pixelOf(gammaOf(cd(50, 2 * kProgramPi * freqMhz * 0.1), 50));
 }
 
 // The recorded entries of a pass: its output, then the twelve cross pixels when it is emphasised.
@@ -126,7 +113,7 @@ TEST(FrequencyStep, PlusRaisesByOneMegahertzAndTheNetworkFollows) {
     // Left for the main loop to clear without computing: the step has recomputed already.
     EXPECT_EQ(f.run.state.recomputePending, 1);
     const auto& node = f.run.state.gammaTable[1];
-    const cd expected = gammaOf(cd(50, 2 * kPiValue * 101 * 0.1), 50);
+    const cd expected = gammaOf(cd(50, 2 * kProgramPi * 101 * 0.1), 50);
     EXPECT_NEAR(node[0], expected.real(), 1e-12);
     EXPECT_NEAR(node[1], expected.imag(), 1e-12);
     // The readout record is the start point's, and no element is selected.
@@ -177,7 +164,7 @@ TEST(ApplyFrequency, ComponentStartIsDerivedAgainAtTheNewFrequency) {
     s.startEntry.unitLetter = 'C';
     s.startEntry.menuLetter = 'I';
     f.run.runWith(applyWorkingFrequency);
-    const double x100 = -1 / (2 * kPiValue * 100 * 100 * 1e-6);
+    const double x100 = -1 / (2 * kProgramPi * 100 * 100 * 1e-6);
     EXPECT_NEAR(s.startEntry.derivedReactance, x100, 1e-9);
     EXPECT_NEAR(s.gammaTable[0][0], gammaOf(cd(50, x100), 50).real(), 1e-12);
     EXPECT_NEAR(s.gammaTable[0][1], gammaOf(cd(50, x100), 50).imag(), 1e-12);
@@ -207,7 +194,7 @@ TEST(ApplyFrequency, FixedStartKeepsItsPointAndCancelsTheSelectionMark) {
     EXPECT_EQ(f.run.cells(21, 80, 80), "*");
     // Parallel 10 pF at 150 MHz, computed in admittance.
     const cd zStart = 50.0 * (1.0 + start) / (1.0 - start);
-    const cd z = 1.0 / (1.0 / zStart + cd(0, 2 * kPiValue * 150 * 10 * 1e-6));
+    const cd z = 1.0 / (1.0 / zStart + cd(0, 2 * kProgramPi * 150 * 10 * 1e-6));
     EXPECT_NEAR(s.gammaTable[1][0], gammaOf(z, 50).real(), 1e-12);
     EXPECT_NEAR(s.gammaTable[1][1], gammaOf(z, 50).imag(), 1e-12);
 }
@@ -228,20 +215,9 @@ TEST(Sweep, UpwardsRunsEveryFrequencyOfTheBandAndRestores) {
     EXPECT_EQ(f.run.cells(24, 60, 78), std::string(19, ' '));
     // The network is back at f0 with full arcs.
     EXPECT_EQ(s.drawnPointsPerArc, 20);
-    const cd back = gammaOf(cd(50, 2 * kPiValue * 123 * 0.1), 50);
+    const cd back = gammaOf(cd(50, 2 * kProgramPi * 123 * 0.1), 50);
     EXPECT_NEAR(s.gammaTable[1][0], back.real(), 1e-12);
     EXPECT_NEAR(s.gammaTable[1][1], back.imag(), 1e-12);
-}
-
-TEST(Sweep, DownwardsWithANegativeIncrement) {
-    FrequencyFixture f(sweepKeys("200", "100", "-10", "100"));
-    f.add(kKindInductor, 0.1, kConnectionSeries);
-    f.draw();
-    f.sweep();
-    std::vector<Pixel> expected;
-    for (int k = 0; k <= 10; ++k) appendPass(expected, seriesInductorOutput(200 - 10 * k), k == 0);
-    EXPECT_EQ(f.marked(), expected);
-    EXPECT_EQ(f.run.state.workingFrequency, 123);
 }
 
 TEST(Sweep, IncrementAwayFromTheStopRunsNoPassAndLeavesTheScreenAsItWas) {
@@ -261,24 +237,41 @@ TEST(Sweep, IncrementAwayFromTheStopRunsNoPassAndLeavesTheScreenAsItWas) {
     EXPECT_TRUE(test::sameScreen(before, f.run.screen));
 }
 
-TEST(Sweep, EveryNthPassDrawsTheCross) {
-    FrequencyFixture f(sweepKeys("100", "160", "10", "3"));
-    f.add(kKindInductor, 0.1, kConnectionSeries);
-    f.draw();
-    f.sweep();
-    std::vector<Pixel> expected;
-    for (int k = 0; k <= 6; ++k) appendPass(expected, seriesInductorOutput(100 + 10 * k), k % 3 == 0);
-    EXPECT_EQ(f.marked(), expected);
-    EXPECT_EQ(f.run.state.markedCount, 7 + 3 * 12);
-}
-
-TEST(Sweep, StepsPerMarkerBelowOneMeanEveryPass) {
-    for (const char* steps : {"0", "-4", ".2"}) {
-        FrequencyFixture f(sweepKeys("100", "120", "10", steps));
+TEST(Sweep, PassesRunTheBandAndEveryNthDrawsTheCross) {
+    // A series L: pass k ends at the output for start + k * step; a cross at every pass k that the steps
+    // per marker divide (every pass when that is below one), 13 pixels a cross and 1 a plain pass.
+    struct Case {
+        const char* start;
+        const char* stop;
+        const char* step;
+        const char* perMarker;
+        double firstMhz;
+        double stepMhz;
+        int passes;
+        int crossEvery;
+        int markedCount;
+    };
+    const Case cases[] = {
+        {"100", "200", "10", "100", 100, 10, 11, 100, 11 + 12},
+        {"200", "100", "-10", "100", 200, -10, 11, 100, 11 + 12},
+        {"100", "160", "10", "3", 100, 10, 7, 3, 7 + 3 * 12},
+        {"100", "120", "10", "0", 100, 10, 3, 1, 3 * 13},
+        {"100", "120", "10", "-4", 100, 10, 3, 1, 3 * 13},
+        {"100", "120", "10", ".2", 100, 10, 3, 1, 3 * 13},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.start) + " to " + c.stop + " by " + c.step + ", marker every " +
+                     c.perMarker);
+        FrequencyFixture f(sweepKeys(c.start, c.stop, c.step, c.perMarker));
         f.add(kKindInductor, 0.1, kConnectionSeries);
         f.draw();
         f.sweep();
-        EXPECT_EQ(f.run.state.markedCount, 3 * 13) << steps;
+        std::vector<Pixel> expected;
+        for (int k = 0; k < c.passes; ++k)
+            appendPass(expected, seriesInductorOutput(c.firstMhz + c.stepMhz * k), k % c.crossEvery == 0);
+        EXPECT_EQ(f.marked(), expected);
+        EXPECT_EQ(f.run.state.markedCount, c.markedCount);
+        EXPECT_EQ(f.run.state.workingFrequency, 123);
     }
 }
 
@@ -435,7 +428,7 @@ TEST(ReadoutAfterFrequencyChange, ShowsWhatItShowedAtTheNewFrequency) {
     dir.write("vdx.cfg", test::kEnglishConfig);
     const std::string design = test::kToMainLoop + "II25{Enter}X-30{Enter}{F8}L0.05{Enter}S{F8}C20{Enter}P";
     const auto nodeImpedance = [](int node, double freqMhz) {
-        const double w = 2 * kPiValue * freqMhz;
+        const double w = 2 * kProgramPi * freqMhz;
         const cd z1 = cd(25, -30) + cd(0, w * 0.05);
         return node == 1 ? z1 : 1.0 / (1.0 / z1 + cd(0, w * 20e-6));
     };
@@ -468,7 +461,7 @@ TEST(ReadoutAfterFrequencyChange, ShowsWhatItShowedAtTheNewFrequency) {
         EXPECT_NEAR(shown(3), z.real(), std::abs(z.real()) * 1e-4) << c.name << ": R";
         if (c.node == 0) {
             EXPECT_EQ(run.cells(4, 60, 64), " Ls= ") << c.name;
-            const double ls = z.imag() / (2 * kPiValue * c.freqMhz);
+            const double ls = z.imag() / (2 * kProgramPi * c.freqMhz);
             EXPECT_NEAR(shown(4), ls, ls * 1e-4) << c.name << ": Ls";
         } else {
             EXPECT_NEAR(shown(4), z.imag(), std::abs(z.imag()) * 1e-4) << c.name << ": X";

@@ -12,10 +12,13 @@
 
 #include "rf/element.h"
 #include "support/headless_run.h"
+#include "support/test_elements.h"
 #include "support/test_picture.h"
 
 namespace vdx {
 namespace {
+
+using test::makeElement;
 
 constexpr int kX0 = 100, kY0 = 120;  // cell origin used by the tests, whole-screen pixels
 
@@ -226,13 +229,6 @@ int wrongPixels(const Raster& screen, const std::vector<std::vector<int>>& expec
 }
 
 // Element codes as the network file stores them: characters.
-Element element(char kind, char connection) {
-    Element e;
-    e.kind = kind;
-    e.connection = connection;
-    return e;
-}
-
 // Runs the view over the pattern on a network of the given elements; the script is typed into it.
 // `closed` tells whether the view returned before the script ran out.
 struct ViewRun {
@@ -265,7 +261,7 @@ TEST(SchematicView, ElementsFillTheCellsFromTheLeftAndBareRailsTheRest) {
                           {7, 13, 47, 13}}};
     const Cell openParallelStub{
         {kSignal, kCommon, {10, 10, 10, 42}, {10, 48, 10, 80}, {10, 42, 48, 42}, {10, 48, 48, 48}}};
-    ViewRun view({element('C', 'P'), element('Z', 'S'), element('T', '3')}, "");
+    ViewRun view({makeElement('C', 'P'), makeElement('Z', 'S'), makeElement('T', '3')}, "");
     std::vector<Cell> cells = {kCapacitorAcross, boxInRail, openParallelStub};
     cells.resize(8, kBareRails);
     EXPECT_EQ(wrongPixels(view.run.screen, expectedBand(cells)), 0);
@@ -274,17 +270,18 @@ TEST(SchematicView, ElementsFillTheCellsFromTheLeftAndBareRailsTheRest) {
 }
 
 TEST(SchematicView, LineWithAnUnknownConnectionIsDrawnInCascade) {
-    const Raster cascade = ViewRun({element('L', 'S'), element('T', '0')}, "").run.screen;
+    const Raster cascade = ViewRun({makeElement('L', 'S'), makeElement('T', '0')}, "").run.screen;
     for (const char connection : {'5', 'S', ' ', '9', 'P'})
-        EXPECT_TRUE(
-            test::sameScreen(cascade, ViewRun({element('L', 'S'), element('T', connection)}, "").run.screen))
+        EXPECT_TRUE(test::sameScreen(
+            cascade, ViewRun({makeElement('L', 'S'), makeElement('T', connection)}, "").run.screen))
             << connection;
-    EXPECT_FALSE(test::sameScreen(cascade, ViewRun({element('L', 'S'), element('T', '1')}, "").run.screen));
+    EXPECT_FALSE(
+        test::sameScreen(cascade, ViewRun({makeElement('L', 'S'), makeElement('T', '1')}, "").run.screen));
 }
 
 TEST(SchematicView, LumpedElementWithoutSeriesOrParallelLeavesAGapInBothRails) {
     for (const char kind : {'Z', 'L', 'C'}) {
-        ViewRun view({element('C', 'S'), element(kind, 'X'), element('M', ' ')}, "");
+        ViewRun view({makeElement('C', 'S'), makeElement(kind, 'X'), makeElement('M', ' ')}, "");
         const Raster& screen = view.run.screen;
         // Cell 2 spans x = 74..128; its neighbours' rails end on its edges.
         int lit = 0;
@@ -299,7 +296,7 @@ TEST(SchematicView, LumpedElementWithoutSeriesOrParallelLeavesAGapInBothRails) {
 }
 
 TEST(SchematicView, CapitalWKeepsTheViewOpenAndAnyOtherKeyClosesIt) {
-    const Raster open = ViewRun({element('L', 'P')}, "").run.screen;
+    const Raster open = ViewRun({makeElement('L', 'P')}, "").run.screen;
     Raster pattern;
     paintPattern(pattern);
     struct Case {
@@ -310,14 +307,14 @@ TEST(SchematicView, CapitalWKeepsTheViewOpenAndAnyOtherKeyClosesIt) {
     const Case cases[] = {{"Wx", false},  {"WxWy", false},   {"w", true}, {"Wxw", true},
                           {"{Up}", true}, {"{Enter}", true}, {"=", true}, {"Wx{Esc}", true}};
     for (const Case& c : cases) {
-        ViewRun view({element('L', 'P')}, c.script);
+        ViewRun view({makeElement('L', 'P')}, c.script);
         EXPECT_EQ(view.closed(), c.closed) << c.script;
         EXPECT_TRUE(test::sameScreen(view.run.screen, c.closed ? pattern : open)) << c.script;
     }
 }
 
 TEST(SchematicView, ClosingKeyIsConsumedAndTheChartViewportIsBack) {
-    ViewRun view({element('L', 'P')}, "{burst}xy{/burst}");
+    ViewRun view({makeElement('L', 'P')}, "{burst}xy{/burst}");
     ASSERT_TRUE(view.closed());
     EXPECT_EQ(view.run.platform.keys().poll(), "y");
     const Viewport& v = view.run.screen.viewport();
@@ -328,8 +325,8 @@ TEST(SchematicView, ClosingKeyIsConsumedAndTheChartViewportIsBack) {
 }
 
 TEST(SchematicView, MoreThanEightElementsStillDrawOnlyEightCells) {
-    std::vector<Element> many(9, element('C', 'P'));
-    many[8] = element('Z', 'S');
+    std::vector<Element> many(9, makeElement('C', 'P'));
+    many[8] = makeElement('Z', 'S');
     ViewRun view(many, "");
     EXPECT_EQ(wrongPixels(view.run.screen, expectedBand(std::vector<Cell>(8, kCapacitorAcross))), 0);
 }

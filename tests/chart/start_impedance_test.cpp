@@ -17,17 +17,19 @@
 #include "rf/element.h"
 #include "screen/raster_primitives.h"
 #include "support/headless_run.h"
+#include "support/program_pi.h"
 #include "support/test_program.h"
 
 namespace vdx {
 namespace {
+
+using test::kProgramPi;
 
 using cd = std::complex<double>;
 using test::HeadlessRun;
 using test::kToMainLoop;
 using test::TempDir;
 
-constexpr double kPiValue = 3.1415927;  // the program's pi, also in the reference formulas
 constexpr double kLarge = 1e23;
 
 cd gammaOfImpedance(cd z, double z0) {
@@ -119,7 +121,7 @@ TEST_F(StartInProgram, F9TakesTheCursorPointAndShowsItsPolarValues) {
     EXPECT_EQ(s.arcPointStore[0][1], 163);
     EXPECT_EQ(s.startImpedanceMode, 0);
     EXPECT_EQ(s.panelSaved, 1);
-    const double phiDeg = std::atan2(g.imag(), g.real()) * 180 / kPiValue;
+    const double phiDeg = std::atan2(g.imag(), g.real()) * 180 / kProgramPi;
     EXPECT_DOUBLE_EQ(s.startEntry.polarMagnitude, std::abs(g));
     // Degrees per radian from the program's π (57.29578) against 180/3.1415927: 4e-8 apart.
     EXPECT_NEAR(s.startEntry.polarAngleDeg, phiDeg, 1e-7 * phiDeg);
@@ -155,7 +157,7 @@ TEST_F(StartInProgram, ComponentStartFollowsANewWorkingFrequency) {
     HeadlessRun run(kToMainLoop + "{F10}I50{Enter}C100{Enter}{F5}200{Enter}");
     bind(run);
     run.run();
-    const double x = -1 / (2 * kPiValue * 200 * 100 * 1e-6);
+    const double x = -1 / (2 * kProgramPi * 200 * 100 * 1e-6);
     EXPECT_NEAR(run.state.startEntry.derivedReactance, x, 1e-9);
     expectGamma(cd(run.state.gammaTable[0][0], run.state.gammaTable[0][1]), gammaOfImpedance(cd(50, x), 50),
                 "200 MHz");
@@ -166,13 +168,13 @@ TEST(StartEntry, MenuBeepsAtEveryOtherKeyAndShowsItsChoice) {
     for (const Language language : {Language::english, Language::italian}) {
         Bench b("xc{Esc}i{Enter}C.5{Enter}90{Enter}", language);
         ASSERT_TRUE(b.run(enterStartImpedance));
-        EXPECT_EQ(b.platform.count(" beep"), 5);
+        EXPECT_EQ(test::beeps(b.platform), 5);
         const std::string menu = messageTableFor(language).msgStartSourceMenu;
-        ASSERT_GE(b.platform.shownDuringWaits.size(), 6u);
-        EXPECT_EQ(b.platform.shownDuringWaits[0], menu + " |     ->x" + std::string(13, ' '));
-        EXPECT_EQ(b.platform.shownDuringWaits[1].substr(22, 8), "     ->c");
-        EXPECT_EQ(b.platform.shownDuringWaits[5].substr(22, 8), "     ->C");
-        EXPECT_EQ(b.platform.shownDuringWaits[6].substr(0, 18), messageTableFor(language).msgReflectionTitle);
+        ASSERT_GE(b.shownDuringWaits.size(), 6u);
+        EXPECT_EQ(b.shownDuringWaits[0], menu + " |     ->x" + std::string(13, ' '));
+        EXPECT_EQ(b.shownDuringWaits[1].substr(22, 8), "     ->c");
+        EXPECT_EQ(b.shownDuringWaits[5].substr(22, 8), "     ->C");
+        EXPECT_EQ(b.shownDuringWaits[6].substr(0, 18), messageTableFor(language).msgReflectionTitle);
         EXPECT_EQ(b.state.panelSaved, 1);
         expectGamma(b.startGamma(), std::polar(0.5, 90 / 57.29578), "after the refused keys");
     }
@@ -192,7 +194,7 @@ TEST(StartEntry, CoefficientMagnitudeOutsideZeroToTenIsAskedAgain) {
     for (const Case& c : cases) {
         Bench b(c.keys);
         ASSERT_TRUE(b.run(enterStartImpedance)) << c.keys;
-        EXPECT_EQ(b.platform.count(" beep"), c.beeps) << c.keys;
+        EXPECT_EQ(test::beeps(b.platform), c.beeps) << c.keys;
         expectGamma(b.startGamma(), std::polar(c.magnitude, 45 / 57.29578), c.keys);
         EXPECT_EQ(b.state.startEntry.polarMagnitude, c.magnitude) << c.keys;
     }
@@ -206,7 +208,7 @@ TEST(StartEntry, ImpedanceWithSeriesCapacitance) {
     Bench b("I50{Enter}C100{Enter}");
     ASSERT_TRUE(b.run(enterStartImpedance));
     const auto& s = b.state;
-    const double x = -1 / (2 * kPiValue * 100 * 100 * 1e-6);
+    const double x = -1 / (2 * kProgramPi * 100 * 100 * 1e-6);
     EXPECT_NEAR(x, -15.915, 5e-4);
     EXPECT_NEAR(s.startEntry.derivedReactance, x, 1e-9);
     EXPECT_EQ(s.startImpedanceMode, 2);
@@ -225,7 +227,7 @@ TEST(StartEntry, ImpedanceWithSeriesCapacitance) {
 }
 
 TEST(StartEntry, ComponentEntriesGiveTheirCircuitsReflection) {
-    const double w = 2 * kPiValue * 100;  // rad/us at f0 = 100 MHz
+    const double w = 2 * kProgramPi * 100;  // rad/us at f0 = 100 MHz
     struct Case {
         const char* keys;
         int mode;
@@ -250,7 +252,7 @@ TEST(StartEntry, ComponentEntriesGiveTheirCircuitsReflection) {
         ASSERT_TRUE(b.run(enterStartImpedance)) << c.keys;
         EXPECT_EQ(b.state.startImpedanceMode, c.mode) << c.keys;
         expectGamma(b.startGamma(), c.gamma, c.keys);
-        EXPECT_EQ(b.platform.count(" beep"), c.beeps) << c.keys;
+        EXPECT_EQ(test::beeps(b.platform), c.beeps) << c.keys;
     }
     EXPECT_NEAR(std::abs(gammaOfImpedance(cd(50, -kLarge), 50) - 1.0), 0, 1e-12);
     EXPECT_NEAR(std::abs(gammaOfAdmittance(cd(0.02, -kLarge), 50) + 1.0), 0, 1e-12);
@@ -263,7 +265,7 @@ TEST(StartEntry, PoleIsRefusedAndAskedAgain) {
           "I-50{Enter}L0{Enter}50{Enter}L0{Enter}"}) {
         Bench b(keys);
         ASSERT_TRUE(b.run(enterStartImpedance)) << keys;
-        EXPECT_EQ(b.platform.count(" beep"), 1) << keys;
+        EXPECT_EQ(test::beeps(b.platform), 1) << keys;
         expectGamma(b.startGamma(), cd(0, 0), keys);
         EXPECT_EQ(b.state.startEntry.firstValue, keys[0] == 'I' ? 50 : 0.02) << keys;
     }
@@ -286,7 +288,7 @@ TEST(StartEntry, NewStartErasesTheOldMarkerAndRecomputesTheNetwork) {
     EXPECT_EQ(b.screen.at(235, 174) & 12, 0);  // the centre of the box is clear
     EXPECT_EQ(b.screen.at(234, 173), 12);
     const cd node1(s.gammaTable[1][0], s.gammaTable[1][1]);
-    expectGamma(node1, gammaOfImpedance(cd(50, 2 * kPiValue * 100 * 0.1), 50), "series L after the start");
+    expectGamma(node1, gammaOfImpedance(cd(50, 2 * kProgramPi * 100 * 0.1), 50), "series L after the start");
     EXPECT_EQ(s.selectedRow, 9);
 }
 
@@ -295,7 +297,7 @@ TEST(StartEntry, ComponentStartsFollowTheWorkingFrequency) {
         const char* keys;
         cd at200;
     };
-    const double w = 2 * kPiValue * 200;
+    const double w = 2 * kProgramPi * 200;
     const Case cases[] = {
         {"I50{Enter}C100{Enter}", gammaOfImpedance(cd(50, -1 / (w * 100e-6)), 50)},
         {"I50{Enter}L.1{Enter}", gammaOfImpedance(cd(50, w * 0.1), 50)},
@@ -349,7 +351,7 @@ TEST_F(StartFromFile, InterpolatesAtTheWorkingFrequency) {
         EXPECT_DOUBLE_EQ(s.startEntry.firstValue, c.r) << c.freqMhz;
         expectGamma(b.startGamma(), gammaOfImpedance(cd(c.r, c.x), 50), std::to_string(c.freqMhz));
         EXPECT_EQ(b.markerPixels(), 8);
-        EXPECT_EQ(b.platform.count(" beep"), 0);
+        EXPECT_EQ(test::beeps(b.platform), 0);
     }
 }
 
@@ -381,10 +383,10 @@ TEST_F(StartFromFile, MissingFileIsShownForThreeSecondsAndAskedAgain) {
         // "02" names another file than "2".
         Bench b("F02{Enter}2{Enter}", language);
         ASSERT_TRUE(b.run(enterStartImpedance));
-        EXPECT_EQ(b.platform.count(" beep"), 1);
-        EXPECT_EQ(b.platform.count(" wait 3.000"), 1);
-        ASSERT_EQ(b.platform.shownDuringWaits.size(), 2u);
-        EXPECT_EQ(b.platform.shownDuringWaits[1].substr(0, 19), messageTableFor(language).msgFileNotFound);
+        EXPECT_EQ(test::beeps(b.platform), 1);
+        EXPECT_EQ(test::countEvents(b.platform, " wait 3.000"), 1);
+        ASSERT_EQ(b.shownDuringWaits.size(), 2u);
+        EXPECT_EQ(b.shownDuringWaits[1].substr(0, 19), messageTableFor(language).msgFileNotFound);
         expectGamma(b.startGamma(), gammaOfImpedance(cd(25, 0), 50), "after asking again");
     }
 }
@@ -412,10 +414,10 @@ TEST_F(StartFromFile, RefusedMeasuredLoadIsShownForThreeSecondsAndTheStartKept) 
         Bench b("F1{Enter}F8{Enter}", language);
         ASSERT_TRUE(b.run(enterStartImpedance));
         EXPECT_FALSE(b.run(enterStartImpedance)) << "asks again";
-        EXPECT_EQ(b.platform.count(" beep"), 1);
-        EXPECT_EQ(b.platform.count(" wait 3.000"), 1);
+        EXPECT_EQ(test::beeps(b.platform), 1);
+        EXPECT_EQ(test::countEvents(b.platform, " wait 3.000"), 1);
         bool shown = false;
-        for (const std::string& panel : b.platform.shownDuringWaits)
+        for (const std::string& panel : b.shownDuringWaits)
             shown = shown || panel.substr(0, 19) == messageTableFor(language).msgBadFile;
         EXPECT_TRUE(shown);
         EXPECT_EQ(b.state.startEntry.tableRows, 1);
@@ -454,7 +456,7 @@ TEST_F(StartFromFile, ZeroCancelsAndOtherNumbersOutsideTheRangeEndTheCommand) {
         Bench b(keys);
         ASSERT_TRUE(b.run(enterStartImpedance)) << keys;
         EXPECT_EQ(b.cells(23, 61, 65), "File=") << keys;
-        EXPECT_EQ(b.platform.count(" beep"), 0) << keys;
+        EXPECT_EQ(test::beeps(b.platform), 0) << keys;
         EXPECT_EQ(b.state.gammaTable[0][2], 0) << keys;
     }
 }
@@ -467,7 +469,7 @@ TEST_F(StartFromFile, FileWithoutUsableRowsIsRefusedAndTheStartKept) {
         Bench b("F1{Enter}F9{Enter}");
         ASSERT_TRUE(b.run(enterStartImpedance));
         EXPECT_FALSE(b.run(enterStartImpedance)) << "asks again";  // still at the prompt when the keys end
-        EXPECT_EQ(b.platform.count(" beep"), 1);
+        EXPECT_EQ(test::beeps(b.platform), 1);
         EXPECT_EQ(b.state.startEntry.tableRows, 1);
         expectGamma(b.startGamma(), gammaOfImpedance(cd(25, 0), 50), "kept");
         EXPECT_EQ(b.markerPixels(), 8);

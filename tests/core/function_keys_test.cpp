@@ -132,11 +132,6 @@ TEST_F(FunctionKeyEvents, TypedAheadKeysAreTakenInTypedOrder) {
          "{F8}L0.05{Enter}S{burst}A{F8}C20{Enter}P{/burst}",
          {{kKindInductor, 0.05 * 1.01, kConnectionSeries}, {kKindCapacitor, 20, kConnectionParallel}}},
     };
-    const auto beeps = [](const HeadlessRun& run) {
-        const auto& events = run.platform.events();
-        return std::count_if(events.begin(), events.end(),
-                             [](const std::string& e) { return e.ends_with(" beep"); });
-    };
     HeadlessRun startOnly(start);
     startOnly.run();
     for (const Case& c : cases) {
@@ -151,7 +146,8 @@ TEST_F(FunctionKeyEvents, TypedAheadKeysAreTakenInTypedOrder) {
             EXPECT_EQ(e.connection, c.elements[i].connection) << c.name << " element " << i + 1;
         }
         EXPECT_EQ(s.reflectionMode, 0) << c.name << ": a letter meant for a prompt reached the loop";
-        EXPECT_EQ(beeps(run), beeps(startOnly)) << c.name << ": a prompt refused a key";
+        EXPECT_EQ(test::beeps(run.platform), test::beeps(startOnly.platform))
+            << c.name << ": a prompt refused a key";
     }
 }
 

@@ -1,23 +1,22 @@
-// The message table and the help page: exact bytes, lengths and screen positions in both languages.
+// The message table and the help page: lengths, screen positions and the exact texts of both languages
+// against their golden screens in tests/fixtures/golden.
 #include "core/messages.h"
 
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
 
 #include "core/help_text.h"
+#include "platform/cp437.h"
 
 namespace vdx {
 namespace {
 
 using Entry = std::string MessageTable::*;
-
-std::string sp(int count) {
-    return std::string(static_cast<std::size_t>(count), ' ');
-}
 
 const MessageTable& english() {
     return messageTableFor(Language::english);
@@ -71,18 +70,19 @@ const std::vector<NamedEntry>& allEntries() {
         {"msgSaveFailed", &MessageTable::msgSaveFailed},
         {"msgPrintFailed", &MessageTable::msgPrintFailed},
         {"msgBadFile", &MessageTable::msgBadFile},
+        {"msgPictureSaved", &MessageTable::msgPictureSaved},
     };
     return entries;
 }
 
-static_assert(sizeof(MessageTable) == 37 * sizeof(std::string), "a message entry is missing from allEntries");
+static_assert(sizeof(MessageTable) == 38 * sizeof(std::string), "a message entry is missing from allEntries");
 
 bool isPrintableAscii(unsigned char c) {
     return c >= 32 && c <= 126;
 }
 
 TEST(MessageTable, EveryEntryFilledAndTheTwoLanguagesDistinct) {
-    ASSERT_EQ(allEntries().size(), 37u);
+    ASSERT_EQ(allEntries().size(), 38u);
     for (const auto& [name, entry] : allEntries()) {
         SCOPED_TRACE(name);
         EXPECT_FALSE((english().*entry).empty());
@@ -142,6 +142,7 @@ TEST(MessageTable, Lengths) {
         {"msgSaveFailed", &MessageTable::msgSaveFailed, 19, 19},
         {"msgPrintFailed", &MessageTable::msgPrintFailed, 19, 19},
         {"msgBadFile", &MessageTable::msgBadFile, 19, 19},
+        {"msgPictureSaved", &MessageTable::msgPictureSaved, 19, 19},
         // 19 in Italian only.
         {"msgLineImpedancePrompt", &MessageTable::msgLineImpedancePrompt, 20, 19},
         {"msgSaveNet", &MessageTable::msgSaveNet, 20, 19},
@@ -151,58 +152,6 @@ TEST(MessageTable, Lengths) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ((english().*c.entry).size(), c.englishLength);
         EXPECT_EQ((italian().*c.entry).size(), c.italianLength);
-    }
-}
-
-struct TextCase {
-    const char* name;
-    Entry entry;
-    std::string englishText;
-    std::string italianText;
-};
-
-TEST(MessageTable, ExactTexts) {
-    const TextCase cases[] = {
-        {"msgPleaseWait", &MessageTable::msgPleaseWait, sp(23) + "please wait" + sp(15),
-         sp(21) + "prego attendere" + sp(13)},
-        {"msgPressKeyToContinue", &MessageTable::msgPressKeyToContinue,
-         sp(18) + "press a key to continue" + sp(2), sp(12) + "premere un tasto per continuare"},
-        {"msgSwrLabel", &MessageTable::msgSwrLabel, "SWR= ", "ROS= "},
-        {"msgValuePrompt", &MessageTable::msgValuePrompt, "Value (ohm-uH-pF-m-N)", "Valore(ohm-uH-pF-m-N)"},
-        {"msgVelocityPrompt", &MessageTable::msgVelocityPrompt, sp(4) + "Speed factor" + sp(3),
-         std::string("Fattore di velocit") + char(0x85)},
-        {"msgAttenuationPrompt", &MessageTable::msgAttenuationPrompt, "Attenuation" + sp(2) + "(dB/m)",
-         "Fat. perdita (dB/m)"},
-        {"msgStopFreqPrompt", &MessageTable::msgStopFreqPrompt, "stop" + sp(2) + "freq. (MHz)",
-         "f" + sp(2) + "finale" + sp(2) + "in MHz"},
-        {"msgFreqStepPrompt", &MessageTable::msgFreqStepPrompt, "freq. step" + sp(2) + "(MHz)",
-         "incremento in MHz"},
-        {"msgStepsPerMarker", &MessageTable::msgStepsPerMarker, " steps per marker" + sp(2),
-         " steps per marker" + sp(2)},
-        {"msgPressKeyToExit", &MessageTable::msgPressKeyToExit, sp(5) + "press a key to exit",
-         "premere un tasto per uscire "},
-        {"msgErrorBanner", &MessageTable::msgErrorBanner,
-         sp(8) + "*******" + sp(8) + "E R R O R" + sp(7) + "*******" + sp(8),
-         sp(8) + "*******" + sp(7) + "E R R O R E" + sp(7) + "*******" + sp(8)},
-        {"msgTolLineLength", &MessageTable::msgTolLineLength, sp(2) + "Tol. lenght of T ",
-         sp(2) + "Toll.lunghezza T "},
-        {"msgTolLineImpedance", &MessageTable::msgTolLineImpedance, "Tol. impedance of T",
-         sp(2) + "Toll.impedenza T "},
-        {"msgPressEscToQuit", &MessageTable::msgPressEscToQuit, "press <ESC> to quit",
-         " <ESC> per uscire" + sp(2)},
-        {"msgFileNotFound", &MessageTable::msgFileNotFound, sp(2) + "File not found" + sp(3),
-         " File non trovato" + sp(2)},
-        {"msgConfirm", &MessageTable::msgConfirm, "Press <Y> to confirm", "<Y> per confermare "},
-        {"msgAutotuning", &MessageTable::msgAutotuning, sp(4) + "Autotuning" + sp(5),
-         sp(2) + "Autoregolazione" + sp(2)},
-        {"msgPrintFailed", &MessageTable::msgPrintFailed, sp(2) + "Print failed" + sp(5),
-         sp(2) + "Stampa fallita" + sp(3)},
-        {"msgBadFile", &MessageTable::msgBadFile, sp(2) + "Bad file" + sp(9), " File errato" + sp(7)},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        EXPECT_EQ(english().*c.entry, c.englishText);
-        EXPECT_EQ(italian().*c.entry, c.italianText);
     }
 }
 
@@ -272,45 +221,55 @@ TEST(HelpPage, LinesStayOverTheChartAndArePlainAscii) {
     }
 }
 
-std::string textAtRow(Language language, int row) {
-    for (const HelpLine& line : helpPageLines(language))
-        if (line.row == row) return line.text;
-    return "<row " + std::to_string(row) + " missing>";
+// The golden screen of a language: the help page as 25 rows of 80 cells between bars, then every
+// message as name|text|; code page 437 as UTF-8, lines starting with "#" are notes.
+std::vector<std::string> goldenLines(Language language) {
+    const std::string path = std::string(VDX_FIXTURES) + "/golden/messages_" +
+                             (language == Language::english ? "en" : "it") + ".txt";
+    std::ifstream in(path);
+    EXPECT_TRUE(in) << "cannot read " << path;
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);)
+        if (!line.starts_with("#")) lines.push_back(line);
+    return lines;
 }
 
-struct HelpTextCase {
-    int row;
-    std::string englishText;
-    std::string italianText;
-};
+std::string utf8Of(const std::string& cp437) {
+    std::string out;
+    for (unsigned char c : cp437) out += utf8OfCp437(c);
+    return out;
+}
 
-TEST(HelpPage, ExactTexts) {
-    const HelpTextCase cases[] = {
-        {5, "arrow keys" + sp(3) + "->" + sp(2) + "cursor movements",
-         "tasti del cursore->" + sp(2) + "movimentazione del cursore "},
-        {8, "<F6>" + sp(6) + "->" + sp(2) + "selection of the element *",
-         "<F6>" + sp(6) + "->" + sp(2) + "lettura parametri all'elemento *"},
-        {9, "<F7>" + sp(6) + "->" + sp(2) + "change tuning step ",
-         "<F7>" + sp(6) + "->" + sp(2) + "cambia il passo della regolazione"},
-        {11, "<F9>" + sp(6) + "->" + sp(2) + "set the start impedance at cursor",
-         "<F9>" + sp(6) + "->" + sp(2) + "imposta l'imp. da adattare al curs."},
-        {14, "<T>" + sp(7) + "->" + sp(2) + "'center and ''radius of a circle",
-         "<T>" + sp(7) + "->" + sp(2) + "'centro e ''raggio di un cerchio"},
-        {16, "<W>/<=>" + sp(5) + "->" + sp(2) + "screen hardcopy / schematic",
-         "<W>/<=>/<#>" + sp(3) + "->" + sp(2) + "stampa del video / schema / autoreg"},
-        {17, "<Y>/<$>/<#>" + sp(3) + "->" + sp(2) + "mark a point / calculator /autotuning",
-         "<Y>/<$>" + sp(5) + "->" + sp(2) + "marca il punto / calcolatrice"},
-        {19, "<U>/</>" + sp(5) + "->" + sp(2) + "element * parameters / no autotune *",
-         "<U>/</>" + sp(5) + "->" + sp(2) + "mostra param. elemento / no autoreg *"},
-        {22, "Key/shift-Key" + sp(2) + "->" + sp(2) + "tuning of the parameters",
-         "Key/shift-Key" + sp(2) + "->" + sp(2) + "regolazione parametri degli elementi"},
-        {23, "press <q> to quit or <r> to restart",
-         "premere" + sp(2) + "q" + sp(2) + "per finire o" + sp(2) + "r" + sp(2) + "per nuovi dati"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE("row " + std::to_string(c.row));
-        EXPECT_EQ(textAtRow(Language::english, c.row), c.englishText);
-        EXPECT_EQ(textAtRow(Language::italian, c.row), c.italianText);
+// What the program shows: the help page written into a blank screen, then the message table.
+std::vector<std::string> shownLines(Language language) {
+    std::vector<std::vector<std::string>> cells(25, std::vector<std::string>(80, " "));
+    for (const HelpLine& line : helpPageLines(language))
+        for (std::size_t i = 0; i < line.text.size(); ++i) {
+            const std::size_t column = static_cast<std::size_t>(line.column - 1) + i;
+            if (line.row >= 1 && line.row <= 25 && column < 80)
+                cells[static_cast<std::size_t>(line.row - 1)][column] =
+                    utf8OfCp437(static_cast<unsigned char>(line.text[i]));
+        }
+    std::vector<std::string> lines;
+    for (const auto& row : cells) {
+        std::string line = "|";
+        for (const std::string& cell : row) line += cell;
+        lines.push_back(line + "|");
+    }
+    const MessageTable& table = messageTableFor(language);
+    for (const auto& [name, entry] : allEntries())
+        lines.push_back(std::string(name) + "|" + utf8Of(table.*entry) + "|");
+    return lines;
+}
+
+TEST(GoldenScreen, HelpPageAndMessagesReadAsTheGoldenScreenOfTheirLanguage) {
+    for (Language language : {Language::english, Language::italian}) {
+        const std::vector<std::string> golden = goldenLines(language);
+        const std::vector<std::string> shown = shownLines(language);
+        EXPECT_EQ(shown.size(), golden.size());
+        for (std::size_t i = 0; i < std::min(shown.size(), golden.size()); ++i)
+            EXPECT_EQ(shown[i], golden[i])
+                << (language == Language::english ? "en" : "it") << " line " << i + 1;
     }
 }
 

@@ -36,10 +36,7 @@ TEST_P(InputFieldCases, ReturnsTheTypedTextAndItsValue) {
     // The typed text stays visible, followed by a blank where the block stood.
     const std::string shown = run.cells(23, c.column, c.column + static_cast<int>(result.text.size()));
     EXPECT_EQ(shown, std::string(c.text) + " ");
-    const auto& events = run.platform.events();
-    EXPECT_EQ(std::count_if(events.begin(), events.end(),
-                            [](const std::string& e) { return e.ends_with(" beep"); }),
-              c.beeps);
+    EXPECT_EQ(test::beeps(run.platform), c.beeps);
 }
 
 INSTANTIATE_TEST_SUITE_P(

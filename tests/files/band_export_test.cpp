@@ -17,43 +17,37 @@
 #include "drive/frequency.h"
 #include "files/network_file.h"
 #include "screen/raster_primitives.h"
+#include "support/design.h"
 #include "support/headless_run.h"
+#include "support/program_pi.h"
+#include "support/test_elements.h"
 
 namespace vdx {
 namespace {
 
-using cd = std::complex<double>;
-constexpr double kPiValue = 3.1415927;  // the program's pi, used for omega and beta alike
-constexpr double kLightSpeed = 299.792;
+using test::makeElement;
 
-Element element(double kind, double value, double connection, double ztx = 0, double speed = 0,
-                double loss = 0) {
-    Element e;
-    e.kind = kind;
-    e.value = value;
-    e.connection = connection;
-    e.ztx = ztx;
-    e.speedFactor = speed;
-    e.attenuation = loss;
-    return e;
-}
+using test::kProgramPi;
+
+using cd = std::complex<double>;
+constexpr double kLightSpeed = 299.792;
 
 // Two ladders that hold every element kind and connection between them.
 std::vector<Element> ladder(int which) {
     if (which == 0)
-        return {element(kKindImpedance, 10, kConnectionSeries, -5),
-                element(kKindInductor, 0.2, kConnectionParallel),
-                element(kKindCapacitor, 30, kConnectionSeries),
-                element(kKindLine, 0.4, 48, 75, 0.8, 0.5),  // cascade with loss
-                element(kKindLine, 0.1, 51, 50, 0.66),      // parallel open stub
-                element(kKindTransformer, 1.5, kConnectionBlank)};
-    return {element(kKindImpedance, 200, kConnectionParallel, 100),
-            element(kKindInductor, 0.05, kConnectionSeries),
-            element(kKindCapacitor, 15, kConnectionParallel),
-            element(kKindLine, 0.2, 49, 60, 0.7),  // series open stub
-            element(kKindLine, 0.3, 50, 50, 0.9),  // series short stub
-            element(kKindLine, 0.25, 52, 40, 1),   // parallel short stub
-            element(kKindTransformer, 0.8, kConnectionBlank)};
+        return {makeElement(kKindImpedance, kConnectionSeries, 10, -5),
+                makeElement(kKindInductor, kConnectionParallel, 0.2),
+                makeElement(kKindCapacitor, kConnectionSeries, 30),
+                makeElement(kKindLine, 48, 0.4, 75, 0.8, 0.5),  // cascade with loss
+                makeElement(kKindLine, 51, 0.1, 50, 0.66),      // parallel open stub
+                makeElement(kKindTransformer, kConnectionBlank, 1.5)};
+    return {makeElement(kKindImpedance, kConnectionParallel, 200, 100),
+            makeElement(kKindInductor, kConnectionSeries, 0.05),
+            makeElement(kKindCapacitor, kConnectionParallel, 15),
+            makeElement(kKindLine, 49, 0.2, 60, 0.7),  // series open stub
+            makeElement(kKindLine, 50, 0.3, 50, 0.9),  // series short stub
+            makeElement(kKindLine, 52, 0.25, 40, 1),   // parallel short stub
+            makeElement(kKindTransformer, kConnectionBlank, 0.8)};
 }
 
 struct StartCase {
@@ -72,14 +66,14 @@ const StartCase kStarts[] = {
 };
 
 double omega(double fMhz) {
-    return 2 * kPiValue * fMhz * 1e6;
+    return 2 * kProgramPi * fMhz * 1e6;
 }
 
 cd startByFormula(const StartCase& c, double f) {
     const double w = omega(f);
     switch (c.mode) {
         case 0: {
-            const cd g = std::polar(c.first, c.second * kPiValue / 180);
+            const cd g = std::polar(c.first, c.second * kProgramPi / 180);
             return 50.0 * (1.0 + g) / (1.0 - g);
         }
         case 1:
@@ -109,7 +103,7 @@ cd ladderByFormula(const std::vector<Element>& elements, cd z, double f) {
                                                        : cd(0, -1 / (w * e.value * 1e-12));
             z = series ? z + added : parallel(z, added);
         } else if (e.kind == kKindLine) {
-            const cd gamma(e.attenuation / 8.68589, 2 * kPiValue / (kLightSpeed / f));
+            const cd gamma(e.attenuation / 8.68589, 2 * kProgramPi / (kLightSpeed / f));
             const cd t = std::tanh(gamma * (e.value / e.speedFactor));
             const double zc = e.ztx;
             const int code = static_cast<int>(e.connection) - 48;
@@ -132,11 +126,9 @@ cd gammaOf(cd z) {
 
 // The design of a start case as the program would have saved it.
 void setUpDesign(ProgramState& s, const StartCase& c) {
-    s.referenceImpedance = 50;
-    s.workingFrequency = 100;
-    const std::vector<Element> elements = ladder(c.ladder);
-    s.elementCount = static_cast<int>(elements.size());
-    for (std::size_t i = 0; i < elements.size(); ++i) s.elementTable[i + 1] = elements[i];
+    test::Design design;
+    design.elements = ladder(c.ladder);
+    design.applyTo(s);
     s.startImpedanceMode = c.mode;
     auto& e = s.startEntry;
     e.menuLetter = c.menu;
@@ -335,8 +327,7 @@ TEST_F(BandExport, RefusalsNameTheFileOrOptionAndWriteNothing) {
     }
     // A design without a start needs a load.
     ProgramState s;
-    s.referenceImpedance = 50;
-    s.workingFrequency = 100;
+    test::Design().applyTo(s);
     dir.write("nostart.vdx", networkFileText(s));
     EXPECT_EQ(run({"--export", "out.s1p", "--design", "nostart.vdx"})
                   .rfind("nostart.vdx: the design has no start", 0),
@@ -352,10 +343,7 @@ TEST_F(BandExport, MeasuredLoadAndTableAsTheStartWithThePrefix) {
     std::filesystem::create_directory(dir.path() / "data");
     dir.write("vdx.cfg", "299.792\n20\ndata/\nE\n");
     ProgramState s;
-    s.referenceImpedance = 50;
-    s.workingFrequency = 100;
-    s.elementCount = 1;
-    s.elementTable[1] = element(kKindInductor, 0.1, kConnectionSeries);
+    test::Design().add(makeElement(kKindInductor, kConnectionSeries, 0.1)).applyTo(s);
     dir.write("data/7.vdx", networkFileText(s));
     dir.write("data/5.s1p", "# Hz S RI R 50\r\n80000000 0 0\r\n120000000 0.2 0\r\n");  // 50 and 75 ohm
     dir.write("data/5.inp", "2\n80,50,0\n120,75,0\n");

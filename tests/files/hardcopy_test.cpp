@@ -19,11 +19,14 @@
 #include "platform/printer_port.h"
 #include "rf/element.h"
 #include "support/headless_run.h"
+#include "support/test_elements.h"
 #include "support/test_picture.h"
 #include "support/test_program.h"
 
 namespace vdx {
 namespace {
+
+using test::makeElement;
 
 std::string sp(int count) {
     return std::string(static_cast<std::size_t>(count), ' ');
@@ -156,8 +159,8 @@ TEST(Hardcopy, KeysOtherThanCapitalEAndHPrintNothingAndThePanelComesBack) {
         EXPECT_TRUE(b.port->pending().empty()) << key;
         EXPECT_TRUE(test::sameScreen(b.screen, b.before)) << key;
         EXPECT_EQ(b.state.panelSaved, 1) << key;
-        EXPECT_EQ(b.platform.shownDuringWaits.size(), 1u) << key;  // the one-second echo only
-        EXPECT_EQ(b.platform.count(" beep"), 0) << key;
+        EXPECT_EQ(b.shownDuringWaits.size(), 1u) << key;  // the one-second echo only
+        EXPECT_EQ(test::beeps(b.platform), 0) << key;
         expectChartViewport(b.screen);
     }
 }
@@ -172,9 +175,9 @@ TEST(Hardcopy, MenusAndEchoedKeysInBothLanguages) {
     for (const Case& c : cases) {
         Bench b("Hp", c.language);
         ASSERT_TRUE(b.run());
-        ASSERT_EQ(b.platform.shownDuringWaits.size(), 2u);
-        EXPECT_EQ(b.platform.shownDuringWaits[0], c.printerMenu + sp(3) + "|     ->H" + sp(13));
-        EXPECT_EQ(b.platform.shownDuringWaits[1], c.sizeMenu + sp(3) + "|     ->p" + sp(13));
+        ASSERT_EQ(b.shownDuringWaits.size(), 2u);
+        EXPECT_EQ(b.shownDuringWaits[0], c.printerMenu + sp(3) + "|     ->H" + sp(13));
+        EXPECT_EQ(b.shownDuringWaits[1], c.sizeMenu + sp(3) + "|     ->p" + sp(13));
     }
 }
 
@@ -262,11 +265,11 @@ TEST(Hardcopy, FailedPrintBeepsShowsItForThreeSecondsAndPutsThePanelBack) {
             Bench b(keys, language);
             b.port->failNextJob("printer gone");
             ASSERT_TRUE(b.run());
-            EXPECT_EQ(b.platform.count(" beep"), 1);
-            EXPECT_EQ(b.platform.count(" wait 3.000"), 1);
+            EXPECT_EQ(test::beeps(b.platform), 1);
+            EXPECT_EQ(test::countEvents(b.platform, " wait 3.000"), 1);
             const std::string message =
                 language == Language::english ? "  Print failed     " : "  Stampa fallita   ";
-            EXPECT_EQ(b.platform.shownDuringWaits.back().substr(0, 19), message);
+            EXPECT_EQ(b.shownDuringWaits.back().substr(0, 19), message);
             EXPECT_TRUE(b.port->jobs().empty());
             const Raster expected = std::string(keys) == "E" ? b.before : withFrameEdge(b.before);
             EXPECT_TRUE(test::sameScreen(b.screen, expected)) << keys;
@@ -276,18 +279,6 @@ TEST(Hardcopy, FailedPrintBeepsShowsItForThreeSecondsAndPutsThePanelBack) {
 }
 
 // ---- the element table ----
-
-Element element(char kind, char connection, double value, double ztx = 0, double speed = 0,
-                double attenuation = 0) {
-    Element e;
-    e.kind = kind;
-    e.connection = connection;
-    e.value = value;
-    e.ztx = ztx;
-    e.speedFactor = speed;
-    e.attenuation = attenuation;
-    return e;
-}
 
 std::string tableWith(const std::string& elementLines, const std::string& frequencyLine) {
     return "\r\nelem" + sp(4) + "conn." + sp(5) + "val" + sp(9) + "Zt/x" + sp(8) + "a" + sp(10) + "v\r\n" +
@@ -310,12 +301,12 @@ TEST(HardcopyTable, OneLinePerElementWithTheNumbersOfItsKind) {
     s.workingFrequency = 145.2;
     s.referenceImpedance = 50;
     s.elementCount = 5;
-    s.elementTable[1] = element('L', 'S', 0.05, 11, 22, 33);  // only the value is printed
-    s.elementTable[2] = element('Z', 'P', 12.5, -7.25, 22, 33);
-    s.elementTable[3] = element('T', '2', 0.3, 75, 0.66, 0.01);  // length, Zt, loss, velocity
-    s.elementTable[4] = element('M', ' ', 1.5);
-    s.elementTable[5] = element('C', 'P', 22.5);
-    s.elementTable[6] = element('C', 'S', 99);  // beyond the count
+    s.elementTable[1] = makeElement('L', 'S', 0.05, 11, 22, 33);  // only the value is printed
+    s.elementTable[2] = makeElement('Z', 'P', 12.5, -7.25, 22, 33);
+    s.elementTable[3] = makeElement('T', '2', 0.3, 75, 0.66, 0.01);  // length, Zt, loss, velocity
+    s.elementTable[4] = makeElement('M', ' ', 1.5);
+    s.elementTable[5] = makeElement('C', 'P', 22.5);
+    s.elementTable[6] = makeElement('C', 'S', 99);  // beyond the count
     const std::string lines = "\r\n L" + sp(7) + "S" + sp(5) + "+5.000E-02 " + "\r\n Z" + sp(7) + "P" +
                               sp(5) + "+1.250E+01 -7.250E+00 " + "\r\n T" + sp(7) + "2" + sp(5) +
                               "+3.000E-01 +7.500E+01 +1.000E-02 +6.600E-01 " + "\r\n M" + sp(7) + " " +
@@ -344,7 +335,7 @@ TEST(HardcopyTable, EveryNumberIsTheCorrectlyRoundedValue) {
         s.workingFrequency = 100;
         s.referenceImpedance = 50;
         s.elementCount = 1;
-        s.elementTable[1] = element('T', '0', c.value, c.value, c.value, c.value);
+        s.elementTable[1] = makeElement('T', '0', c.value, c.value, c.value, c.value);
         const std::string p = std::string(c.printed) + " ";
         EXPECT_EQ(elementTableText(s),
                   tableWith("\r\n T" + sp(7) + "0" + sp(5) + p + p + p + p, " fo= 100  MHz    Zo= 50  ohm"))
@@ -359,9 +350,9 @@ TEST(HardcopyTable, CodesThatAreNoPrintableCharacterPrintAsBlanks) {
     s.workingFrequency = 100;
     s.referenceImpedance = 50;
     s.elementCount = 3;
-    s.elementTable[1] = element('L', 12, 1);
-    s.elementTable[2] = element(0, 10, 1);
-    s.elementTable[3] = element('C', 'P', 1);
+    s.elementTable[1] = makeElement('L', 12, 1);
+    s.elementTable[2] = makeElement(0, 10, 1);
+    s.elementTable[3] = makeElement('C', 'P', 1);
     s.elementTable[3].connection = 80.5;
     const std::string lines = "\r\n L" + sp(7) + " " + sp(5) + "+1.000E+00 " + "\r\n  " + sp(7) + " " +
                               sp(5) + "+1.000E+00 " + "\r\n C" + sp(7) + " " + sp(5) + "+1.000E+00 ";

@@ -74,7 +74,6 @@ void bind(HeadlessRun& run) {
 struct Bench : test::BareProgram {
     explicit Bench(const std::string& keys, Language language = Language::english)
         : BareProgram(keys, language) {
-        state.language = language == Language::italian ? 'I' : 'E';
         screen.selectMode();
         setChartViewport(program);
         makeDotImages(program);
@@ -357,7 +356,7 @@ TEST_F(NetworkFilePrompt, NameIsPrefixTypedTextAndExtension) {
         EXPECT_EQ(b.cells(22, 60, 80), "panel row 22         ") << c.keys;
         EXPECT_EQ(b.cells(23, 60, 80), "panel row 23         ") << c.keys;
         EXPECT_EQ(b.state.inputRightLimit, 79) << c.keys;
-        EXPECT_EQ(b.platform.beeps(), c.beeps) << c.keys;
+        EXPECT_EQ(test::beeps(b.platform), c.beeps) << c.keys;
     }
     fs::create_directory("nets");
     Bench prefixed("12{Enter}");
@@ -395,11 +394,11 @@ TEST_F(NetworkFilePrompt, FailedSaveIsReportedAndKeepsThePreviousFile) {
         Bench b("12{Enter}", language);
         b.state.filePrefix = "missing/";
         ASSERT_TRUE(b.run(saveNetwork));
-        EXPECT_EQ(b.platform.beeps(), 1);
-        ASSERT_EQ(b.platform.shownDuringWaits.size(), 1u);
+        EXPECT_EQ(test::beeps(b.platform), 1);
+        ASSERT_EQ(b.shownDuringWaits.size(), 1u);
         const std::string message =
             language == Language::english ? "  Save failed      " : "Salvataggio fallito";
-        EXPECT_EQ(b.platform.shownDuringWaits[0].substr(0, 19), message);
+        EXPECT_EQ(b.shownDuringWaits[0].substr(0, 19), message);
         EXPECT_EQ(b.platform.events().back().substr(b.platform.events().back().find(' ')), " wait 3.000");
         EXPECT_EQ(b.cells(22, 60, 80), "panel row 22         ");
         EXPECT_FALSE(fs::exists("missing"));
@@ -410,7 +409,7 @@ TEST_F(NetworkFilePrompt, FailedSaveIsReportedAndKeepsThePreviousFile) {
     {
         Bench b("12{Enter}");
         ASSERT_TRUE(b.run(saveNetwork));
-        EXPECT_EQ(b.platform.beeps(), 1);
+        EXPECT_EQ(test::beeps(b.platform), 1);
         EXPECT_EQ(fileContent("12.vdx/inside"), "kept");
         EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1);
     }
@@ -429,9 +428,9 @@ TEST_F(NetworkFilePrompt, ReadOnlyFolderKeepsThePreviousFile) {
         b.state.filePrefix = "ro/";
         ASSERT_TRUE(b.run(saveNetwork));
         fs::permissions("ro", fs::perms::owner_all);
-        EXPECT_EQ(b.platform.beeps(), 1);
-        ASSERT_EQ(b.platform.shownDuringWaits.size(), 1u);
-        EXPECT_EQ(b.platform.shownDuringWaits[0].substr(0, 19), "  Save failed      ");
+        EXPECT_EQ(test::beeps(b.platform), 1);
+        ASSERT_EQ(b.shownDuringWaits.size(), 1u);
+        EXPECT_EQ(b.shownDuringWaits[0].substr(0, 19), "  Save failed      ");
         EXPECT_EQ(fileContent("ro/12.vdx"), "previous");
         EXPECT_EQ(std::distance(fs::directory_iterator("ro"), fs::directory_iterator()), 1);
     });
@@ -446,9 +445,9 @@ TEST_F(NetworkFilePrompt, MissingFileIsReportedAndChangesNothing) {
         b.state.elementCount = 2;
         b.state.layerColours = {9, 10, 11, 12};
         ASSERT_TRUE(b.run(loadNetwork));
-        EXPECT_EQ(b.platform.beeps(), 1);
-        ASSERT_EQ(b.platform.shownDuringWaits.size(), 1u);
-        EXPECT_EQ(b.platform.shownDuringWaits[0].substr(0, 19), messageTableFor(language).msgFileNotFound);
+        EXPECT_EQ(test::beeps(b.platform), 1);
+        ASSERT_EQ(b.shownDuringWaits.size(), 1u);
+        EXPECT_EQ(b.shownDuringWaits[0].substr(0, 19), messageTableFor(language).msgFileNotFound);
         EXPECT_EQ(b.cells(22, 60, 80), "panel row 22         ");
         EXPECT_EQ(b.state.elementCount, 2);
         EXPECT_EQ(b.state.inputRightLimit, 79);
@@ -462,9 +461,9 @@ TEST_F(NetworkFilePrompt, MissingFileIsReportedAndChangesNothing) {
     fs::create_directory("12.vdx");
     Bench b("12{Enter}");
     ASSERT_TRUE(b.run(loadNetwork));
-    EXPECT_EQ(b.platform.beeps(), 1);
-    ASSERT_EQ(b.platform.shownDuringWaits.size(), 1u);
-    EXPECT_EQ(b.platform.shownDuringWaits[0].substr(0, 19), "  File not found   ");
+    EXPECT_EQ(test::beeps(b.platform), 1);
+    ASSERT_EQ(b.shownDuringWaits.size(), 1u);
+    EXPECT_EQ(b.shownDuringWaits[0].substr(0, 19), "  File not found   ");
 }
 
 // --- Whole runs: save in one program, load in another.

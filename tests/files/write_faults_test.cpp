@@ -45,8 +45,8 @@ struct Bench : test::BareProgram {
         printAt(program, 22, 60, "panel row 22");
     }
     bool told(const std::string& message) const {
-        return platform.beeps() == 1 && !platform.shownDuringWaits.empty() &&
-               platform.shownDuringWaits.back().substr(0, 19) == message;
+        return test::beeps(platform) == 1 && !shownDuringWaits.empty() &&
+               shownDuringWaits.back().substr(0, 19) == message;
     }
 };
 
@@ -96,7 +96,7 @@ TEST(WriteFaults, ADesignSaveThatFailsAtAnyStepKeepsThePreviousFile) {
         if (hadFile) dir.write("12.vdx", "previous design\r\n");
         Bench b("12{Enter}");
         ASSERT_TRUE(b.run(saveNetwork));
-        EXPECT_EQ(b.platform.beeps(), 0);
+        EXPECT_EQ(test::beeps(b.platform), 0);
         EXPECT_EQ(fileContent("12.vdx"), networkFileText(b.state));
         EXPECT_EQ(namesIn("."), std::vector<std::string>{"12.vdx"});
     }
@@ -148,7 +148,7 @@ TEST(WriteFaults, AFullDiskKeepsThePreviousDesign) {
         Bench roomy("12{Enter}");
         roomy.state.filePrefix = "disk/";
         ASSERT_TRUE(roomy.run(saveNetwork));
-        EXPECT_EQ(roomy.platform.beeps(), 0);
+        EXPECT_EQ(test::beeps(roomy.platform), 0);
         EXPECT_EQ(fileContent("disk/12.vdx"), networkFileText(roomy.state));
         ::umount("disk");
     });

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the build into a fresh prefix and checks what a user gets there: the programs, the chart
-# picture found from the installed tree, the desktop entry, the icons and the manual pages.
+# picture found from the installed tree, the font licence, the desktop entry, the icons and the
+# manual pages.
 #   installed_tree.sh CMAKE BUILD_DIR PROJECT_VERSION
 set -euo pipefail
 cmake_command="$1"
@@ -17,6 +18,12 @@ for tool in veldranox print2png; do
   [[ -x "$root/bin/$tool" ]] || fail "bin/$tool is not installed"
 done
 cmp -s "$build/vdx.pic" "$root/share/veldranox/vdx.pic" || fail "share/veldranox/vdx.pic is not the built picture"
+# The glyphs come from the Terminus font: its notice and the whole SIL OFL 1.1 travel with the program.
+copyright="$root/share/doc/veldranox/copyright"
+for text in "Copyright (c) 2010 Dimitar Toshkov Zhekov" "SIL OPEN FONT LICENSE Version 1.1" \
+  "must be distributed entirely under this license" "OTHER DEALINGS IN THE FONT SOFTWARE."; do
+  grep -qF "$text" "$copyright" 2>/dev/null || fail "share/doc/veldranox/copyright lacks the font licence ($text)"
+done
 
 # One version everywhere: the program, the manual page and the project.
 [[ "$("$root/bin/veldranox" --version)" == "veldranox $version" ]] ||

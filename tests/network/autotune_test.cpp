@@ -19,10 +19,14 @@
 #include "network/element_editor.h"
 #include "network/engine.h"
 #include "platform/keys.h"
+#include "support/design.h"
 #include "support/headless_run.h"
+#include "support/test_elements.h"
 
 namespace vdx {
 namespace {
+
+using test::makeElement;
 
 using cd = std::complex<double>;
 using test::HeadlessRun;
@@ -39,14 +43,6 @@ cd gammaAtPixel(int xPx, int yPx) {
     return {(xPx - 234) / 232.0, (173 - yPx) / 172.0};
 }
 
-Element element(double kind, double value, double connection) {
-    Element e;
-    e.kind = kind;
-    e.value = value;
-    e.connection = connection;
-    return e;
-}
-
 // What the program shows and holds each time it looks at the keyboard. With the function keys
 // not captured, that is only the check for ESC at the end of every cycle.
 struct Look {
@@ -55,37 +51,17 @@ struct Look {
     std::string panel;  // rows 22-24, columns 60-78
 };
 
-class WatchingPlatform : public HeadlessPlatform {
-  public:
-    WatchingPlatform(Raster& screen, const ProgramState& state)
-        : HeadlessPlatform(screen, {}), screen_(screen), state_(state) {}
-    void pumpEvents() override {
-        if (!watching) return;
-        std::string panel;
-        for (int row = 22; row <= 24; ++row) panel += HeadlessRunView::cells(screen_, row, 60, 78) + "|";
-        looks.push_back({state_.qWeight, state_.tuningStep, panel});
-    }
-    bool watching = false;
-    std::vector<Look> looks;
-
-  private:
-    Raster& screen_;
-    const ProgramState& state_;
-};
-
 // A network after a start impedance, Z0 = 50 ohm at 100 MHz, drawn with 20 points per arc, the
 // function keys installed.
 struct Network {
     explicit Network(cd startOhm = {25, -30}, Language language = Language::english) {
-        state.messages = messageTableFor(language);
-        state.language = language == Language::english ? 'E' : 'I';
-        state.referenceImpedance = kZ0Ohm;
-        state.workingFrequency = kFreqMhz;
-        const cd g = gammaOfNormalised(startOhm / kZ0Ohm);
-        state.gammaTable[0] = {g.real(), g.imag(), 1};
         state.configuredPointsPerArc = state.pointsPerArc = state.drawnPointsPerArc = 20;
-        setChartViewport(program);
-        makeDotImages(program);
+        test::Design()
+            .in(language)
+            .withZ0(kZ0Ohm)
+            .at(kFreqMhz)
+            .startAt(gammaOfNormalised(startOhm / kZ0Ohm))
+            .setUp(program);
         installFunctionKeys(program);
     }
     Network& add(const Element& e) {
@@ -104,9 +80,7 @@ struct Network {
     }
     void draw() {
         if (state.elementCount == 0) return;
-        state.computeFrom = 1;
-        state.computeTo = state.elementCount;
-        computeNetwork(program);
+        test::drawNetwork(program);
     }
     // Draws the network, types the keys ahead and runs "#".
     void tune(const std::vector<std::string>& typedAhead = {}) {
@@ -117,12 +91,18 @@ struct Network {
     // "#" with only its cycle ends seen.
     std::vector<Look> watchedTune() {
         draw();
+        std::vector<Look> looks;
+        platform.setObserver([&](HeadlessPlatform::Moment moment) {
+            if (moment != HeadlessPlatform::Moment::pump) return;
+            std::string panel;
+            for (int row = 22; row <= 24; ++row) panel += cells(row, 60, 78) + "|";
+            looks.push_back({state.qWeight, state.tuningStep, panel});
+        });
         platform.keys().setCapture(false);
-        platform.watching = true;
         autotune(program);
-        platform.watching = false;
+        platform.setObserver(nullptr);
         platform.keys().setCapture(true);
-        return platform.looks;
+        return looks;
     }
     double value(int i) const { return state.elementTable[static_cast<std::size_t>(i)].value; }
     cd output() const { return {state.outputGamma.re, state.outputGamma.im}; }
@@ -132,7 +112,7 @@ struct Network {
 
     Raster screen;
     ProgramState state;
-    WatchingPlatform platform{screen, state};
+    HeadlessPlatform platform{screen, {}};
     Program program{state, platform, screen};
 };
 
@@ -141,7 +121,7 @@ constexpr int kTargetX = 188, kTargetY = 104;
 constexpr double kStartInductanceUh = 0.05;
 
 void addSeriesInductorMatch(Network& n) {
-    n.add(element(kKindInductor, kStartInductanceUh, kConnectionSeries)).cursorAt(kTargetX, kTargetY);
+    n.add(makeElement(kKindInductor, kConnectionSeries, kStartInductanceUh)).cursorAt(kTargetX, kTargetY);
 }
 
 TEST(AutotuneCost, SquaredChartDistancePlusPenalty) {
@@ -233,9 +213,9 @@ std::vector<std::pair<double, int>> cycleSchedule(bool weighted, int chosenStep)
 }
 
 TEST(Autotune, QWeightOnlyWithMoreThanTwoTunableElements) {
-    const Element l1 = element(kKindInductor, 0.05, kConnectionSeries);
-    const Element c2 = element(kKindCapacitor, 10, kConnectionParallel);
-    const Element l3 = element(kKindInductor, 0.02, kConnectionSeries);
+    const Element l1 = makeElement(kKindInductor, kConnectionSeries, 0.05);
+    const Element c2 = makeElement(kKindCapacitor, kConnectionParallel, 10);
+    const Element l3 = makeElement(kKindInductor, kConnectionSeries, 0.02);
     struct Case {
         const char* name;
         std::vector<Element> elements;
@@ -288,9 +268,9 @@ TEST(Autotune, ExcludedElementAndZeroValueStayExactlyAsTheyWere) {
     // Element 1 is excluded, element 2 is a parallel C of 0 (multiplicative steps cannot move it);
     // only element 3 can bring the output towards the target.
     Network n;
-    n.add(element(kKindInductor, 0.0123456789, kConnectionSeries))
-        .add(element(kKindCapacitor, 0, kConnectionParallel))
-        .add(element(kKindInductor, 0.05, kConnectionSeries))
+    n.add(makeElement(kKindInductor, kConnectionSeries, 0.0123456789))
+        .add(makeElement(kKindCapacitor, kConnectionParallel, 0))
+        .add(makeElement(kKindInductor, kConnectionSeries, 0.05))
         .exclude(1)
         .cursorAt(kTargetX, kTargetY);
     const cd target = gammaAtPixel(kTargetX, kTargetY);
@@ -329,7 +309,7 @@ TEST(Autotune, ValueThatCannotBeImprovedDriftsByTheStepFactor) {
     // (1 + s)^2 (1 - s)^2 of where it was, in whichever step F7 chose.
     for (const int step : {100, 10, 1000}) {
         Network n(cd(25, 0));
-        n.add(element(kKindImpedance, 25, kConnectionSeries)).cursorAt(234, 173);
+        n.add(makeElement(kKindImpedance, kConnectionSeries, 25)).cursorAt(234, 173);
         n.state.tuningStep = n.state.savedTuningStep = step;
         n.tune({std::string(1, kKeyEsc)});
         const double s = step / 10000.0;
@@ -353,7 +333,7 @@ TEST(Autotune, ValueThatDoesNotMatterKeepsTheTwoStepsDown) {
     };
     for (const Case& c : cases) {
         Network n;
-        n.add(element(kKindImpedance, 100, kConnectionBlank)).cursorAt(kTargetX, kTargetY);
+        n.add(makeElement(kKindImpedance, kConnectionBlank, 100)).cursorAt(kTargetX, kTargetY);
         n.tune(c.keys);
         EXPECT_NEAR(n.value(1) / c.expected, 1, 1e-12) << c.keys.size();
     }
@@ -429,7 +409,7 @@ TEST(Autotune, WithoutElementsOnlyTheMessagesShowAndAllComesBack) {
 TEST(Autotune, TuningStepsCancelASelectionSoTheTargetIsTheCursor) {
     Network n;
     addSeriesInductorMatch(n);
-    n.add(element(kKindCapacitor, 5, kConnectionParallel));
+    n.add(makeElement(kKindCapacitor, kConnectionParallel, 5));
     auto& s = n.state;
     n.draw();
     selectNextElement(n.program);  // element 1 selected: its output is the readout

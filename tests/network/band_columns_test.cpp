@@ -14,19 +14,22 @@
 #include "network/band_response.h"
 #include "rf/element.h"
 #include "rf/numbers.h"
+#include "support/design.h"
+#include "support/program_pi.h"
 #include "support/test_elements.h"
 #include "support/test_program.h"
 
 namespace vdx {
 namespace {
 
+using test::kProgramPi;
+
 using Complex = std::complex<double>;
-constexpr double kPi = 3.1415927;  // the program's value
 constexpr double kZ0 = 50;
 constexpr double kLight = 299.792;  // m MHz
 constexpr Complex j{0, 1};
 
-using test::lumped;
+using test::makeElement;
 
 // A line by its connection number 0..4.
 Element line(int connection, double lengthM, double ztOhm, double speedFactor, double dbPerM) {
@@ -43,7 +46,7 @@ Element transformer(double turns) {
 
 // The impedance (ohm) after an element, from the one before it, at f MHz.
 Complex afterElement(const Element& e, Complex z, double f) {
-    const double w = 2 * kPi * f;  // with uH gives ohm, with pF 1e-6 siemens
+    const double w = 2 * kProgramPi * f;  // with uH gives ohm, with pF 1e-6 siemens
     const bool series = e.connection == kConnectionSeries;
     if (e.kind == kKindImpedance)
         return series ? z + Complex(e.value, e.ztx) : 1.0 / (1.0 / z + 1.0 / Complex(e.value, e.ztx));
@@ -54,7 +57,7 @@ Complex afterElement(const Element& e, Complex z, double f) {
     if (e.kind == kKindTransformer) return z * e.value * e.value;
     // A line of electrical length l / v: Zin = Zt (ZL + Zt t) / (Zt + ZL t), t = tanh(gamma l); an
     // open stub is Zt / t, a shorted one Zt t.
-    const Complex gamma(e.attenuation / 8.68589, 2 * kPi * f / kLight);
+    const Complex gamma(e.attenuation / 8.68589, 2 * kProgramPi * f / kLight);
     const Complex t = std::tanh(gamma * (e.value / e.speedFactor));
     const double zt = e.ztx;
     const int connection = static_cast<int>(e.connection - kLineCascade);
@@ -76,13 +79,12 @@ struct Design {
 
 ProgramState stateOf(const Design& d) {
     ProgramState s;
-    s.referenceImpedance = kZ0;
-    s.workingFrequency = 100;
+    test::Design design;
+    design.withZ0(kZ0).elements = d.elements;
+    design.applyTo(s);
     s.lightSpeed = kLight;
     s.gammaTable[0][2] = 1;
     d.start(s);
-    s.elementCount = static_cast<int>(d.elements.size());
-    for (std::size_t i = 0; i < d.elements.size(); ++i) s.elementTable[i + 1] = d.elements[i];
     return s;
 }
 
@@ -114,17 +116,20 @@ std::vector<Design> designs() {
         s.startEntry.table[2] = {100, 45, -20};
         s.startEntry.table[3] = {140, 70, 5};
     };
-    const auto rOhmC = [](double f) { return Complex(25, -1 / (2 * kPi * f * 53.05e-6)); };
-    const auto gSiemensL = [](double f) { return 1.0 / Complex(0.012, -1 / (2 * kPi * f * 0.2)); };
+    const auto rOhmC = [](double f) { return Complex(25, -1 / (2 * kProgramPi * f * 53.05e-6)); };
+    const auto gSiemensL = [](double f) { return 1.0 / Complex(0.012, -1 / (2 * kProgramPi * f * 0.2)); };
     const double S = kConnectionSeries, P = kConnectionParallel;
     return {
-        {"the match", rWithC, rOhmC, {lumped(kKindInductor, S, 0.0875), lumped(kKindCapacitor, P, 31.8)}},
+        {"the match",
+         rWithC,
+         rOhmC,
+         {makeElement(kKindInductor, S, 0.0875), makeElement(kKindCapacitor, P, 31.8)}},
         {"every lumped element after R with C",
          rWithC,
          rOhmC,
-         {lumped(kKindImpedance, S, 10, 15), lumped(kKindInductor, S, 0.05), lumped(kKindCapacitor, S, 40),
-          lumped(kKindImpedance, P, 200, -100), lumped(kKindInductor, P, 0.3),
-          lumped(kKindCapacitor, P, 20)}},
+         {makeElement(kKindImpedance, S, 10, 15), makeElement(kKindInductor, S, 0.05),
+          makeElement(kKindCapacitor, S, 40), makeElement(kKindImpedance, P, 200, -100),
+          makeElement(kKindInductor, P, 0.3), makeElement(kKindCapacitor, P, 20)}},
         {"lines and a transformer after a table",
          table,
          tableOhm,
@@ -134,7 +139,7 @@ std::vector<Design> designs() {
         {"a parallel Z without reactance after G with L",
          gWithL,
          gSiemensL,
-         {lumped(kKindImpedance, P, 120, 0), transformer(0.8), line(0, 1.1, 50, 0.66, 0)}},
+         {makeElement(kKindImpedance, P, 120, 0), transformer(0.8), line(0, 1.1, 50, 0.66, 0)}},
     };
 }
 
@@ -231,7 +236,7 @@ TEST(BandColumns, IsWhatTheChartShowsAfterAFrequencyChange) {
 
 TEST(BandColumns, UnguardedDivisionsStillGiveAPlotRow) {
     // A line with speed factor 0 and a series C of 0 reach divisions by zero in the procedures.
-    for (const Element& e : {line(0, 0.5, 50, 0, 0), lumped(kKindCapacitor, kConnectionSeries, 0)}) {
+    for (const Element& e : {line(0, 0.5, 50, 0, 0), makeElement(kKindCapacitor, kConnectionSeries, 0)}) {
         ProgramState s = stateOf(designs()[0]);
         s.elementCount = 1;
         s.elementTable[1] = e;

@@ -11,12 +11,14 @@
 #include "network/engine.h"
 #include "rf/conversions.h"
 #include "support/headless_run.h"
+#include "support/program_pi.h"
 
 namespace vdx {
 namespace {
 
+using test::kProgramPi;
+
 using cd = std::complex<double>;
-constexpr double kPiValue = 3.1415927;  // the program's pi, used for omega and beta alike
 
 // Z0 = 50, f0 = 100 MHz, start 25 - j30 ohm entered with "I", then a series inductor of 0.05 uH, a
 // parallel capacitor of 20 pF and a short stub in parallel (Zt 50 ohm, 0.3 m, velocity factor 0.66).
@@ -32,11 +34,11 @@ struct Expected {
 
 Expected designByFormula() {
     Expected e;
-    const double w = 2 * kPiValue * 100e6;
+    const double w = 2 * kProgramPi * 100e6;
     e.z[0] = cd(25, -30);
     e.z[1] = e.z[0] + cd(0, w * 0.05e-6);
     e.z[2] = 1.0 / (1.0 / e.z[1] + cd(0, w * 20e-12));
-    const double beta = 2 * kPiValue / (299.792 / 100);
+    const double beta = 2 * kProgramPi / (299.792 / 100);
     const cd stub = 50.0 * std::tanh(cd(0, beta) * (0.3 / 0.66));
     e.z[3] = 1.0 / (1.0 / e.z[2] + 1.0 / stub);
     return e;
@@ -159,7 +161,7 @@ TEST_F(Design, AnEditBetweenATuningKeyAndItsRecomputationLeavesNoStaleNode) {
         computeNetwork(p);
     });
     ASSERT_EQ(run.state.elementCount, 4);
-    const double w = 2 * kPiValue * 100e6;
+    const double w = 2 * kProgramPi * 100e6;
     const cd z1 = cd(25, -30) + cd(0, w * 0.05e-6 * 1.01);
     const Gamma expected = gammaFromImpedance(z1.real(), z1.imag(), 50);
     EXPECT_NEAR(run.state.gammaTable[1][0], expected.re, 1e-12);

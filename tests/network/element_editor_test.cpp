@@ -35,12 +35,6 @@ void startWithoutPanel(Program& p) {
     serviceEvents(p);
 }
 
-int beepsOf(const HeadlessRun& run) {
-    int beeps = 0;
-    for (const std::string& event : run.platform.events()) beeps += event.ends_with(" beep");
-    return beeps;
-}
-
 class Editor : public ::testing::Test {
   protected:
     void SetUp() override { dir.write("vdx.cfg", test::kEnglishConfig); }
@@ -59,7 +53,7 @@ class Editor : public ::testing::Test {
         return run;
     }
     // Beeps after the one of the start-up screen.
-    static int beepsAfterStart(const HeadlessRun& run) { return beepsOf(run) - 1; }
+    static int beepsAfterStart(const HeadlessRun& run) { return test::beeps(run.platform) - 1; }
     TempDir dir;
 };
 

@@ -15,25 +15,19 @@
 #include "rf/readout_math.h"
 #include "screen/arc_store.h"
 #include "screen/chart_mapping.h"
+#include "support/design.h"
 #include "support/headless_run.h"
+#include "support/program_pi.h"
+#include "support/test_elements.h"
 
 namespace vdx {
 namespace {
 
-using cd = std::complex<double>;
-constexpr double kPiValue = 3.1415927;  // the program's pi, also in the reference formulas
+using test::makeElement;
 
-Element element(double kind, double value, double connection, double ztx = 0, double speed = 0,
-                double loss = 0) {
-    Element e;
-    e.kind = kind;
-    e.value = value;
-    e.connection = connection;
-    e.ztx = ztx;
-    e.speedFactor = speed;
-    e.attenuation = loss;
-    return e;
-}
+using test::kProgramPi;
+
+using cd = std::complex<double>;
 
 cd impedanceOf(const std::array<double, 3>& node, double z0) {
     const cd g(node[0], node[1]);
@@ -43,15 +37,9 @@ cd impedanceOf(const std::array<double, 3>& node, double z0) {
 // A program with the chart viewport set, the sprites made and a start point, ready for the engine.
 struct EngineFixture {
     explicit EngineFixture(cd startZ, double z0 = 50, double freqMhz = 100) : run("") {
-        auto& s = run.state;
-        s.referenceImpedance = z0;
-        s.workingFrequency = freqMhz;
-        run.runWith([&](Program& p) {
-            setChartViewport(p);
-            makeDotImages(p);
-        });
         const Gamma g = gammaFromImpedance(startZ.real(), startZ.imag(), z0);
-        s.gammaTable[0] = {g.re, g.im, 1};
+        const test::Design design = test::Design().withZ0(z0).at(freqMhz).startAt({g.re, g.im});
+        run.runWith([&](Program& p) { design.setUp(p); });
     }
     void add(const Element& e) {
         auto& s = run.state;
@@ -77,25 +65,25 @@ TEST(Engine, MatchingLadderAgainstCircuitFormulas) {
     // 25 - j30 ohm at 100 MHz: series L 0.1 uH, parallel C 20 pF, short stub in parallel (Zt 50, 0.3 m, v
     // 0.66), cascade line with loss, and a transformer.
     EngineFixture f(cd(25, -30));
-    f.add(element(kKindInductor, 0.1, kConnectionSeries));
-    f.add(element(kKindCapacitor, 20, kConnectionParallel));
-    f.add(element(kKindLine, 0.3, 52, 50, 0.66, 0));
-    f.add(element(kKindLine, 1.2, 48, 75, 0.8, 0.05));
-    f.add(element(kKindTransformer, 1.5, kConnectionBlank));
+    f.add(makeElement(kKindInductor, kConnectionSeries, 0.1));
+    f.add(makeElement(kKindCapacitor, kConnectionParallel, 20));
+    f.add(makeElement(kKindLine, 52, 0.3, 50, 0.66, 0));
+    f.add(makeElement(kKindLine, 48, 1.2, 75, 0.8, 0.05));
+    f.add(makeElement(kKindTransformer, kConnectionBlank, 1.5));
     f.compute();
 
-    const double w = 2 * kPiValue * 100e6;
+    const double w = 2 * kProgramPi * 100e6;
     cd z(25, -30);
     z += cd(0, w * 0.1e-6);
     expectNear(f.nodeZ(1), z, "series L");
     z = 1.0 / (1.0 / z + cd(0, w * 20e-12));
     expectNear(f.nodeZ(2), z, "parallel C");
     const double lambda = 299.792 / 100;
-    const cd gammaStub(0, 2 * kPiValue / lambda);
+    const cd gammaStub(0, 2 * kProgramPi / lambda);
     const cd stub = 50.0 * std::tanh(gammaStub * (0.3 / 0.66));
     z = 1.0 / (1.0 / z + 1.0 / stub);
     expectNear(f.nodeZ(3), z, "parallel short stub");
-    const cd gammaLine(0.05 / 8.68589, 2 * kPiValue / lambda);
+    const cd gammaLine(0.05 / 8.68589, 2 * kProgramPi / lambda);
     const cd t = std::tanh(gammaLine * (1.2 / 0.8));
     z = 75.0 * (z + 75.0 * t) / (75.0 + z * t);
     expectNear(f.nodeZ(4), z, "lossy cascade line");
@@ -108,10 +96,10 @@ TEST(Engine, ArcPointsAreStoredExactAndEveryElementEndsAtItsOutput) {
     EngineFixture f(cd(25, -30));
     f.run.state.pointsPerArc = 2.5;  // two points, at f = 0.5 and f = 1
     f.run.state.drawnPointsPerArc = 2.5;
-    f.add(element(kKindInductor, 0.1, kConnectionSeries));
+    f.add(makeElement(kKindInductor, kConnectionSeries, 0.1));
     f.compute();
     const auto& store = f.run.state.arcPointStore[1];
-    const cd half = cd(25, -30) + cd(0, 2 * kPiValue * 100e6 * 0.05e-6);
+    const cd half = cd(25, -30) + cd(0, 2 * kProgramPi * 100e6 * 0.05e-6);
     const Gamma g = gammaFromImpedance(half.real(), half.imag(), 50);
     EXPECT_NEAR(store[2], 232 * g.re + 234, 1e-9);
     EXPECT_NEAR(store[3], 173 - 172 * g.im, 1e-9);
@@ -125,7 +113,7 @@ TEST(Engine, ArcPointsAreStoredExactAndEveryElementEndsAtItsOutput) {
 TEST(Engine, OnePointPerArcAndTheEndMarker) {
     EngineFixture f(cd(50, 50));
     f.run.state.pointsPerArc = f.run.state.drawnPointsPerArc = 1;
-    f.add(element(kKindCapacitor, 30, kConnectionSeries));
+    f.add(makeElement(kKindCapacitor, kConnectionSeries, 30));
     const Raster before = f.run.screen;
     f.compute();
     int changed = 0;
@@ -142,7 +130,7 @@ TEST(Engine, OnePointPerArcAndTheEndMarker) {
 TEST(Engine, TransformerOfOneWithEvenPointsLeavesNoVisibleArc) {
     EngineFixture f(cd(30, 10));
     f.run.state.pointsPerArc = f.run.state.drawnPointsPerArc = 20;
-    f.add(element(kKindTransformer, 1, kConnectionBlank));
+    f.add(makeElement(kKindTransformer, kConnectionBlank, 1));
     const Raster before = f.run.screen;
     f.compute();
     f.run.runWith(toggleEndMarker);
@@ -152,7 +140,7 @@ TEST(Engine, TransformerOfOneWithEvenPointsLeavesNoVisibleArc) {
 TEST(Engine, RecomputingFromThreeKeepsArcsOneAndTwo) {
     EngineFixture f(cd(25, -30));
     f.run.state.qWeight = 1;
-    for (int i = 0; i < 4; ++i) f.add(element(kKindInductor, 0.02 * (i + 1), kConnectionSeries));
+    for (int i = 0; i < 4; ++i) f.add(makeElement(kKindInductor, kConnectionSeries, 0.02 * (i + 1)));
     f.compute();
     const auto rowsBefore = f.run.state.arcPointStore;
     const auto nodesBefore = f.run.state.gammaTable;
@@ -174,9 +162,9 @@ TEST(Engine, RecomputingFromThreeKeepsArcsOneAndTwo) {
 TEST(Engine, StartAtTheOpenCircuitAndUnguardedDivisionsStayConsistent) {
     EngineFixture f(cd(50, 0));
     f.run.state.gammaTable[0] = {1, 0, 1};
-    f.add(element(kKindInductor, 0.1, kConnectionSeries));
-    f.add(element(kKindCapacitor, 0, kConnectionSeries));  // divides by zero
-    f.add(element(kKindLine, 1, 48, 0, 0, 0));             // speed factor 0, Zt 0
+    f.add(makeElement(kKindInductor, kConnectionSeries, 0.1));
+    f.add(makeElement(kKindCapacitor, kConnectionSeries, 0));  // divides by zero
+    f.add(makeElement(kKindLine, 48, 1, 0, 0, 0));             // speed factor 0, Zt 0
     const Raster before = f.run.screen;
     f.compute();
     f.compute();
@@ -202,7 +190,7 @@ TEST(Engine, StartAtTheOpenCircuitAndUnguardedDivisionsStayConsistent) {
 TEST(Engine, SingularElementsOpenOrShortTheLadderAndTheNextNodeComputesFromThere) {
     // At Z0 50 and 100 MHz from a start of 100 ohm. Expected Γ from the circuit: an open is +1, a short
     // -1, and the next element sees that open or short as its load.
-    const double w = 2 * kPiValue * 100e6;
+    const double w = 2 * kProgramPi * 100e6;
     const cd xC20 = 1.0 / cd(0, w * 20e-12), xL01 = cd(0, w * 0.1e-6);
     const double zt = 70.7107, quarterWaveM = 0.74947999;
     auto gamma = [](cd z) { return (z - 50.0) / (z + 50.0); };
@@ -214,22 +202,23 @@ TEST(Engine, SingularElementsOpenOrShortTheLadderAndTheNextNodeComputesFromThere
         cd node1, node2;  // Γ
     };
     const Ladder ladders[] = {
-        {"series C 0 then parallel C", element(kKindCapacitor, 0, kConnectionSeries),
-         element(kKindCapacitor, 20, kConnectionParallel), open, gamma(xC20)},
-        {"parallel L 0 then series L", element(kKindInductor, 0, kConnectionParallel),
-         element(kKindInductor, 0.1, kConnectionSeries), shorted, gamma(xL01)},
-        {"parallel Z 0 then series Z", element(kKindImpedance, 0, kConnectionParallel, 0),
-         element(kKindImpedance, 30, kConnectionSeries, 40), shorted, gamma(cd(30, 40))},
-        {"quarter wave then series L", element(kKindLine, quarterWaveM, kLineCascade, zt, 1, 0),
-         element(kKindInductor, 0.1, kConnectionSeries), gamma(zt * zt / 100), gamma(zt * zt / 100 + xL01)},
-        {"overflowing loss then parallel C", element(kKindLine, 1, kLineCascade, 50, 1, 4000),
-         element(kKindCapacitor, 20, kConnectionParallel), 0, gamma(parallel(50, xC20))},
-        {"series C 0 then quarter wave", element(kKindCapacitor, 0, kConnectionSeries),
-         element(kKindLine, quarterWaveM, kLineCascade, zt, 1, 0), open, shorted},
-        {"speed factor 0 then series C", element(kKindLine, 1, kLineCascade, 50, 0, 0),
-         element(kKindCapacitor, 20, kConnectionSeries), gamma(100), gamma(100.0 + xC20)},
-        {"line impedance 0 then series C", element(kKindLine, 1, kLineCascade + 3, 0, 0.66, 0),
-         element(kKindCapacitor, 20, kConnectionSeries), gamma(100), gamma(100.0 + xC20)},
+        {"series C 0 then parallel C", makeElement(kKindCapacitor, kConnectionSeries, 0),
+         makeElement(kKindCapacitor, kConnectionParallel, 20), open, gamma(xC20)},
+        {"parallel L 0 then series L", makeElement(kKindInductor, kConnectionParallel, 0),
+         makeElement(kKindInductor, kConnectionSeries, 0.1), shorted, gamma(xL01)},
+        {"parallel Z 0 then series Z", makeElement(kKindImpedance, kConnectionParallel, 0, 0),
+         makeElement(kKindImpedance, kConnectionSeries, 30, 40), shorted, gamma(cd(30, 40))},
+        {"quarter wave then series L", makeElement(kKindLine, kLineCascade, quarterWaveM, zt, 1, 0),
+         makeElement(kKindInductor, kConnectionSeries, 0.1), gamma(zt * zt / 100),
+         gamma(zt * zt / 100 + xL01)},
+        {"overflowing loss then parallel C", makeElement(kKindLine, kLineCascade, 1, 50, 1, 4000),
+         makeElement(kKindCapacitor, kConnectionParallel, 20), 0, gamma(parallel(50, xC20))},
+        {"series C 0 then quarter wave", makeElement(kKindCapacitor, kConnectionSeries, 0),
+         makeElement(kKindLine, kLineCascade, quarterWaveM, zt, 1, 0), open, shorted},
+        {"speed factor 0 then series C", makeElement(kKindLine, kLineCascade, 1, 50, 0, 0),
+         makeElement(kKindCapacitor, kConnectionSeries, 20), gamma(100), gamma(100.0 + xC20)},
+        {"line impedance 0 then series C", makeElement(kKindLine, kLineCascade + 3, 1, 0, 0.66, 0),
+         makeElement(kKindCapacitor, kConnectionSeries, 20), gamma(100), gamma(100.0 + xC20)},
     };
     for (const Ladder& l : ladders) {
         SCOPED_TRACE(l.name);
@@ -263,13 +252,13 @@ TEST(Engine, SingularElementsOpenOrShortTheLadderAndTheNextNodeComputesFromThere
 TEST(Engine, ReadoutAfterAnOpenShowsTheParallelCapacitorAlone) {
     // 100 ohm, series C 0 pF, parallel C 20 pF at 100 MHz: 0 - j79.577 ohm, a pure reactance.
     EngineFixture f(cd(100, 0));
-    f.add(element(kKindCapacitor, 0, kConnectionSeries));
-    f.add(element(kKindCapacitor, 20, kConnectionParallel));
+    f.add(makeElement(kKindCapacitor, kConnectionSeries, 0));
+    f.add(makeElement(kKindCapacitor, kConnectionParallel, 20));
     f.compute();
     const auto& node = f.run.state.gammaTable[2];
     const Readout rd = computeReadout(Gamma{node[0], node[1]}, 50, 100);
     EXPECT_NEAR(rd.r, 0, 1e-9);
-    EXPECT_NEAR(rd.x, -1 / (2 * kPiValue * 100e6 * 20e-12), 1e-9);
+    EXPECT_NEAR(rd.x, -1 / (2 * kProgramPi * 100e6 * 20e-12), 1e-9);
     EXPECT_NEAR(rd.absGamma, 1, 1e-12);
     EXPECT_NEAR(rd.cs, 20, 1e-9);
 }

@@ -12,7 +12,9 @@
 #include "app/startup.h"
 #include "network/engine.h"
 #include "screen/raster_primitives.h"
+#include "support/design.h"
 #include "support/headless_run.h"
+#include "support/test_elements.h"
 
 namespace vdx {
 namespace {
@@ -22,28 +24,17 @@ using test::HeadlessRun;
 // A network of `count` elements after Γ = (0.1, 0.2), drawn once, Z0 = 50 at 100 MHz.
 struct TuningFixture {
     explicit TuningFixture(int count, const std::string& keys = "") : run(keys) {
-        auto& s = run.state;
-        s.messages = messageTableFor(Language::english);
-        s.language = 'E';
-        s.referenceImpedance = 50;
-        s.workingFrequency = 100;
-        s.gammaTable[0] = {0.1, 0.2, 1};
-        for (int i = 1; i <= count; ++i) {
-            Element& e = s.elementTable[static_cast<std::size_t>(i)];
-            // Alternating series Z and parallel line stubs, so both second parameters matter.
-            e.kind = i % 2 == 1 ? kKindImpedance : kKindLine;
-            e.connection = i % 2 == 1 ? kConnectionSeries : 52;
-            e.value = 10.0 * i + 0.25;  // ohm or m
-            e.ztx = 5.0 * i + 0.5;      // ohm
-            e.speedFactor = 0.66;
-        }
-        s.elementCount = count;
-        s.computeFrom = 1;
-        s.computeTo = count;
-        run.runWith([](Program& p) {
-            setChartViewport(p);
-            makeDotImages(p);
-            computeNetwork(p);
+        test::Design design;
+        design.startAt({0.1, 0.2});
+        // Alternating series Z and parallel line stubs, so both second parameters matter: value in
+        // ohm or m, ztx in ohm.
+        for (int i = 1; i <= count; ++i)
+            design.add(test::makeElement(i % 2 == 1 ? kKindImpedance : kKindLine,
+                                         i % 2 == 1 ? kConnectionSeries : 52, 10.0 * i + 0.25, 5.0 * i + 0.5,
+                                         0.66));
+        run.runWith([&](Program& p) {
+            design.setUp(p);
+            test::drawNetwork(p);
         });
     }
     void press(const char* key) {
@@ -52,10 +43,6 @@ struct TuningFixture {
         run.runWith(command);
     }
     const Element& element(int i) const { return run.state.elementTable[static_cast<std::size_t>(i)]; }
-    int beeps() const {
-        return static_cast<int>(std::count_if(run.platform.events().begin(), run.platform.events().end(),
-                                              [](const std::string& e) { return e.ends_with(" beep"); }));
-    }
     HeadlessRun run;
 };
 
@@ -134,7 +121,7 @@ TEST(TuningKeys, KeyBeyondTheNetworkDoesNothingAtAll) {
     EXPECT_EQ(s.elementTable[3].ztx, 7);
     EXPECT_EQ(s.recomputePending, 0);
     EXPECT_EQ(s.computeFrom, 2);
-    EXPECT_EQ(f.beeps(), 0);
+    EXPECT_EQ(test::beeps(f.run.platform), 0);
     EXPECT_TRUE(test::sameScreen(before, f.run.screen));
 }
 
@@ -223,10 +210,6 @@ class TuningStepKey : public ::testing::Test {
 };
 
 TEST_F(TuningStepKey, ThreePressesComeBackAndEachBeeps) {
-    const auto beepsOf = [](const HeadlessRun& run) {
-        return std::count_if(run.platform.events().begin(), run.platform.events().end(),
-                             [](const std::string& e) { return e.ends_with(" beep"); });
-    };
     const auto none = runWith("");
     struct Case {
         const char* keys;
@@ -236,7 +219,8 @@ TEST_F(TuningStepKey, ThreePressesComeBackAndEachBeeps) {
         const auto run = runWith(c.keys);
         EXPECT_EQ(run->state.tuningStep, c.step) << c.keys;
         EXPECT_EQ(run->state.savedTuningStep, c.step) << c.keys;
-        EXPECT_EQ(beepsOf(*run) - beepsOf(*none), static_cast<long>(std::string(c.keys).size() / 4))
+        EXPECT_EQ(test::beeps(run->platform) - test::beeps(none->platform),
+                  static_cast<int>(std::string(c.keys).size() / 4))
             << c.keys;
     }
 }

@@ -7,20 +7,22 @@
 #include <string>
 #include <vector>
 
+#include "support/program_pi.h"
 #include "support/test_elements.h"
 
 namespace vdx {
 namespace {
 
+using test::kProgramPi;
+
 using Complex = std::complex<double>;
 
 // Reference formulas below are the textbook relations in complex arithmetic, written independently of
 // the code under test. Pi is the seven-digit value the program holds, so phases agree.
-constexpr double kPiHeld = 3.1415927;
 constexpr double kZ0 = 50;
 constexpr double kFreqMhz = 14.2;
-constexpr double kLightSpeed = 299.792;            // m*MHz
-constexpr double kOmega = 2 * kPiHeld * kFreqMhz;  // rad/us: omega*L[uH] in ohm, omega*C[pF]*1e-6 in S
+constexpr double kLightSpeed = 299.792;               // m*MHz
+constexpr double kOmega = 2 * kProgramPi * kFreqMhz;  // rad/us: omega*L[uH] in ohm, omega*C[pF]*1e-6 in S
 const Complex kJ{0, 1};
 
 Complex gammaOf(Complex zOhm) {
@@ -42,7 +44,7 @@ Complex toComplex(Gamma g) {
 const ElementContext kCtx{kZ0, kFreqMhz, kLightSpeed};
 
 using test::line;
-using test::lumped;
+using test::makeElement;
 
 Gamma outputOf(const Element& e, Complex zInOhm, double share) {
     return elementOutput(prepareElement(e, kCtx), toGamma(gammaOf(zInOhm)), share);
@@ -79,24 +81,28 @@ TEST(ElementOutput, LumpedElementsInSeriesAndParallel) {
     const Complex xc = 1.0 / (kJ * kOmega * cPf * 1e-6);  // ohm
     // A share f of a series element adds f times its impedance; of a parallel one f times its admittance.
     runCases({
-        {"seriesZ", lumped(kKindImpedance, kConnectionSeries, 25, 40), kLoadA, 1, kLoadA + zr},
-        {"seriesZHalf", lumped(kKindImpedance, kConnectionSeries, 25, 40), kLoadA, 0.5, kLoadA + 0.5 * zr},
-        {"seriesL", lumped(kKindInductor, kConnectionSeries, lUh), kLoadA, 1, kLoadA + xl},
-        {"seriesLHalf", lumped(kKindInductor, kConnectionSeries, lUh), kLoadB, 0.5, kLoadB + 0.5 * xl},
-        {"seriesC", lumped(kKindCapacitor, kConnectionSeries, cPf), kLoadB, 1, kLoadB + xc},
-        {"seriesCHalf", lumped(kKindCapacitor, kConnectionSeries, cPf), kLoadA, 0.5, kLoadA + 0.5 * xc},
-        {"parallelZ", lumped(kKindImpedance, kConnectionParallel, 25, 40), kLoadA, 1, parallelOf(kLoadA, zr)},
-        {"parallelZHalf", lumped(kKindImpedance, kConnectionParallel, 25, 40), kLoadB, 0.5,
+        {"seriesZ", makeElement(kKindImpedance, kConnectionSeries, 25, 40), kLoadA, 1, kLoadA + zr},
+        {"seriesZHalf", makeElement(kKindImpedance, kConnectionSeries, 25, 40), kLoadA, 0.5,
+         kLoadA + 0.5 * zr},
+        {"seriesL", makeElement(kKindInductor, kConnectionSeries, lUh), kLoadA, 1, kLoadA + xl},
+        {"seriesLHalf", makeElement(kKindInductor, kConnectionSeries, lUh), kLoadB, 0.5, kLoadB + 0.5 * xl},
+        {"seriesC", makeElement(kKindCapacitor, kConnectionSeries, cPf), kLoadB, 1, kLoadB + xc},
+        {"seriesCHalf", makeElement(kKindCapacitor, kConnectionSeries, cPf), kLoadA, 0.5, kLoadA + 0.5 * xc},
+        {"parallelZ", makeElement(kKindImpedance, kConnectionParallel, 25, 40), kLoadA, 1,
+         parallelOf(kLoadA, zr)},
+        {"parallelZHalf", makeElement(kKindImpedance, kConnectionParallel, 25, 40), kLoadB, 0.5,
          1.0 / (1.0 / kLoadB + 0.5 / zr)},
-        {"parallelZPureReactance", lumped(kKindImpedance, kConnectionParallel, 0, -35), kLoadB, 1,
+        {"parallelZPureReactance", makeElement(kKindImpedance, kConnectionParallel, 0, -35), kLoadB, 1,
          parallelOf(kLoadB, Complex(0, -35))},
-        {"parallelZPureResistance", lumped(kKindImpedance, kConnectionParallel, 80, 0), kLoadA, 1,
+        {"parallelZPureResistance", makeElement(kKindImpedance, kConnectionParallel, 80, 0), kLoadA, 1,
          parallelOf(kLoadA, 80)},
-        {"parallelL", lumped(kKindInductor, kConnectionParallel, lUh), kLoadB, 1, parallelOf(kLoadB, xl)},
-        {"parallelLHalf", lumped(kKindInductor, kConnectionParallel, lUh), kLoadA, 0.5,
+        {"parallelL", makeElement(kKindInductor, kConnectionParallel, lUh), kLoadB, 1,
+         parallelOf(kLoadB, xl)},
+        {"parallelLHalf", makeElement(kKindInductor, kConnectionParallel, lUh), kLoadA, 0.5,
          1.0 / (1.0 / kLoadA + 0.5 / xl)},
-        {"parallelC", lumped(kKindCapacitor, kConnectionParallel, cPf), kLoadA, 1, parallelOf(kLoadA, xc)},
-        {"parallelCHalf", lumped(kKindCapacitor, kConnectionParallel, cPf), kLoadB, 0.5,
+        {"parallelC", makeElement(kKindCapacitor, kConnectionParallel, cPf), kLoadA, 1,
+         parallelOf(kLoadA, xc)},
+        {"parallelCHalf", makeElement(kKindCapacitor, kConnectionParallel, cPf), kLoadB, 0.5,
          1.0 / (1.0 / kLoadB + 0.5 / xc)},
     });
 }
@@ -104,12 +110,13 @@ TEST(ElementOutput, LumpedElementsInSeriesAndParallel) {
 TEST(ElementOutput, TransformerScalesImpedanceByTurnsRatioSquared) {
     // At share f the impedance is scaled by m = (n^2 - 1) f + 1, so n^2 at full share.
     runCases({
-        {"stepUpFull", lumped(kKindTransformer, kConnectionBlank, 1.5), kLoadA, 1, kLoadA * 2.25},
-        {"stepUpHalf", lumped(kKindTransformer, kConnectionBlank, 1.5), kLoadA, 0.5, kLoadA * 1.625},
-        {"stepDownFull", lumped(kKindTransformer, kConnectionBlank, 0.4), kLoadB, 1, kLoadB * 0.16},
-        {"stepDownQuarter", lumped(kKindTransformer, kConnectionBlank, 0.4), kLoadB, 0.25, kLoadB * 0.79},
+        {"stepUpFull", makeElement(kKindTransformer, kConnectionBlank, 1.5), kLoadA, 1, kLoadA * 2.25},
+        {"stepUpHalf", makeElement(kKindTransformer, kConnectionBlank, 1.5), kLoadA, 0.5, kLoadA * 1.625},
+        {"stepDownFull", makeElement(kKindTransformer, kConnectionBlank, 0.4), kLoadB, 1, kLoadB * 0.16},
+        {"stepDownQuarter", makeElement(kKindTransformer, kConnectionBlank, 0.4), kLoadB, 0.25,
+         kLoadB * 0.79},
         // The connection code does not turn a transformer into a series or parallel element.
-        {"transformerMarkedParallel", lumped(kKindTransformer, kConnectionParallel, 2), kLoadB, 1,
+        {"transformerMarkedParallel", makeElement(kKindTransformer, kConnectionParallel, 2), kLoadB, 1,
          kLoadB * 4.0},
     });
 }
@@ -118,7 +125,7 @@ TEST(ElementOutput, TransformerScalesImpedanceByTurnsRatioSquared) {
 // gamma = alpha + j beta with beta = 2 pi f0 / c and alpha = dB/m / 8.68589 over the same l.
 Complex tanhGammaL(double lengthM, double speedFactor, double dbPerM, double share) {
     const double l = lengthM * share / speedFactor;
-    const Complex gamma{dbPerM / 8.68589, 2 * kPiHeld * kFreqMhz / kLightSpeed};
+    const Complex gamma{dbPerM / 8.68589, 2 * kProgramPi * kFreqMhz / kLightSpeed};
     return std::tanh(gamma * l);
 }
 Complex cascadeInput(Complex zl, double zt, Complex t) {
@@ -173,7 +180,7 @@ TEST(ElementOutput, LineLengthsOfHalfAndQuarterWave) {
 TEST(ElementOutput, StartAtOpenCircuitGivesLargeFiniteImpedance) {
     const Gamma in = guardedInputGamma({1, 0});
     const Gamma out =
-        elementOutput(prepareElement(lumped(kKindInductor, kConnectionSeries, 0.8), kCtx), in, 1);
+        elementOutput(prepareElement(makeElement(kKindInductor, kConnectionSeries, 0.8), kCtx), in, 1);
     ASSERT_TRUE(std::isfinite(out.re) && std::isfinite(out.im));
     EXPECT_LT(std::abs(toComplex(out)), 1.0);
     // Gamma = 1 - 1e-12 is z = (2 - 1e-12) / 1e-12; the inductor adds j omega L on top.
@@ -207,10 +214,10 @@ TEST(GuardedInputGamma, MovesOnlyARealPartOfExactlyPlusOrMinusOne) {
 constexpr double kLimitFreqMhz = 100;
 const ElementContext kLimitCtx{kZ0, kLimitFreqMhz, kLightSpeed};
 constexpr double kQuarterWaveM = 0.74947999;
-constexpr double kLimitOmega = 2 * kPiHeld * kLimitFreqMhz;  // rad/us
+constexpr double kLimitOmega = 2 * kProgramPi * kLimitFreqMhz;  // rad/us
 
 Complex textbookTanh(double lengthM, double dbPerM) {
-    const Complex gamma{dbPerM / 8.68589, 2 * kPiHeld * kLimitFreqMhz / kLightSpeed};
+    const Complex gamma{dbPerM / 8.68589, 2 * kProgramPi * kLimitFreqMhz / kLightSpeed};
     return std::tanh(gamma * lengthM);
 }
 
@@ -229,21 +236,21 @@ TEST(SingularElements, TakeTheirPhysicalLimits) {
     };
     const Complex a = gammaOf(kLoadA), b = gammaOf(kLoadB);
     const LimitCase cases[] = {
-        {"seriesCOfZero", lumped(kKindCapacitor, kConnectionSeries, 0), a, 1, open},
-        {"seriesCOfZeroHalf", lumped(kKindCapacitor, kConnectionSeries, 0), b, 0.5, open},
-        {"parallelLOfZero", lumped(kKindInductor, kConnectionParallel, 0), a, 1, shorted},
-        {"parallelLOfZeroHalf", lumped(kKindInductor, kConnectionParallel, 0), b, 0.5, shorted},
-        {"parallelZOfZero", lumped(kKindImpedance, kConnectionParallel, 0, 0), b, 1, shorted},
-        {"parallelZOfZeroHalf", lumped(kKindImpedance, kConnectionParallel, 0, 0), a, 0.5, shorted},
+        {"seriesCOfZero", makeElement(kKindCapacitor, kConnectionSeries, 0), a, 1, open},
+        {"seriesCOfZeroHalf", makeElement(kKindCapacitor, kConnectionSeries, 0), b, 0.5, open},
+        {"parallelLOfZero", makeElement(kKindInductor, kConnectionParallel, 0), a, 1, shorted},
+        {"parallelLOfZeroHalf", makeElement(kKindInductor, kConnectionParallel, 0), b, 0.5, shorted},
+        {"parallelZOfZero", makeElement(kKindImpedance, kConnectionParallel, 0, 0), b, 1, shorted},
+        {"parallelZOfZeroHalf", makeElement(kKindImpedance, kConnectionParallel, 0, 0), a, 0.5, shorted},
         // From the open or the short a later element computes as a circuit would.
-        {"parallelCAfterOpen", lumped(kKindCapacitor, kConnectionParallel, 20), open, 1,
+        {"parallelCAfterOpen", makeElement(kKindCapacitor, kConnectionParallel, 20), open, 1,
          gammaOf(1.0 / Complex(0, kLimitOmega * 20e-6))},
-        {"seriesLAfterShort", lumped(kKindInductor, kConnectionSeries, 0.1), shorted, 1,
+        {"seriesLAfterShort", makeElement(kKindInductor, kConnectionSeries, 0.1), shorted, 1,
          gammaOf(Complex(0, kLimitOmega * 0.1))},
-        {"seriesLAfterOpen", lumped(kKindInductor, kConnectionSeries, 0.1), open, 1, open},
-        {"parallelCAfterShort", lumped(kKindCapacitor, kConnectionParallel, 20), shorted, 1, shorted},
-        {"transformerAfterOpen", lumped(kKindTransformer, kConnectionBlank, 2), open, 1, open},
-        {"transformerAfterShort", lumped(kKindTransformer, kConnectionBlank, 2), shorted, 1, shorted},
+        {"seriesLAfterOpen", makeElement(kKindInductor, kConnectionSeries, 0.1), open, 1, open},
+        {"parallelCAfterShort", makeElement(kKindCapacitor, kConnectionParallel, 20), shorted, 1, shorted},
+        {"transformerAfterOpen", makeElement(kKindTransformer, kConnectionBlank, 2), open, 1, open},
+        {"transformerAfterShort", makeElement(kKindTransformer, kConnectionBlank, 2), shorted, 1, shorted},
         // Quarter wave: Zin = Zt^2 / ZL, also from the open (a short) and the short (an open).
         {"quarterWave", line(kLineCascade, kQuarterWaveM, zt, 1, 0), gammaOf(100), 1, gammaOf(zt * zt / 100)},
         {"quarterWaveLoadA", line(kLineCascade, kQuarterWaveM, zt, 1, 0), a, 1, gammaOf(zt * zt / kLoadA)},
@@ -336,7 +343,7 @@ TEST(ElementOutput, ElementWithoutTransformPassesItsInputThrough) {
     // A Z, L or C whose connection is neither series nor parallel (only possible from a file).
     const Gamma in = toGamma(gammaOf(kLoadA));
     for (double kind : {kKindImpedance, kKindInductor, kKindCapacitor}) {
-        const PreparedElement pe = prepareElement(lumped(kind, kConnectionBlank, 10, 5), kCtx);
+        const PreparedElement pe = prepareElement(makeElement(kind, kConnectionBlank, 10, 5), kCtx);
         EXPECT_EQ(pe.procedure, ElementProcedure::none);
         const Gamma out = elementOutput(pe, in, 1);
         EXPECT_EQ(out.re, in.re);
@@ -352,10 +359,10 @@ TEST(ElementOutput, UnguardedDivisionsCompleteAndNeverLookDrawableOffTheChart) {
         Element element;
         ElementContext ctx;
     } const cases[] = {
-        {"seriesCOfZero", lumped(kKindCapacitor, kConnectionSeries, 0), kCtx},
-        {"parallelLOfZero", lumped(kKindInductor, kConnectionParallel, 0), kCtx},
-        {"seriesCAtZeroFrequency", lumped(kKindCapacitor, kConnectionSeries, 100), zeroFreq},
-        {"parallelLAtZeroFrequency", lumped(kKindInductor, kConnectionParallel, 1), zeroFreq},
+        {"seriesCOfZero", makeElement(kKindCapacitor, kConnectionSeries, 0), kCtx},
+        {"parallelLOfZero", makeElement(kKindInductor, kConnectionParallel, 0), kCtx},
+        {"seriesCAtZeroFrequency", makeElement(kKindCapacitor, kConnectionSeries, 100), zeroFreq},
+        {"parallelLAtZeroFrequency", makeElement(kKindInductor, kConnectionParallel, 1), zeroFreq},
         {"lineAtZeroFrequency", line(kLineCascade, 2, 75, 0.66, 0.1), zeroFreq},
         {"lineSpeedFactorZero", line(kLineCascade, 2, 75, 0, 0), kCtx},
         {"lossyLineSpeedFactorZero", line(kLineCascade + 3, 2, 75, 0, 0.2), kCtx},
@@ -380,9 +387,9 @@ const Complex kStarts[] = {{30, -20}, {120, 75}, {5, 200}, {400, -3}, {50, 0}};
 const double kShares[] = {0.05, 0.5, 1};
 
 TEST(ElementInvariants, SeriesReactanceKeepsResistance) {
-    const Element elements[] = {lumped(kKindInductor, kConnectionSeries, 1.2),
-                                lumped(kKindCapacitor, kConnectionSeries, 47),
-                                lumped(kKindImpedance, kConnectionSeries, 0, -60)};
+    const Element elements[] = {makeElement(kKindInductor, kConnectionSeries, 1.2),
+                                makeElement(kKindCapacitor, kConnectionSeries, 47),
+                                makeElement(kKindImpedance, kConnectionSeries, 0, -60)};
     for (const auto& e : elements)
         for (Complex z : kStarts)
             for (double f : kShares) {
@@ -392,9 +399,9 @@ TEST(ElementInvariants, SeriesReactanceKeepsResistance) {
 }
 
 TEST(ElementInvariants, ParallelSusceptanceKeepsConductance) {
-    const Element elements[] = {lumped(kKindInductor, kConnectionParallel, 1.2),
-                                lumped(kKindCapacitor, kConnectionParallel, 47),
-                                lumped(kKindImpedance, kConnectionParallel, 0, 60)};
+    const Element elements[] = {makeElement(kKindInductor, kConnectionParallel, 1.2),
+                                makeElement(kKindCapacitor, kConnectionParallel, 47),
+                                makeElement(kKindImpedance, kConnectionParallel, 0, 60)};
     for (const auto& e : elements)
         for (Complex z : kStarts)
             for (double f : kShares) {
@@ -406,7 +413,7 @@ TEST(ElementInvariants, ParallelSusceptanceKeepsConductance) {
 
 TEST(ElementInvariants, MatchedLosslessLineOnlyRotatesGamma) {
     // With Zt = Z0 the line rotates Gamma by -2 beta l and keeps |Gamma|.
-    const double beta = 2 * kPiHeld * kFreqMhz / kLightSpeed;
+    const double beta = 2 * kProgramPi * kFreqMhz / kLightSpeed;
     for (double lengthM : {0.7, 3.1, 11.9})
         for (double v : {1.0, 0.66})
             for (Complex z : kStarts)

@@ -8,8 +8,12 @@
 #include <limits>
 #include <vector>
 
+#include "support/program_pi.h"
+
 namespace vdx {
 namespace {
+
+using test::kProgramPi;
 
 using Complex = std::complex<double>;
 
@@ -20,7 +24,6 @@ constexpr double kOpen = 1e23;
 constexpr double kHugeRatioValue = 9.99999e+24;
 constexpr double kHugeCapacitanceValue = 9.9999999e+22;
 constexpr double kTinyValue = 9.99999e-24;
-constexpr double kSevenDigitPi = 3.1415927;  // the program's π, used for ω
 
 void expectRelative(double actual, double expected, double tolerance, const char* what) {
     EXPECT_NEAR(actual, expected, tolerance * std::max(std::fabs(expected), 1e-300)) << what;
@@ -46,7 +49,7 @@ TEST(ComputeReadout, GeneralPointsMatchTextbookFormulas) {
         const Complex z(c.rOhm, c.xOhm);
         const Complex gamma = (z - c.z0Ohm) / (z + c.z0Ohm);
         const Complex y = 1.0 / z;
-        const double omega = 2 * kSevenDigitPi * c.freqMhz;
+        const double omega = 2 * kProgramPi * c.freqMhz;
         const double absGamma = std::abs(gamma);
         double phi = std::arg(gamma) * 180 / std::acos(-1.0);
         if (phi < 0) phi += 360;
@@ -92,7 +95,7 @@ TEST(ComputeReadout, PhaseInEveryQuadrant) {
 // The points where the formulas divide by zero, with the values shown for them.
 TEST(ComputeReadout, SpecialPoints) {
     const double z0 = 50, f = 100;
-    const double omega = 2 * kSevenDigitPi * f;
+    const double omega = 2 * kProgramPi * f;
     struct Case {
         const char* name;
         Gamma g;

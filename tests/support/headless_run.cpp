@@ -95,6 +95,12 @@ std::string HeadlessRun::cells(int row, int columnFrom, int columnTo) const {
     return out;
 }
 
+int countEvents(const HeadlessPlatform& platform, const std::string& suffix) {
+    const auto& events = platform.events();
+    return static_cast<int>(std::count_if(events.begin(), events.end(),
+                                          [&](const std::string& e) { return e.ends_with(suffix); }));
+}
+
 bool sameScreen(const Raster& a, const Raster& b) {
     for (int y = 0; y < kScreenHeight; ++y)
         for (int x = 0; x < kScreenWidth; ++x)

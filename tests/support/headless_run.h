@@ -57,6 +57,12 @@ struct HeadlessRun {
     int exitStatus = -1;
 };
 
+// How many of the platform's events end with `suffix`, e.g. " beep" or " wait 3.000".
+int countEvents(const HeadlessPlatform& platform, const std::string& suffix);
+inline int beeps(const HeadlessPlatform& platform) {
+    return countEvents(platform, " beep");
+}
+
 // The same chart pixels: raster equality over the whole screen.
 bool sameScreen(const Raster& a, const Raster& b);
 

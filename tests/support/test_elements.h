@@ -4,26 +4,23 @@
 
 namespace vdx::test {
 
-// A Z, L or C: value R in ohm, L in uH or C in pF; ztx X in ohm of a Z.
-inline Element lumped(double kind, double connection, double value, double ztx = 0) {
+// Any element: kind and connection codes, value (R in ohm, L in uH, C in pF, a line's length in m, a
+// transformer's ratio), then ztx (X of a Z, Zt of a line, in ohm), a line's speed factor and loss in dB/m.
+inline Element makeElement(double kind, double connection, double value = 0, double ztx = 0,
+                           double speedFactor = 0, double attenuation = 0) {
     Element e;
     e.kind = kind;
     e.connection = connection;
     e.value = value;
     e.ztx = ztx;
+    e.speedFactor = speedFactor;
+    e.attenuation = attenuation;
     return e;
 }
 
 // A line: connection code "0".."4" (48..52), length in m, Zt in ohm, speed factor, loss in dB/m.
 inline Element line(double connection, double lengthM, double ztOhm, double speedFactor, double dbPerM) {
-    Element e;
-    e.kind = kKindLine;
-    e.connection = connection;
-    e.value = lengthM;
-    e.ztx = ztOhm;
-    e.speedFactor = speedFactor;
-    e.attenuation = dbPerM;
-    return e;
+    return makeElement(kKindLine, connection, lengthM, ztOhm, speedFactor, dbPerM);
 }
 
 }  // namespace vdx::test

@@ -10,34 +10,23 @@
 
 namespace vdx::test {
 
-// Keeps panel rows 22 and 23 (columns 60-80) as they are during every timed wait, the only time a
-// message held on screen can be seen.
-class PanelWatchingPlatform : public HeadlessPlatform {
-  public:
-    PanelWatchingPlatform(Raster& screen, const std::string& script);
-    void sleepFor(double seconds) override;
-    // The events whose text ends with `suffix`, e.g. " beep" or " wait 3.000".
-    int count(const std::string& suffix) const;
-    int beeps() const { return count(" beep"); }
-
-    std::vector<std::string> shownDuringWaits;  // "row 22|row 23"
-
-  private:
-    Raster& screen_;
-};
-
 // A program with Z0 50 ohm, f0 100 MHz and the messages of a language, nothing else set up: the screen
 // is left as the caller needs it.
 struct BareProgram {
     explicit BareProgram(const std::string& keys, Language language = Language::english);
+    BareProgram(const BareProgram&) = delete;
+    BareProgram& operator=(const BareProgram&) = delete;
     // Runs the routine until it returns (true) or the keys run out while it waits (false).
     bool run(void (*routine)(Program&));
     std::string cells(int row, int columnFrom, int columnTo) const;
 
     Raster screen;
     ProgramState state;
-    PanelWatchingPlatform platform;
+    HeadlessPlatform platform;
     Program program;
+    // Panel rows 22 and 23 (columns 60-80) at every timed wait, the only time a message held on
+    // screen can be seen: "row 22|row 23".
+    std::vector<std::string> shownDuringWaits;
 };
 
 }  // namespace vdx::test

@@ -14,16 +14,18 @@
 
 #include "core/messages.h"
 #include "support/headless_run.h"
+#include "support/program_pi.h"
 #include "support/test_picture.h"
 
 namespace vdx {
 namespace {
 
+using test::kProgramPi;
+
 using cd = std::complex<double>;
 using test::HeadlessRun;
 using test::TempDir;
 
-constexpr double kProgramPi = 3.1415927;  // the program's pi, used for degrees in polar terms
 constexpr double kTruePi = 3.14159265358979323846;
 
 cd asComplex(ComplexValue z) {
@@ -288,11 +290,7 @@ struct Calc {
     }
     cd shownResult() const { return {shown(14, 3, 32).value_or(NAN), shown(14, 33, 56).value_or(NAN)}; }
     cd storedResult() const { return {run.state.calculator.result[0], run.state.calculator.result[1]}; }
-    int count(const std::string& event) const {
-        return static_cast<int>(
-            std::count_if(run.platform.events().begin(), run.platform.events().end(),
-                          [&](const std::string& e) { return e.ends_with(" " + event); }));
-    }
+    int count(const std::string& event) const { return test::countEvents(run.platform, " " + event); }
     bool underlined(int field) const {
         const int x = field % 2 == 0 ? 18 : 258, y = field < 2 ? 142 : 170;
         for (int i = 0; i < 185; ++i)

@@ -20,18 +20,22 @@
 #include "screen/marked_points.h"
 #include "screen/raster_primitives.h"
 #include "support/chart_pixel.h"
+#include "support/design.h"
 #include "support/headless_run.h"
+#include "support/program_pi.h"
+#include "support/test_elements.h"
 #include "tools/random.h"
 
 namespace vdx {
 namespace {
+
+using test::kProgramPi;
 
 using cd = std::complex<double>;
 using test::gammaOf;
 using test::Pixel;
 using test::pixelOf;
 
-constexpr double kPiValue = 3.1415927;                         // the program's pi
 constexpr std::uint64_t kGoldenGamma = 0x9E3779B97F4A7C15ULL;  // splitmix64's step per draw
 
 std::vector<Pixel> markedPixels(const ProgramState& s) {
@@ -62,16 +66,26 @@ struct TrialView {
     double pointsPerArc = 0;
 };
 
-// A headless platform that looks at the program whenever it polls the keyboard: the panel rows at
-// every poll of a prompt, and the trial's state at the one poll of each trial (told apart by the
-// draws the trial took). Beeps note the count of marks at that moment.
-class ProbePlatform : public HeadlessPlatform {
+// Looks at the program whenever it polls the keyboard: the panel rows at every poll of a prompt,
+// and the trial's state at the one poll of each trial (told apart by the draws the trial took).
+// Beeps note the count of marks at that moment.
+class Probe {
   public:
-    ProbePlatform(Raster& screen, const ProgramState& state, const std::string& script)
-        : HeadlessPlatform(screen, parseKeyScript(script).steps), screen_(screen), state_(state) {}
+    Probe(const Raster& screen, const ProgramState& state) : screen_(screen), state_(state) {}
 
-    void startProbe() { seenRandomState_ = state_.randomState; }
-    void pumpEvents() override {
+    void start() { seenRandomState_ = state_.randomState; }
+    void observe(HeadlessPlatform::Moment moment) {
+        if (moment == HeadlessPlatform::Moment::beep) beepCounts.push_back(state_.markedCount);
+        if (moment == HeadlessPlatform::Moment::pump) poll();
+    }
+
+    bool readTrialRow = true;
+    std::vector<std::array<std::string, 3>> panels;  // rows 22-24, columns 60-78, as they changed
+    std::vector<TrialView> trials;
+    std::vector<int> beepCounts;
+
+  private:
+    void poll() {
         if (state_.randomState == seenRandomState_) {
             std::array<std::string, 3> rows;
             for (int r = 22; r <= 24; ++r)
@@ -88,18 +102,8 @@ class ProbePlatform : public HeadlessPlatform {
             view.elements.push_back(state_.elementTable[static_cast<std::size_t>(i)]);
         trials.push_back(view);
     }
-    void beep() override {
-        beepCounts.push_back(state_.markedCount);
-        HeadlessPlatform::beep();
-    }
 
-    bool readTrialRow = true;
-    std::vector<std::array<std::string, 3>> panels;  // rows 22-24, columns 60-78, as they changed
-    std::vector<TrialView> trials;
-    std::vector<int> beepCounts;
-
-  private:
-    Raster& screen_;
+    const Raster& screen_;
     const ProgramState& state_;
     std::uint64_t seenRandomState_ = 0;
 };
@@ -109,35 +113,25 @@ class ProbePlatform : public HeadlessPlatform {
 struct MonteCarloFixture {
     explicit MonteCarloFixture(const std::string& keys, cd startGamma = 0,
                                Language language = Language::english)
-        : platform(screen, state, keys), program(state, platform, screen) {
+        : platform(screen, parseKeyScript(keys).steps), program(state, platform, screen) {
+        platform.setObserver([this](HeadlessPlatform::Moment moment) { probe.observe(moment); });
         EXPECT_TRUE(parseKeyScript(keys).error.empty()) << keys;
-        state.messages = messageTableFor(language);
-        state.language = language == Language::english ? 'E' : 'I';
-        state.referenceImpedance = 50;
-        state.workingFrequency = 100;
-        state.gammaTable[0] = {startGamma.real(), startGamma.imag(), 1};
-        setChartViewport(program);
-        makeDotImages(program);
+        test::Design().in(language).startAt(startGamma).setUp(program);
         invertChartPixel(screen, 234, 173);
     }
     Element& add(double kind, double value, double connection, double ztx = 0) {
         Element& e = state.elementTable[static_cast<std::size_t>(++state.elementCount)];
-        e.kind = kind;
-        e.value = value;
-        e.connection = connection;
-        e.ztx = ztx;
+        e = test::makeElement(kind, connection, value, ztx);
         return e;
     }
     // The network drawn, and the readout of the cursor that the panel shows beside it.
     void draw() {
-        state.computeFrom = 1;
-        state.computeTo = state.elementCount;
-        computeNetwork(program);
+        test::drawNetwork(program);
         refreshCursorReadout(program);
     }
     // Runs F10 to its end; the script must hold every key it asks for.
     void run() {
-        platform.startProbe();
+        probe.start();
         bool ended = false;
         try {
             monteCarloRun(program);
@@ -146,12 +140,13 @@ struct MonteCarloFixture {
         }
         ASSERT_TRUE(ended) << "the run waited for keys the script did not have";
     }
-    int beeps() const { return static_cast<int>(platform.beepCounts.size()); }
+    int beeps() const { return static_cast<int>(probe.beepCounts.size()); }
 
     Raster screen;
     ProgramState state;
-    ProbePlatform platform;
+    HeadlessPlatform platform;
     Program program;
+    Probe probe{screen, state};
 };
 
 // Keys for the six tolerance prompts (Z, C, L, T length, T impedance, N) and the trial count.
@@ -198,10 +193,10 @@ TEST(MonteCarlo, EveryTrialScattersTheNominalValuesInElementOrder) {
     f.state.randomState = 1234567;
     f.run();
 
-    ASSERT_EQ(f.platform.trials.size(), 2u);
+    ASSERT_EQ(f.probe.trials.size(), 2u);
     auto factor = [](std::size_t draw, double t) { return 1 + 2 * (seedUniform(draw) - 0.5) * t; };
     for (std::size_t trial = 0; trial < 2; ++trial) {
-        const auto& e = f.platform.trials[trial].elements;
+        const auto& e = f.probe.trials[trial].elements;
         ASSERT_EQ(e.size(), 5u);
         const std::size_t d = 7 * trial;  // seven draws a trial, each trial from the nominal values
         EXPECT_DOUBLE_EQ(e[0].value, 30 * factor(d, 0.1));
@@ -215,7 +210,7 @@ TEST(MonteCarlo, EveryTrialScattersTheNominalValuesInElementOrder) {
         EXPECT_EQ(e[1].speedFactor, 0.66);
         EXPECT_EQ(e[1].attenuation, 0.1);
         for (std::size_t i = 0; i < 5; ++i) EXPECT_EQ(e[i].kind, nominal[i + 1].kind) << i;
-        EXPECT_EQ(f.platform.trials[trial].pointsPerArc, 1);
+        EXPECT_EQ(f.probe.trials[trial].pointsPerArc, 1);
     }
     // The nominal network is back, bit for bit, with full arcs.
     for (std::size_t i = 1; i <= 5; ++i) EXPECT_TRUE(sameElement(f.state.elementTable[i], nominal[i])) << i;
@@ -233,11 +228,11 @@ TEST(MonteCarlo, ZeroTolerancesMarkTheNominalEndOnce) {
 
     // Trial number after "N=", and K + 1 after "K=", as each trial begins.
     std::vector<std::string> rows;
-    for (const auto& t : f.platform.trials) rows.push_back(t.row23);
+    for (const auto& t : f.probe.trials) rows.push_back(t.row23);
     EXPECT_EQ(rows, (std::vector<std::string>{"N= 1     K= 1      ", "N= 2     K= 2      ",
                                               "N= 3     K= 2      "}));
     EXPECT_EQ(markedPixels(f.state),
-              std::vector<Pixel>{pixelOf(gammaOf(cd(50, 2 * kPiValue * 100 * 0.1), 50))});
+              std::vector<Pixel>{pixelOf(gammaOf(cd(50, 2 * kProgramPi * 100 * 0.1), 50))});
     EXPECT_EQ(f.beeps(), 0);
     // Taking the one mark off leaves the chart and panel exactly as before the run.
     EXPECT_FALSE(test::sameScreen(before, f.screen));
@@ -279,7 +274,7 @@ TEST(MonteCarlo, NoTrialCountRunsNothingAndGivesEverythingBack) {
         const auto nominal = f.state.elementTable;
         const std::uint64_t seed = f.state.randomState;
         f.run();
-        EXPECT_TRUE(f.platform.trials.empty()) << c.trials;
+        EXPECT_TRUE(f.probe.trials.empty()) << c.trials;
         EXPECT_EQ(f.beeps(), c.beeps) << c.trials;
         EXPECT_EQ(f.state.markedCount, 0) << c.trials;
         EXPECT_EQ(f.state.randomState, seed) << c.trials;
@@ -295,7 +290,7 @@ TEST(MonteCarlo, ANetworkWithoutElementsRunsNoTrial) {
     const Raster before = f.screen;
     const std::uint64_t seed = f.state.randomState;
     f.run();
-    EXPECT_TRUE(f.platform.trials.empty());
+    EXPECT_TRUE(f.probe.trials.empty());
     EXPECT_EQ(f.state.randomState, seed);
     EXPECT_EQ(f.state.markedCount, 0);
     EXPECT_TRUE(test::sameScreen(before, f.screen));
@@ -307,8 +302,8 @@ TEST(MonteCarlo, TrialCountAboveTheLimitBeepsAndStillRuns) {
     f.add(kKindInductor, 0.1, kConnectionSeries);
     f.draw();
     f.run();
-    EXPECT_EQ(f.platform.trials.size(), 3u);
-    EXPECT_EQ(f.platform.beepCounts, std::vector<int>{0});  // the beep of the cut, before any mark
+    EXPECT_EQ(f.probe.trials.size(), 3u);
+    EXPECT_EQ(f.probe.beepCounts, std::vector<int>{0});  // the beep of the cut, before any mark
     EXPECT_EQ(f.state.markedCount, 1);
 }
 
@@ -334,7 +329,7 @@ TEST(MonteCarlo, PromptsShowTheirLabelsAndFieldsInBothLanguages) {
         f.add(kKindInductor, 0.1, kConnectionSeries);
         f.draw();
         f.run();
-        const auto& panels = f.platform.panels;
+        const auto& panels = f.probe.panels;
         auto seen = [&](const std::string& row22, const std::string& row23Start) {
             return std::any_of(panels.begin(), panels.end(), [&](const auto& rows) {
                 return rows[0] == row22 && rows[1].starts_with(row23Start);
@@ -365,10 +360,10 @@ TEST(MonteCarlo, OutOfRangeTolerancesAreAskedAgainExceptForC) {
     f.draw();
     f.state.randomState = 1234567;
     f.run();
-    EXPECT_EQ(f.platform.beepCounts, (std::vector<int>{0, 0}));
-    ASSERT_EQ(f.platform.trials.size(), 2u);
+    EXPECT_EQ(f.probe.beepCounts, (std::vector<int>{0, 0}));
+    ASSERT_EQ(f.probe.trials.size(), 2u);
     for (std::size_t trial = 0; trial < 2; ++trial) {
-        const auto& e = f.platform.trials[trial].elements;
+        const auto& e = f.probe.trials[trial].elements;
         const std::size_t d = 3 * trial;
         EXPECT_DOUBLE_EQ(e[0].value, 40 * 2 * seedUniform(d));
         EXPECT_DOUBLE_EQ(e[0].ztx, 30 * 2 * seedUniform(d + 1));
@@ -384,19 +379,19 @@ TEST(MonteCarlo, SpreadEndPointsFillTheListToFiveThousandAndStop) {
     f.add(kKindLine, 0.5, kLineCascade, 75).speedFactor = 1;
     f.draw();
     const Raster before = f.screen;
-    f.platform.readTrialRow = false;
+    f.probe.readTrialRow = false;
     f.run();
     EXPECT_EQ(f.state.markedCount, 5000);
     // Three warnings, then the notice, held for two seconds.
-    EXPECT_EQ(f.platform.beepCounts, (std::vector<int>{4000, 4500, 4999, 5000}));
+    EXPECT_EQ(f.probe.beepCounts, (std::vector<int>{4000, 4500, 4999, 5000}));
     const auto& events = f.platform.events();
     EXPECT_EQ(std::count_if(events.begin(), events.end(),
                             [](const std::string& e) { return e.ends_with("wait 2.000"); }),
               1);
     // The run ended on the trial that filled the list, well before the count.
-    ASSERT_FALSE(f.platform.trials.empty());
-    EXPECT_LT(f.platform.trials.size(), 99999u) << f.platform.trials.size();
-    EXPECT_EQ(f.platform.trials.back().markedCount, 4999);
+    ASSERT_FALSE(f.probe.trials.empty());
+    EXPECT_LT(f.probe.trials.size(), 99999u) << f.probe.trials.size();
+    EXPECT_EQ(f.probe.trials.back().markedCount, 4999);
 
     const std::vector<Pixel> marks = markedPixels(f.state);
     EXPECT_EQ(std::set<Pixel>(marks.begin(), marks.end()).size(), marks.size());
@@ -417,7 +412,7 @@ TEST(MonteCarlo, EndPointsOffTheChartAreRecordedButNeverDrawn) {
     f.draw();
     const Raster before = f.screen;
     const std::uint64_t seed = f.state.randomState;
-    f.platform.readTrialRow = false;
+    f.probe.readTrialRow = false;
     f.run();
     EXPECT_EQ(f.state.markedCount, 5000);
     EXPECT_EQ(f.state.randomState, seed + 2 * 5000 * kGoldenGamma);  // two draws a trial, 5000 trials

@@ -1,0 +1,160 @@
+// Undo and redo shown exactly as loading the same design from its file shows it.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "core/design_history.h"
+#include "support/headless_run.h"
+
+namespace vdx {
+namespace {
+
+// Z0 50 ohm, f0 100 MHz, start 25 - j30 ohm, a series L, a parallel C.
+const std::string kStart = test::kToMainLoop + "II25{Enter}X-30{Enter}{F8}L0.05{Enter}S{F8}C20{Enter}P";
+const std::string kSave1 = "{Ctrl-S}1{Enter}";
+
+// The screen after a fresh run that loads file `number`.
+Raster loadedScreen(const std::string& number) {
+    test::HeadlessRun run(test::kToMainLoop + "{Ctrl-R}" + number + "{Enter}");
+    run.run();
+    return run.screen;
+}
+
+class Undo : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        dir.write("vdx.cfg", test::kEnglishConfig);
+        // A second design to load as a change: one inductor only.
+        test::HeadlessRun other(test::kToMainLoop + "II40{Enter}X10{Enter}{F8}L0.1{Enter}P{Ctrl-S}7{Enter}");
+        other.run();
+    }
+    test::TempDir dir;
+};
+
+struct ChangeCase {
+    const char* name;
+    std::string change;
+};
+
+TEST_F(Undo, EveryKindOfChangeComesBackAsAFreshLoadShowsIt) {
+    const ChangeCase cases[] = {
+        {"element added", "{F8}C5{Enter}S"},
+        {"element rewritten", "{F6}{F8}L0.2{Enter}P"},
+        {"element deleted", "{F6}{Del}"},
+        {"tuning run of one element", "AAAAA{burst}AAA{/burst}"},
+        {"typed-ahead keys of another element", "{burst}SSSX{/burst}"},
+        {"autotune", "{Right*40}{Up*20}#"},
+        {"new start impedance", "II10{Enter}X5{Enter}"},
+        {"new working frequency", "{F5}150{Enter}"},
+        {"frequency keys", "+++"},
+        {"loaded design", "{Ctrl-R}7{Enter}"},
+    };
+    const Raster expected = [&] {
+        test::HeadlessRun save(kStart + kSave1);
+        save.run();
+        return loadedScreen("1");
+    }();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::HeadlessRun run(kStart + kSave1 + c.change + "{Ctrl-Z}");
+        run.run();
+        EXPECT_TRUE(test::sameScreen(run.screen, expected));
+        EXPECT_EQ(run.state.elementCount, 2);
+    }
+}
+
+TEST_F(Undo, RedoShowsTheChangedDesignAsItsFileWould) {
+    const ChangeCase cases[] = {
+        {"element added", "{F8}C5{Enter}S"},
+        {"element deleted", "{F6}{F6}{Del}"},
+        {"tuning run", "ZZZ"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::HeadlessRun save(kStart + c.change + "{Ctrl-S}2{Enter}");
+        save.run();
+        const Raster expected = loadedScreen("2");
+        test::HeadlessRun run(kStart + c.change + "{Ctrl-Z}{Ctrl-Y}");
+        run.run();
+        EXPECT_TRUE(test::sameScreen(run.screen, expected));
+    }
+}
+
+TEST_F(Undo, ATuningRunIsOneStepAndAnotherKeyEndsIt) {
+    test::HeadlessRun run(kStart + "AAAA{Left}AA{Ctrl-Z}");
+    run.run();
+    // The second run is undone, the first stays: four steps of 1 %.
+    const double l = 0.05 * 1.01 * 1.01 * 1.01 * 1.01;
+    EXPECT_NEAR(run.state.elementTable[1].value, l, 1e-15);
+}
+
+TEST_F(Undo, MarksStayAcrossAStepBack) {
+    // A "Y" mark at the cursor, 30 pixels right of the centre, then a change and its undo.
+    test::HeadlessRun save(kStart + kSave1);
+    save.run();
+    Raster expected = loadedScreen("1");
+    test::HeadlessRun run(kStart + kSave1 + "{Right*30}Y{F8}C5{Enter}S{Ctrl-Z}");
+    run.run();
+    // The fresh load with the mark's XOR 10 on chart pixel (264, 173), screen pixel (265, 174).
+    expected.toggleBit(265, 174, 1);
+    expected.toggleBit(265, 174, 3);
+    EXPECT_TRUE(test::sameScreen(run.screen, expected));
+}
+
+TEST_F(Undo, NothingToUndoOrRedoBeeps) {
+    test::HeadlessRun run(test::kToMainLoop + "{Ctrl-Z}{Ctrl-Y}");
+    run.run();
+    EXPECT_EQ(test::beeps(run.platform), 3);  // the start-up beep, then one for each
+}
+
+TEST_F(Undo, AHundredStepsAndNoMore) {
+    // 101 frequency changes, each its own step (an arrow between them ends each run).
+    std::string keys = test::kToMainLoop;
+    for (int i = 0; i < 101; ++i) keys += "+{Left}";
+    for (int i = 0; i < 101; ++i) keys += "{Ctrl-Z}";
+    test::HeadlessRun run(keys);
+    run.run();
+    // The oldest step kept is the first "+": 100 + 1 MHz.
+    EXPECT_DOUBLE_EQ(run.state.workingFrequency, 101);
+    EXPECT_TRUE(run.platform.events().back().ends_with(" beep"));
+}
+
+TEST(DesignHistory, RingKeepsTheNewestAndForgetsRedoOnANewChange) {
+    DesignHistory h;
+    NetworkRecord r;
+    startHistory(h, r);
+    for (int i = 1; i <= 150; ++i) {
+        r.workingFrequency = i;
+        pushDesign(h, r);
+    }
+    int back = 0;
+    const NetworkRecord* shown = nullptr;
+    while (const NetworkRecord* step = stepBack(h)) {
+        shown = step;
+        ++back;
+    }
+    EXPECT_EQ(back, kUndoSteps);
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->workingFrequency, 50);
+    ASSERT_NE(stepForward(h), nullptr);
+    EXPECT_EQ(currentDesign(h).workingFrequency, 51);
+    r.workingFrequency = 1000;
+    pushDesign(h, r);
+    EXPECT_EQ(stepForward(h), nullptr);
+    EXPECT_EQ(stepBack(h)->workingFrequency, 51);
+}
+
+TEST(DesignHistory, SameDesignIgnoresCalculatorAndSelectionButSeesNaN) {
+    NetworkRecord a, b;
+    b.calculatorFirst = {1, 2};
+    b.elementSelected = 1;
+    b.computeFrom = 3;
+    EXPECT_TRUE(sameDesign(a, b));
+    b.main[2][1] = 4.7;
+    EXPECT_FALSE(sameDesign(a, b));
+    a.main[2][1] = b.main[2][1] = std::numeric_limits<double>::quiet_NaN();
+    EXPECT_TRUE(sameDesign(a, b));
+}
+
+}  // namespace
+}  // namespace vdx
