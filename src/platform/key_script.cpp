@@ -84,7 +84,13 @@ std::string keyScriptText(const std::vector<ScriptStep>& steps) {
         switch (step.kind) {
             case ScriptStep::Kind::key: {
                 const std::string name = nameOfKey(step.key);
-                if (!name.empty()) {
+                MouseClick click;
+                MouseWheel wheel;
+                if (mouseClickOf(step.key, click)) {
+                    out += "{click " + std::to_string(click.xPx) + "," + std::to_string(click.yPx) + "}";
+                } else if (mouseWheelOf(step.key, wheel)) {
+                    out += "{wheel " + std::to_string(wheel.notches) + (wheel.shift ? " shift}" : "}");
+                } else if (!name.empty()) {
                     out += "{" + name + "}";
                 } else {
                     const auto code = static_cast<unsigned char>(step.key[0]);

@@ -81,6 +81,8 @@ TEST(KeyScript, PrintedScriptParsesToTheSameSteps) {
         "e \n5{Enter}{Up*3}{LBrace}{Ctrl-P}{Ctrl-J}{Ctrl-M}{F10}{F12}{Space}{Bksp}{Tab}{Del}\r\n#",
         "{wait 2.5}{wait 0}{wait 1000000}{wait 0.1}{shot a b.png}{text  out.txt }{burst}ab{/burst}",
         "\xc3\xa9\xe2\x96\x91\xce\xa9 end \xc3",  // UTF-8 characters, one cut short at the end
+        "{click 0,0}{click  9,888}{click 32767, 349}{wheel 3}{wheel -100 shift}{wheel 1  shift}",  // the
+                                                                                                   // mouse
     };
     std::vector<std::string> all(std::begin(sources), std::end(sources));
     all.push_back(every);
