@@ -105,7 +105,10 @@ CommandResult runKeyCommand(Program& p, std::string_view key) {
     for (const KeyBinding& binding : kKeyTable) {
         if (binding.key != key) continue;
         if (binding.confirmed) return binding.confirmed(p) ? binding.onConfirm : CommandResult::done;
-        if (binding.command) binding.command(p);
+        Command command = binding.command;
+        for (const auto& [overridden, replacement] : p.commandOverrides)
+            if (overridden == key) command = replacement;
+        if (command) command(p);
         if (binding.flags & kDispatchAfter) serviceEvents(p);
         if (binding.flags & kRecomputesItself) p.state.recomputePending = 0;
         return binding.flags & kGoesOnToRecompute ? CommandResult::continueToRecompute : CommandResult::done;

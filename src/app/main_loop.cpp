@@ -32,7 +32,11 @@ LoopExit runMainLoop(Program& p) {
     for (;;) {
         noteDesignChange(p, tunedElement);
         p.platform.pumpEvents();
-        if (loopIdle(p)) p.platform.idle(-1.0);
+        if (loopIdle(p)) {
+            p.waitingInMainLoop = true;
+            p.platform.idle(-1.0);
+            p.waitingInMainLoop = false;
+        }
         // Keys in typed order: a function key pressed before the oldest waiting character runs
         // first (its prompts take that character); one pressed after it waits for it.
         while (serviceEventsPressedBefore(p, input.oldestOrder())) {

@@ -1,7 +1,10 @@
 #pragma once
 // The Program context: the state, the platform and the screen, passed to every routine.
 #include <array>
+#include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "core/program_state.h"
 #include "platform/platform.h"
@@ -29,6 +32,12 @@ struct Program {
     FunctionKeys functionKeys;
     int colour = 15;  // foreground colour of text output
     int textRow = 1, textColumn = 1;
+    // True while the main loop sleeps for input: a key script that runs out then has left the
+    // program at rest on its chart, not inside a prompt or a tool.
+    bool waitingInMainLoop = false;
+    // Commands run in place of the key table's for these keys (tests wrap them to keep count of
+    // what they draw).
+    std::vector<std::pair<std::string, void (*)(Program&)>> commandOverrides;
 };
 
 // Text output at the text cursor, as the panel routines use it.

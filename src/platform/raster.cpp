@@ -48,6 +48,7 @@ void Raster::selectMode() {
     std::fill(pixels_.begin(), pixels_.end(), 0);
     invalidateAllText();
     ++version_;
+    ++clearCount_;
 }
 
 std::uint8_t Raster::at(int screenX, int screenY) const {

@@ -51,6 +51,8 @@ class Raster {
     const Viewport& viewport() const { return viewport_; }
     void clearViewport();
     void clearScreen();
+    // How many times the screen was cleared: a rebuild wipes whatever XOR drawing it held.
+    int clearCount() const { return clearCount_; }
 
     // Viewport-local drawing, clipped to the viewport.
     void setPixel(int x, int y, int colour);
@@ -80,6 +82,7 @@ class Raster {
     }
 
   private:
+    int clearCount_ = 0;
     void plot(int screenX, int screenY, int colour) {
         pixels_[static_cast<std::size_t>(screenY) * kScreenWidth + screenX] =
             static_cast<std::uint8_t>(colour & 15);

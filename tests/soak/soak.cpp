@@ -3,19 +3,24 @@
 // session the program must have ended normally, and undoing what it drew (the layers toggled back,
 // the arcs, markers and marks erased) must give the chart of a fresh run.
 //
-// Usage: veldranox_soak [--keys N] [--seed S] [--long] [--strict-xor]   (--long: ten million keys)
+// Usage: veldranox_soak [--keys N] [--seed S] [--long]   (--long: ten million keys)
+//        veldranox_soak --shrink soak-failure-SEED-N.txt   (prints the fewest keys that still fail)
 #include <sys/resource.h>
 
 #include <array>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "chart/cursor_readout.h"
 #include "chart/layers.h"
+#include "drive/frequency.h"
 #include "screen/raster_primitives.h"
 #include "support/erase_network.h"
 #include "support/headless_run.h"
@@ -33,37 +38,93 @@ class DiscardingPrinter : public PrinterPort {
     Status endJob() override { return Status::success(); }
 };
 
-// What a session drew that the chart keeps: layer toggles and the marks of earlier sweeps.
+// What a session drew that the chart keeps: layer toggles, the "Y" marks, the marks of earlier
+// sweeps and MonteCarlo runs, and whether "^" has hidden the marks of the last one.
 struct Drawn {
     std::array<int, 5> layerToggles{};
+    std::vector<std::array<double, 2>> pointMarks;
     test::MarkList earlierMarks;
+    int markToggles = 0;
+    int screenClears = -1;
     double freshCursorX = 0, freshCursorY = 0;
 };
 Drawn drawn;
 
+// A rebuilt screen (restart, loaded design) holds the Z layer only: what was drawn before is gone,
+// and the marked-point list, which survives, is no longer on the chart.
+void forgetWipedDrawing(const Program& p) {
+    if (drawn.screenClears == p.screen.clearCount()) return;
+    if (drawn.screenClears >= 0) {
+        drawn.layerToggles = {};
+        drawn.pointMarks.clear();
+        drawn.earlierMarks.clear();
+        drawn.markToggles = 1;
+    }
+    drawn.screenClears = p.screen.clearCount();
+}
+
 template <int N>
 void countedLayer(Program& p) {
+    forgetWipedDrawing(p);
     static constexpr void (*kToggles[])(Program&) = {nullptr, toggleLayerZ, toggleLayerY, toggleLayerR,
                                                      toggleLayerQ};
     ++drawn.layerToggles[N];
     kToggles[N](p);
 }
 
+// A new sweep or MonteCarlo run starts its list afresh: the marks of the last one are kept first,
+// unless "^" has taken them off the chart.
+void keepMarksOfLastRun(const Program& p) {
+    forgetWipedDrawing(p);
+    if (drawn.markToggles % 2 == 0)
+        for (int k = 0; k < p.state.markedCount && k < kMarkedPointPlaces; ++k)
+            drawn.earlierMarks.push_back(p.state.markedPoints[static_cast<std::size_t>(k)]);
+    drawn.markToggles = 0;
+}
+
 void monteCarloKeepingMarks(Program& p) {
-    // A new run starts its list afresh, so the marks of the last one are kept first.
-    for (int k = 0; k < p.state.markedCount && k < kMarkedPointPlaces; ++k)
-        drawn.earlierMarks.push_back(p.state.markedPoints[static_cast<std::size_t>(k)]);
+    keepMarksOfLastRun(p);
     monteCarloRun(p);
 }
 
+void sweepKeepingMarks(Program& p) {
+    keepMarksOfLastRun(p);
+    frequencySweep(p);
+}
+
+void countedMarkToggle(Program& p) {
+    forgetWipedDrawing(p);
+    ++drawn.markToggles;
+    toggleMarks(p);
+}
+
+void recordedPointMark(Program& p) {
+    forgetWipedDrawing(p);
+    drawn.pointMarks.push_back({p.state.markX, p.state.markY});
+    markPoint(p);
+}
+
 void undoDrawing(Program& p) {
+    forgetWipedDrawing(p);
     for (int n = 1; n <= 4; ++n)
         if (drawn.layerToggles[static_cast<std::size_t>(n)] % 2) p.functionKeys.handlers[n](p);
+    // Hidden marks are shown again, so that erasing them leaves nothing.
+    if (drawn.markToggles % 2) toggleMarks(p);
     test::eraseNetworkDrawing(p, drawn.earlierMarks);
+    for (const auto& [x, y] : drawn.pointMarks) xorSprite(p, p.state.markDot, x, y);
     // The cursor goes back to where a fresh run has it.
     xorSprite(p, p.state.cursorDot, p.state.cursorX, p.state.cursorY);
     xorSprite(p, p.state.cursorDot, drawn.freshCursorX, drawn.freshCursorY);
 }
+
+// Back to the main loop from wherever a session stopped: Esc stops a run or leaves a view, Enter
+// ends a prompt (a tool may ask up to seven in a row), "n" refuses a question.
+const std::string kEnters = "{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}";
+const std::string kBackToMainLoop = "{Esc}{Esc}" + kEnters + "{Esc}n{Esc}" + kEnters + "{Esc}n{Esc}";
+// Typed after a session that still did not come back (function keys typed ahead may open prompts
+// of their own after the first way back): "$" also leaves the calculator.
+const std::string kFurtherBack = "{burst}$" + kBackToMainLoop + "{/burst}";
+constexpr int kFurtherTries = 3;
 
 // The keys a session is made of, weighted so that commands open their prompts and the prompts get
 // values: digits and a point, Enter, Esc and Backspace.
@@ -109,8 +170,7 @@ class SessionMaker {
             out += key;
             typed += countKeys(key);
         }
-        // Back to the main loop from wherever the session stopped.
-        out += "{Esc}{Esc}{Enter}{Esc}{Esc}n{Esc}{/burst}";
+        out += kBackToMainLoop + "{/burst}";
         return out;
     }
 
@@ -135,13 +195,44 @@ struct Totals {
     std::size_t keys = 0, sessions = 0, checked = 0, failures = 0, strayCharts = 0;
 };
 
-// Stray chart pixels fail the run only with --strict-xor: random sessions still leave a few pixels
-// that the undo here does not reach (under investigation), while crashes, sanitizer reports and
-// abnormal ends always fail it.
-bool strictXor = false;
+// The shrinker's final run lists the stray pixels.
+bool showStray = false;
 
-// One session; false when it broke a property.
-bool runSession(const std::string& script, bool undoable, Totals& totals) {
+// The pixels of the chart that differ from a fresh run's after undoing a session.
+int strayPixels(test::HeadlessRun& run) {
+    test::HeadlessRun fresh(test::kToMainLoop);
+    fresh.run();
+    drawn.freshCursorX = fresh.state.cursorX;
+    drawn.freshCursorY = fresh.state.cursorY;
+    run.runWith(undoDrawing);
+    int wrong = 0;
+    for (int y = 1; y <= 348; ++y)
+        for (int x = 1; x <= 470; ++x) {
+            if (fresh.screen.at(x, y) == run.screen.at(x, y)) continue;
+            if (showStray && wrong < 12)
+                std::fprintf(stderr, "  stray (%d, %d): %d, fresh %d\n", x, y, run.screen.at(x, y),
+                             fresh.screen.at(x, y));
+            ++wrong;
+        }
+    if (showStray)
+        std::fprintf(
+            stderr, "  layer toggles F1..F4: %d %d %d %d, marks %d (\"^\" %d) + %zu earlier, %zu \"Y\"\n",
+            drawn.layerToggles[1], drawn.layerToggles[2], drawn.layerToggles[3], drawn.layerToggles[4],
+            run.state.markedCount, drawn.markToggles, drawn.earlierMarks.size(), drawn.pointMarks.size());
+    return wrong;
+}
+
+struct Outcome {
+    int status = -1;
+    // The keys ran out with the program at rest in its main loop, not inside a prompt, a tool or
+    // a layer switch: only then can the chart be compared.
+    bool atRest = false;
+    bool quit = false;  // the session quit the program
+    int stray = -1;     // when compared
+};
+
+// Runs one script with the soak's hooks; an undoable one that came to rest is undone and compared.
+Outcome runScript(const std::string& script, bool undoable) {
     test::HeadlessRun run(script);
     run.platform.setPrinter(std::make_unique<DiscardingPrinter>());
     drawn = Drawn{};
@@ -150,28 +241,102 @@ bool runSession(const std::string& script, bool undoable, Totals& totals) {
     run.program.functionKeys.handlers[3] = countedLayer<3>;
     run.program.functionKeys.handlers[4] = countedLayer<4>;
     run.program.functionKeys.handlers[10] = monteCarloKeepingMarks;
-    const int status = run.run();
-    if (status != 0) {
-        std::fprintf(stderr, "soak: the session ended with status %d\n", status);
+    run.program.commandOverrides = {
+        {"!", sweepKeepingMarks}, {"^", countedMarkToggle}, {"Y", recordedPointMark}};
+    Outcome outcome;
+    outcome.status = run.run();
+    outcome.quit = run.ended;
+    outcome.atRest = outcome.status == 0 && !run.ended && run.program.waitingInMainLoop;
+    if (undoable && outcome.atRest) outcome.stray = strayPixels(run);
+    return outcome;
+}
+
+// One session; false when it broke a property. An undoable session that did not come back to the
+// main loop is typed again with further ways back; `script` becomes the keys last typed.
+bool runSession(std::string& script, bool undoable, Totals& totals) {
+    Outcome outcome = runScript(script, undoable);
+    for (int k = 0; undoable && outcome.status == 0 && !outcome.atRest && !outcome.quit && k < kFurtherTries;
+         ++k) {
+        script += kFurtherBack;
+        outcome = runScript(script, undoable);
+    }
+    if (outcome.status != 0) {
+        std::fprintf(stderr, "soak: the session ended with status %d\n", outcome.status);
         return false;
     }
-    // Only a session that stopped in the main loop of a chart with Z0 and f0 as set can be compared.
-    if (!undoable || run.ended || run.line(25).find("q=quit") == std::string::npos) return true;
-    test::HeadlessRun fresh(test::kToMainLoop);
-    fresh.run();
-    drawn.freshCursorX = fresh.state.cursorX;
-    drawn.freshCursorY = fresh.state.cursorY;
-    run.runWith(undoDrawing);
+    if (outcome.stray < 0) return true;
     ++totals.checked;
-    if (!test::sameChart(fresh.screen, run.screen)) {
-        int wrong = 0;
-        for (int y = 1; y <= 348; ++y)
-            for (int x = 1; x <= 470; ++x) wrong += fresh.screen.at(x, y) != run.screen.at(x, y);
-        std::fprintf(stderr, "soak: undoing the session leaves %d pixels on the chart\n", wrong);
+    if (outcome.stray > 0) {
+        std::fprintf(stderr, "soak: undoing the session leaves %d pixels on the chart\n", outcome.stray);
         ++totals.strayCharts;
-        return !strictXor;
+        return false;
     }
     return true;
+}
+
+// The keys of a script: "{name}" or one character each.
+std::vector<std::string> scriptKeys(const std::string& script) {
+    std::vector<std::string> keys;
+    for (std::size_t i = 0; i < script.size();) {
+        std::size_t end = i + 1;
+        if (script[i] == '{') end = std::min(script.size(), script.find('}', i) + 1);
+        // One burst: the further ways back of a retried session join the keys before them.
+        const std::string key = script.substr(i, end - i);
+        if (key != "{burst}" && key != "{/burst}") keys.push_back(key);
+        i = end;
+    }
+    return keys;
+}
+
+std::string joined(const std::vector<std::string>& keys) {
+    std::string out;
+    for (const auto& key : keys) out += key;
+    return out;
+}
+
+// Cuts a failing script down to keys none of which can go without the stray pixels going too
+// (keeping the way to the main loop), and prints it: the smallest sequence to study.
+int shrink(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    const std::string script((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::size_t head = test::kToMainLoop.size() + std::string("{burst}").size();
+    if (script.compare(0, head, test::kToMainLoop + "{burst}") != 0) {
+        std::fprintf(stderr, "soak: %s is not a soak script\n", path.c_str());
+        return 2;
+    }
+    const std::string tail = "{/burst}";
+    std::vector<std::string> keys = scriptKeys(script.substr(head, script.rfind(tail) - head));
+    const auto failing = [&](const std::vector<std::string>& candidate, int& stray) {
+        stray = runScript(script.substr(0, head) + joined(candidate) + tail, true).stray;
+        return stray > 0;
+    };
+    int stray = 0;
+    if (!failing(keys, stray)) {
+        std::fprintf(stderr, "soak: %s leaves no stray pixels\n", path.c_str());
+        return 1;
+    }
+    // Delta debugging: drop chunks of halving size while the fault stays.
+    for (std::size_t chunk = keys.size() / 2; chunk >= 1;) {
+        bool dropped = false;
+        for (std::size_t at = 0; at + chunk <= keys.size();) {
+            std::vector<std::string> candidate(keys.begin(), keys.begin() + static_cast<long>(at));
+            candidate.insert(candidate.end(), keys.begin() + static_cast<long>(at + chunk), keys.end());
+            int candidateStray = 0;
+            if (failing(candidate, candidateStray)) {
+                keys = std::move(candidate);
+                stray = candidateStray;
+                dropped = true;
+            } else {
+                at += chunk;
+            }
+        }
+        chunk = dropped ? std::min(chunk, std::max<std::size_t>(1, keys.size() / 2)) : chunk / 2;
+    }
+    showStray = true;
+    failing(keys, stray);
+    std::printf("%s%s%s\n", script.substr(0, head).c_str(), joined(keys).c_str(), tail.c_str());
+    std::fprintf(stderr, "soak: %zu keys leave %d stray pixels\n", keys.size(), stray);
+    return 0;
 }
 
 }  // namespace
@@ -180,10 +345,11 @@ bool runSession(const std::string& script, bool undoable, Totals& totals) {
 int main(int argc, char** argv) {
     std::size_t keys = 200000;
     std::uint64_t seed = 1;
+    std::string shrinkPath;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
-        if (arg == "--strict-xor") {
-            vdx::strictXor = true;
+        if (arg == "--shrink" && i + 1 < argc) {
+            shrinkPath = std::filesystem::absolute(argv[++i]).string();
         } else if (arg == "--long") {
             keys = 10000000;
         } else if (arg == "--keys" && i + 1 < argc) {
@@ -191,13 +357,14 @@ int main(int argc, char** argv) {
         } else if (arg == "--seed" && i + 1 < argc) {
             seed = std::strtoull(argv[++i], nullptr, 10);
         } else {
-            std::fprintf(stderr, "usage: veldranox_soak [--keys N] [--seed S] [--long] [--strict-xor]\n");
+            std::fprintf(stderr, "usage: veldranox_soak [--keys N] [--seed S] [--long] [--shrink SCRIPT]\n");
             return 2;
         }
     }
     vdx::test::TempDir dir;
     dir.write("vdx.cfg", vdx::test::kEnglishConfig);
     dir.write("vdx.pic", vdx::test::designPictureFile());
+    if (!shrinkPath.empty()) return vdx::shrink(shrinkPath);
 
     vdx::SessionMaker maker(seed);
     vdx::Totals totals;
@@ -206,7 +373,7 @@ int main(int argc, char** argv) {
     while (totals.keys < keys) {
         std::size_t typed = 0;
         const bool undoable = totals.sessions % 2 == 1;
-        const std::string script = maker.make(std::min(kSessionKeys, keys - totals.keys), undoable, typed);
+        std::string script = maker.make(std::min(kSessionKeys, keys - totals.keys), undoable, typed);
         if (!vdx::runSession(script, undoable, totals)) {
             const std::string name =
                 "soak-failure-" + std::to_string(seed) + "-" + std::to_string(totals.sessions);
