@@ -2,6 +2,7 @@
 #include <benchmark/benchmark.h>
 
 #include "app/startup.h"
+#include "bench_ladder.h"
 #include "core/program.h"
 #include "drive/frequency.h"
 #include "network/engine.h"
@@ -25,26 +26,7 @@ struct Bench {
         vdx::makeDotImages(program);
         const vdx::Gamma start = vdx::gammaFromImpedance(25, -30, 50);
         state.gammaTable[0] = {start.re, start.im, 1};
-        const double kinds[8][6] = {
-            {vdx::kKindInductor, 0.05, vdx::kConnectionSeries, 0, 0, 0},
-            {vdx::kKindCapacitor, 20, vdx::kConnectionParallel, 0, 0, 0},
-            {vdx::kKindLine, 0.3, 52, 50, 0.66, 0.02},
-            {vdx::kKindImpedance, 10, vdx::kConnectionSeries, 5, 0, 0},
-            {vdx::kKindLine, 1.1, 48, 75, 0.8, 0.05},
-            {vdx::kKindCapacitor, 15, vdx::kConnectionSeries, 0, 0, 0},
-            {vdx::kKindInductor, 0.2, vdx::kConnectionParallel, 0, 0, 0},
-            {vdx::kKindTransformer, 1.2, vdx::kConnectionBlank, 0, 0, 0},
-        };
-        for (int i = 0; i < 8; ++i) {
-            vdx::Element& e = state.elementTable[static_cast<std::size_t>(i + 1)];
-            e.kind = kinds[i][0];
-            e.value = kinds[i][1];
-            e.connection = kinds[i][2];
-            e.ztx = kinds[i][3];
-            e.speedFactor = kinds[i][4];
-            e.attenuation = kinds[i][5];
-        }
-        state.elementCount = 8;
+        bench::setMixedLadder(state);
     }
     void compute() {
         state.computeFrom = 1;
