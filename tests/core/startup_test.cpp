@@ -1,7 +1,15 @@
 // The start-up sequence, the prompts of a new network, help, quit and restart, driven headless.
+#include "app/startup.h"
+
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "core/messages.h"
+#include "files/network_file.h"
 #include "support/headless_run.h"
 
 namespace vdx {
@@ -150,6 +158,87 @@ TEST(Restart, RestartNotConfirmedGoesOn) {
     HeadlessRun run(kToMainLoop + "rn");
     run.run();
     EXPECT_TRUE(test::sameScreen(before.screen, run.screen));
+}
+
+}  // namespace
+}  // namespace vdx
+
+namespace vdx {
+namespace {
+
+// What a dispatch point sees of a design reset under way, one letter per step already done: the
+// elements gone (n), Z0 (z) and f0 (f) entered, the table header (h), the legend (l) and the key
+// reminder (r) shown, the autotune exclusions cleared (x), the F-keys installed (k), the layer palette
+// set (p). A typed-ahead
+// F-key runs at a dispatch point, so this is what it finds.
+struct ResetWatch {
+    explicit ResetWatch(const std::string& keys) : run(keys) {
+        auto& s = run.state;
+        s.language = 'E';
+        s.messages = messageTableFor(Language::english);
+        s.elementCount = 3;
+        s.excludedCount = 2;
+        s.layerColours = {1, 2, 4, 40};
+        run.platform.setObserver([this](HeadlessPlatform::Moment moment) {
+            if (moment != HeadlessPlatform::Moment::pump) return;
+            const std::string now = progress();
+            if (seen.empty() || seen.back().first != now)
+                seen.emplace_back(now, 1);
+            else
+                ++seen.back().second;
+        });
+    }
+
+    std::string progress() const {
+        const auto& s = run.state;
+        std::string done;
+        if (s.elementCount == 0) done += 'n';
+        if (s.referenceImpedance == 50) done += 'z';
+        if (s.workingFrequency == 100) done += 'f';
+        if (run.cells(12, 60, 80) == "Type Val Conn Key Sel") done += 'h';
+        if (run.cells(21, 60, 64) == "start") done += 'l';
+        if (run.cells(25, 61, 79) == "q=quit r=new ?=help") done += 'r';
+        if (s.excludedCount == 0) done += 'x';
+        if (run.program.functionKeys.handlers[1]) done += 'k';
+        if (run.screen.paletteRegister(8) == 40) done += 'p';
+        return done;
+    }
+
+    // Runs the routine with F-key capture on, as it is from the second network on.
+    void runWithCapture(const std::function<void(Program&)>& routine) {
+        run.runWith([&](Program& p) {
+            p.platform.keys().setCapture(true);
+            routine(p);
+        });
+    }
+
+    HeadlessRun run;
+    // What the dispatch points saw, in order, and how many in a row saw it.
+    std::vector<std::pair<std::string, int>> seen;
+};
+
+using Seen = std::vector<std::pair<std::string, int>>;
+
+TEST(DesignReset, ANewNetworkHasDispatchPointsBetweenItsSteps) {
+    TempDir dir;
+    ResetWatch watch("50{Enter}100{Enter}");
+    watch.runWithCapture(beginNewNetwork);
+    ASSERT_TRUE(watch.run.ended);
+    // The points inside the Z0 and f0 fields count too: one per key typed and more.
+    const Seen expected = {{"", 1},      {"n", 10},     {"nz", 10},     {"nzf", 2},      {"nzfh", 1},
+                           {"nzfhl", 4}, {"nzfhlk", 1}, {"nzfhlrk", 1}, {"nzfhlrxk", 1}, {"nzfhlrxkp", 1}};
+    EXPECT_EQ(watch.seen, expected);
+}
+
+TEST(DesignReset, ALoadedDesignHasDispatchPointsOnlyAroundTheReset) {
+    TempDir dir;
+    ResetWatch watch("");
+    NetworkFileRead design;
+    design.signatureMatches = true;
+    watch.runWithCapture([&](Program& p) { beginLoadedNetwork(p, design); });
+    ASSERT_TRUE(watch.run.ended);
+    const Seen expected = {{"", 1}, {"n", 1}, {"nxk", 1}, {"nhlrxkp", 1}};
+    EXPECT_EQ(watch.seen, expected);
 }
 
 }  // namespace
