@@ -38,11 +38,6 @@ void putPanel(Program& p, const Image& block) {
     setChartViewport(p);
 }
 
-void setLayerPalette(Program& p) {
-    for (int i = 0; i < 4; ++i)
-        p.screen.setPaletteRegister(1 << i, p.state.layerColours[static_cast<std::size_t>(i)]);
-}
-
 // The "N=" prompt under a title until a file number comes; false when the user cancels with 0 or
 // an empty entry.
 bool askFileNumber(Program& p, const std::string& title, InputResult& number) {
@@ -67,15 +62,9 @@ void reportSaveFailure(Program& p) {
 
 // The design state a load starts from, and the empty screen of a new network.
 void resetForLoad(Program& p) {
-    auto& s = p.state;
-    resetNetworkState(s);
-    s.recomputePending = 0;  // whatever it was for is gone with the old design
-    resetScreen(p);
-    setColour(p, 14);
-    printAt(p, 12, 60, s.messages.msgTableHeader);
-    printAt(p, 25, 61, s.messages.msgKeyReminder);
-    setColour(p, 15);
-    drawElementListLegend(p);
+    p.state.recomputePending = 0;  // whatever it was for is gone with the old design
+    resetDesignScreen(p);
+    showKeyReminder(p);
     refreshCursorReadout(p);
 }
 

@@ -164,24 +164,48 @@ void resetNetworkState(ProgramState& s) {
     s.cursorY = 173;
 }
 
-void beginNewNetwork(Program& p) {
+void resetDesignScreen(Program& p, const DesignResetHook& afterStep) {
     auto& s = p.state;
-    serviceEvents(p);
+    const auto done = [&](DesignResetStep step) {
+        if (afterStep) afterStep(step);
+    };
     resetNetworkState(s);
-    serviceEvents(p);
-    serviceEvents(p);  // the reset counts as two steps, each followed by a dispatch point
+    done(DesignResetStep::stateReset);
     resetScreen(p);
-    serviceEvents(p);
-    enterReferenceImpedance(p);
-    serviceEvents(p);
-    enterWorkingFrequency(p);
-    serviceEvents(p);
+    done(DesignResetStep::screenCleared);
     setColour(p, 14);
     printAt(p, 12, 60, s.messages.msgTableHeader);
     setColour(p, 15);
-    serviceEvents(p);
+    done(DesignResetStep::tableHeader);
     drawElementListLegend(p);
+    done(DesignResetStep::legend);
+}
+
+void showKeyReminder(Program& p) {
+    setColour(p, 14);
+    printAt(p, 25, 61, p.state.messages.msgKeyReminder);
+    setColour(p, 15);
+}
+
+void setLayerPalette(Program& p) {
+    for (int i = 0; i < 4; ++i)
+        p.screen.setPaletteRegister(1 << i, p.state.layerColours[static_cast<std::size_t>(i)]);
+}
+
+void beginNewNetwork(Program& p) {
+    auto& s = p.state;
     serviceEvents(p);
+    resetDesignScreen(p, [&](DesignResetStep step) {
+        // The state reset counts as two steps, each followed by a dispatch point.
+        if (step == DesignResetStep::stateReset) serviceEvents(p);
+        serviceEvents(p);
+        if (step == DesignResetStep::screenCleared) {
+            enterReferenceImpedance(p);
+            serviceEvents(p);
+            enterWorkingFrequency(p);
+            serviceEvents(p);
+        }
+    });
     makeDotImages(p);
     serviceEvents(p);
     toggleChartGridList(p.screen, s.gridLists[0].data(), s.gridListLengths[0], 0);
@@ -193,15 +217,12 @@ void beginNewNetwork(Program& p) {
     serviceEvents(p);
     installFunctionKeys(p);
     serviceEvents(p);
-    setColour(p, 14);
-    printAt(p, 25, 61, s.messages.msgKeyReminder);
-    setColour(p, 15);
+    showKeyReminder(p);
     serviceEvents(p);
     s.autotuneExcluded.fill(0);
     s.excludedCount = 0;
     serviceEvents(p);
-    for (int i = 0; i < 4; ++i)
-        p.screen.setPaletteRegister(1 << i, s.layerColours[static_cast<std::size_t>(i)]);
+    setLayerPalette(p);
     serviceEvents(p);
 }
 
