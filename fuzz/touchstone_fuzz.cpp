@@ -13,13 +13,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static std::vector<vdx::ImpedanceRow> rows(static_cast<std::size_t>(vdx::kMaxTablePoints));
     const vdx::ImpedanceRow untouched{-1.0, -2.0, -3.0};
     rows[0] = untouched;
-    const vdx::TouchstoneRead read = vdx::readTouchstone(text, rows);
+    const vdx::Result<std::size_t> read = vdx::readTouchstone(text, rows);
     if (!read.ok()) {
-        FUZZ_CHECK(read.points == 0);
         FUZZ_CHECK(rows[0].freqMhz == untouched.freqMhz && rows[0].rOhm == untouched.rOhm);
         return 0;
     }
-    FUZZ_CHECK(read.points <= rows.size());
-    for (std::size_t i = 1; i < read.points; ++i) FUZZ_CHECK(rows[i].freqMhz > rows[i - 1].freqMhz);
+    FUZZ_CHECK(*read <= rows.size());
+    for (std::size_t i = 1; i < *read; ++i) FUZZ_CHECK(rows[i].freqMhz > rows[i - 1].freqMhz);
     return 0;
 }

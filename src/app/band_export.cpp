@@ -179,9 +179,9 @@ std::string exportBand(const ExportRequest& request, const std::string& configPa
     std::string loadName;
     if (!request.loadPath.empty()) {
         loadName = withPrefix(s.filePrefix, request.loadPath);
-        const LoadFileRead load = readLoadFile(s.startEntry, loadName);
-        if (!load.opened) return loadName + ": cannot be read";
-        if (!load.ok()) return lineFault(loadName, load.errorLine, load.error);
+        const Status load = readLoadFile(s.startEntry, loadName);
+        if (wasNotOpened(load)) return loadName + ": " + load.message();
+        if (!load.ok()) return lineFault(loadName, load.line(), load.message());
         s.startImpedanceMode = 6;
     } else if (s.gammaTable[0][2] != 1) {
         return designPath + ": the design has no start impedance; give one with --load";

@@ -154,17 +154,17 @@ void fileEntry(Program& p) {
         // that name a measured load (Touchstone one-port) is read.
         const std::string name = s.filePrefix + number.text;
         auto& e = s.startEntry;
-        LoadFileRead read = readLoadFile(e, name + ".inp");
-        if (!read.opened) {
+        Status read = readLoadFile(e, name + ".inp");
+        if (wasNotOpened(read)) {
             read = readLoadFile(e, name + ".s1p");
-            if (read.opened && !read.ok()) {
+            if (!read.ok() && !wasNotOpened(read)) {
                 p.platform.beep();
                 printAt(p, 22, 60, s.messages.msgBadFile);
                 p.platform.sleepFor(3);
                 continue;
             }
         }
-        if (!read.opened) {
+        if (wasNotOpened(read)) {
             p.platform.beep();
             printAt(p, 22, 60, s.messages.msgFileNotFound);
             p.platform.sleepFor(3);

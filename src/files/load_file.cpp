@@ -1,6 +1,7 @@
 #include "files/load_file.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <optional>
 #include <span>
@@ -22,41 +23,30 @@ char lowerAscii(char c) {
     return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
-LoadFileRead readMeasuredLoad(StartEntry& e, const std::string& path) {
-    LoadFileRead read;
-    std::error_code error;
-    const std::uintmax_t size = std::filesystem::file_size(path, error);
-    if (!error && size > kMaxLoadBytes) {
-        read.opened = true;
-        read.error = "larger than 64 MiB";
-        return read;
-    }
-    const std::optional<std::string> content = readTextFile(path, static_cast<std::size_t>(kMaxLoadBytes));
-    if (!content) return read;
-    read.opened = true;
-    const TouchstoneRead points = readTouchstone(*content, std::span<ImpedanceRow>(e.table).subspan(1));
-    if (!points.ok()) {
-        read.error = points.error;
-        read.errorLine = points.errorLine;
-        return read;
-    }
-    e.tableRows = static_cast<int>(points.points);
-    return read;
+Status notOpened() {
+    return Status::failure("cannot be read", ENOENT);
 }
 
-LoadFileRead readImpedanceFile(StartEntry& e, const std::string& path) {
-    LoadFileRead read;
+Status readMeasuredLoad(StartEntry& e, const std::string& path) {
+    std::error_code error;
+    const std::uintmax_t size = std::filesystem::file_size(path, error);
+    if (!error && size > kMaxLoadBytes) return Status::failure("larger than 64 MiB");
+    const std::optional<std::string> content = readTextFile(path, static_cast<std::size_t>(kMaxLoadBytes));
+    if (!content) return notOpened();
+    const Result<std::size_t> points = readTouchstone(*content, std::span<ImpedanceRow>(e.table).subspan(1));
+    if (!points) return points.status();
+    e.tableRows = static_cast<int>(*points);
+    return Status::success();
+}
+
+Status readImpedanceFile(StartEntry& e, const std::string& path) {
     const std::optional<std::string> content = readTextFile(path, kMaxTableBytes);
-    if (!content) return read;
-    read.opened = true;
+    if (!content) return notOpened();
     const std::vector<ImpedanceRow> rows = readImpedanceTable(*content);
-    if (rows.empty()) {
-        read.error = "no rows of frequency, R and X";
-        return read;
-    }
+    if (rows.empty()) return Status::failure("no rows of frequency, R and X");
     e.tableRows = static_cast<int>(std::min<std::size_t>(rows.size(), kMaxImpedanceRows));
     std::copy_n(rows.begin(), e.tableRows, e.table.begin() + 1);
-    return read;
+    return Status::success();
 }
 
 }  // namespace
@@ -67,7 +57,11 @@ bool hasExtension(const std::string& path, const std::string& ext) {
                       [](char a, char b) { return lowerAscii(a) == lowerAscii(b); });
 }
 
-LoadFileRead readLoadFile(StartEntry& e, const std::string& path) {
+bool wasNotOpened(const Status& read) {
+    return !read.ok() && read.errorNumber() == ENOENT;
+}
+
+Status readLoadFile(StartEntry& e, const std::string& path) {
     return hasExtension(path, ".s1p") ? readMeasuredLoad(e, path) : readImpedanceFile(e, path);
 }
 

@@ -4,19 +4,18 @@
 #include <string>
 
 #include "core/program_state.h"
+#include "platform/status.h"
 
 namespace vdx {
 
-struct LoadFileRead {
-    bool opened = false;  // the file exists and could be read
-    std::string error;    // why its content was refused; empty when the table was filled
-    int errorLine = 0;    // 1-based line of the fault, 0 when it concerns the whole file
-    bool ok() const { return opened && error.empty(); }
-};
-
 // Reads path as a measured load when it ends in ".s1p" (any letter case), otherwise as an impedance
-// table. On success rows 1..tableRows of e.table hold it; otherwise the entry is left as it was.
-LoadFileRead readLoadFile(StartEntry& e, const std::string& path);
+// table. On success rows 1..tableRows of e.table hold it; otherwise the entry is left as it was and
+// the failure says why its content was refused, and on which line (0: the whole file), or that the
+// file could not be opened.
+Status readLoadFile(StartEntry& e, const std::string& path);
+// The failure of a file that is missing, not a regular file or unreadable, as against one whose
+// content was refused.
+bool wasNotOpened(const Status& read);
 
 // Whether path ends in ext, letter case aside.
 bool hasExtension(const std::string& path, const std::string& ext);

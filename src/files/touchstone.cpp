@@ -310,20 +310,15 @@ std::optional<Fault> parse(std::string_view text, std::size_t capacity, std::siz
 
 }  // namespace
 
-TouchstoneRead readTouchstone(std::string_view text, std::span<ImpedanceRow> rows) {
+Result<std::size_t> readTouchstone(std::string_view text, std::span<ImpedanceRow> rows) {
     const std::size_t capacity = std::min(rows.size(), static_cast<std::size_t>(kMaxTablePoints));
-    TouchstoneRead read;
     std::size_t points = 0;
     // The first pass only checks, so that a refused file leaves the rows as they were.
     if (const std::optional<Fault> fault =
-            parse(text, capacity, points, [](std::size_t, const ImpedanceRow&) {})) {
-        read.error = fault->reason;
-        read.errorLine = fault->line;
-        return read;
-    }
+            parse(text, capacity, points, [](std::size_t, const ImpedanceRow&) {}))
+        return Status::failureAtLine(fault->line, fault->reason);
     parse(text, capacity, points, [rows](std::size_t i, const ImpedanceRow& row) { rows[i] = row; });
-    read.points = points;
-    return read;
+    return points;
 }
 
 }  // namespace vdx

@@ -11,12 +11,11 @@ namespace {
 
 using cd = std::complex<double>;
 
-std::vector<ImpedanceRow> rowsOf(const std::string& text, TouchstoneRead* read = nullptr) {
+std::vector<ImpedanceRow> rowsOf(const std::string& text) {
     std::vector<ImpedanceRow> rows(kMaxTablePoints);
-    const TouchstoneRead r = readTouchstone(text, rows);
-    if (read) *read = r;
-    EXPECT_TRUE(r.ok()) << r.error << " (line " << r.errorLine << ")";
-    rows.resize(r.points);
+    const Result<std::size_t> r = readTouchstone(text, rows);
+    EXPECT_TRUE(r.ok()) << r.message() << " (line " << r.status().line() << ")";
+    rows.resize(r.ok() ? *r : 0);
     return rows;
 }
 
@@ -127,11 +126,10 @@ TEST(Touchstone, RefusalsSayWhyAndWhere) {
     for (const RefusalCase& c : cases) {
         SCOPED_TRACE(c.what);
         std::vector<ImpedanceRow> rows(4, ImpedanceRow{7, 8, 9});
-        const TouchstoneRead read = readTouchstone(c.text, rows);
+        const Result<std::size_t> read = readTouchstone(c.text, rows);
         EXPECT_FALSE(read.ok());
-        EXPECT_EQ(read.points, 0u);
-        EXPECT_EQ(read.errorLine, c.line) << read.error;
-        EXPECT_NE(read.error.find(c.reason), std::string::npos) << read.error;
+        EXPECT_EQ(read.status().line(), c.line) << read.message();
+        EXPECT_NE(read.message().find(c.reason), std::string::npos) << read.message();
         // Nothing of a refused file is used, not even the points before the fault.
         for (const ImpedanceRow& row : rows) EXPECT_EQ(row.freqMhz, 7);
     }
@@ -141,22 +139,22 @@ TEST(Touchstone, AtMostTheTableSize) {
     std::string text = "# Hz S RI R 50\n";
     for (int i = 1; i <= kMaxTablePoints; ++i) text += std::to_string(i) + " 0 0\n";
     std::vector<ImpedanceRow> rows(kMaxTablePoints + 10);
-    TouchstoneRead read = readTouchstone(text, rows);
-    ASSERT_TRUE(read.ok()) << read.error;
-    EXPECT_EQ(read.points, static_cast<std::size_t>(kMaxTablePoints));
+    Result<std::size_t> read = readTouchstone(text, rows);
+    ASSERT_TRUE(read.ok()) << read.message();
+    EXPECT_EQ(*read, static_cast<std::size_t>(kMaxTablePoints));
     EXPECT_DOUBLE_EQ(rows[kMaxTablePoints - 1].freqMhz, kMaxTablePoints * 1e-6);
 
     text += "100001 0 0\n";
     read = readTouchstone(text, rows);
     EXPECT_FALSE(read.ok());
-    EXPECT_EQ(read.errorLine, kMaxTablePoints + 2);
-    EXPECT_NE(read.error.find("more than 100000 points"), std::string::npos) << read.error;
+    EXPECT_EQ(read.status().line(), kMaxTablePoints + 2);
+    EXPECT_NE(read.message().find("more than 100000 points"), std::string::npos) << read.message();
 
     // A smaller table takes fewer.
     std::vector<ImpedanceRow> three(3);
     read = readTouchstone("1 0 0\n2 0 0\n3 0 0\n4 0 0\n", three);
     EXPECT_FALSE(read.ok());
-    EXPECT_EQ(read.errorLine, 4);
+    EXPECT_EQ(read.status().line(), 4);
 }
 
 }  // namespace
