@@ -85,11 +85,10 @@ int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
     for (const std::string& arg : args) {
         if (arg != "--export") continue;
-        vdx::ExportRequest request;
-        std::string error = vdx::parseExportArguments(args, request);
-        if (error.empty()) error = vdx::exportBand(request, "vdx.cfg");
-        if (error.empty()) return 0;
-        std::fprintf(stderr, "veldranox: %s\n", error.c_str());
+        const vdx::Result<vdx::ExportRequest> request = vdx::parseExportArguments(args);
+        const vdx::Status exported = request ? vdx::exportBand(*request, "vdx.cfg") : request.status();
+        if (exported) return 0;
+        std::fprintf(stderr, "veldranox: %s\n", exported.message().c_str());
         return 2;
     }
 

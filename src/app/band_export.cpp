@@ -61,8 +61,9 @@ std::string withPrefix(const std::string& prefix, const std::string& name) {
     return name.find('/') == std::string::npos ? prefix + name : name;
 }
 
-std::string lineFault(const std::string& path, int line, const std::string& reason) {
-    return line > 0 ? path + " line " + std::to_string(line) + ": " + reason : path + ": " + reason;
+Status failureIn(const std::string& path, int line, const std::string& reason) {
+    return Status::failure(line > 0 ? path + " line " + std::to_string(line) + ": " + reason
+                                    : path + ": " + reason);
 }
 
 }  // namespace
@@ -114,14 +115,15 @@ std::string csvExportText(std::span<const double> freqsMhz, std::span<const Gamm
     return out;
 }
 
-std::string parseExportArguments(std::span<const std::string> args, ExportRequest& request) {
+Result<ExportRequest> parseExportArguments(std::span<const std::string> args) {
+    ExportRequest request;
     bool outSeen = false, designSeen = false, loadSeen = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& option = args[i];
         const bool known = option == "--export" || option == "--design" || option == "--load" ||
                            option == "--from" || option == "--to" || option == "--points";
-        if (!known) return option + " does not go with --export";
-        if (i + 1 >= args.size()) return option + " needs a value";
+        if (!known) return Status::failure(option + " does not go with --export");
+        if (i + 1 >= args.size()) return Status::failure(option + " needs a value");
         const std::string& value = args[++i];
         const auto once = [&](bool& seen) {
             const bool first = !seen;
@@ -129,38 +131,40 @@ std::string parseExportArguments(std::span<const std::string> args, ExportReques
             return first;
         };
         if (option == "--export") {
-            if (!once(outSeen)) return "--export given twice";
+            if (!once(outSeen)) return Status::failure("--export given twice");
             if (!hasExtension(value, ".s1p") && !hasExtension(value, ".csv"))
-                return "--export " + value + ": the file must end in .s1p or .csv";
+                return Status::failure("--export " + value + ": the file must end in .s1p or .csv");
             request.outPath = value;
         } else if (option == "--design") {
-            if (!once(designSeen)) return "--design given twice";
+            if (!once(designSeen)) return Status::failure("--design given twice");
             request.designPath = value;
         } else if (option == "--load") {
-            if (!once(loadSeen)) return "--load given twice";
+            if (!once(loadSeen)) return Status::failure("--load given twice");
             if (!hasExtension(value, ".s1p") && !hasExtension(value, ".inp"))
-                return "--load " + value + ": the file must end in .s1p or .inp";
+                return Status::failure("--load " + value + ": the file must end in .s1p or .inp");
             request.loadPath = value;
         } else if (option == "--points") {
-            if (request.points) return "--points given twice";
+            if (request.points) return Status::failure("--points given twice");
             const std::optional<double> n = numberArgument(value);
-            if (!n || *n != std::floor(*n)) return "--points " + value + ": not a whole number";
+            if (!n || *n != std::floor(*n))
+                return Status::failure("--points " + value + ": not a whole number");
             if (*n < 1 || *n > kMaxExportPoints)
-                return "--points " + value + ": must be 1 to " + std::to_string(kMaxExportPoints);
+                return Status::failure("--points " + value + ": must be 1 to " +
+                                       std::to_string(kMaxExportPoints));
             request.points = static_cast<int>(*n);
         } else {
             std::optional<double>& target = option == "--from" ? request.fromMhz : request.toMhz;
-            if (target) return option + " given twice";
+            if (target) return Status::failure(option + " given twice");
             target = numberArgument(value);
-            if (!target) return option + " " + value + ": not a number of MHz";
+            if (!target) return Status::failure(option + " " + value + ": not a number of MHz");
         }
     }
-    if (!outSeen) return "--export needs an output file";
-    if (!designSeen) return "--export needs --design FILE.vdx";
-    return {};
+    if (!outSeen) return Status::failure("--export needs an output file");
+    if (!designSeen) return Status::failure("--export needs --design FILE.vdx");
+    return request;
 }
 
-std::string exportBand(const ExportRequest& request, const std::string& configPath) {
+Status exportBand(const ExportRequest& request, const std::string& configPath) {
     // The state holds the measured load's table; on the heap, as in the program.
     const auto design = std::make_unique<ProgramState>();
     ProgramState& s = *design;
@@ -168,52 +172,56 @@ std::string exportBand(const ExportRequest& request, const std::string& configPa
 
     const std::string designPath = withPrefix(s.filePrefix, request.designPath);
     const std::optional<std::string> content = readTextFile(designPath, kMaxDesignBytes);
-    if (!content) return designPath + ": cannot be read";
+    if (!content) return Status::failure(designPath + ": cannot be read");
     const NetworkFileRead read = readNetworkFile(*content);
     if (!read.signatureMatches)
-        return designPath + ": not a design file (its first line is not the signature)";
+        return Status::failure(designPath + ": not a design file (its first line is not the signature)");
     if (read.linesRead < kDesignLines)
-        return lineFault(designPath, read.linesRead + 1, "not what a design file holds there");
+        return failureIn(designPath, read.linesRead + 1, "not what a design file holds there");
     applyNetworkFile(read, s);
 
     std::string loadName;
     if (!request.loadPath.empty()) {
         loadName = withPrefix(s.filePrefix, request.loadPath);
         const Status load = readLoadFile(s.startEntry, loadName);
-        if (wasNotOpened(load)) return loadName + ": " + load.message();
-        if (!load.ok()) return lineFault(loadName, load.line(), load.message());
+        if (wasNotOpened(load)) return Status::failure(loadName + ": " + load.message());
+        if (!load.ok()) return failureIn(loadName, load.line(), load.message());
         s.startImpedanceMode = 6;
     } else if (s.gammaTable[0][2] != 1) {
-        return designPath + ": the design has no start impedance; give one with --load";
+        return Status::failure(designPath + ": the design has no start impedance; give one with --load");
     }
 
     const double f0 = s.workingFrequency;
     if ((!request.fromMhz || !request.toMhz) && !(f0 > 0))
-        return designPath + ": its working frequency is not above 0 MHz; give --from and --to";
+        return Status::failure(designPath +
+                               ": its working frequency is not above 0 MHz; give --from and --to");
     const double from = request.fromMhz.value_or(f0 / 2);
     const double to = request.toMhz.value_or(3 * f0 / 2);
     const int points = request.points.value_or(kDefaultExportPoints);
-    if (!(from > 0)) return "--from " + numberText(from) + ": the band must lie above 0 MHz";
-    if (from > to) return "--from " + numberText(from) + " is above --to " + numberText(to);
-    if (from == to && points > 1) return "--from and --to are both " + numberText(from) + ": give --points 1";
+    if (!(from > 0)) return Status::failure("--from " + numberText(from) + ": the band must lie above 0 MHz");
+    if (from > to) return Status::failure("--from " + numberText(from) + " is above --to " + numberText(to));
+    if (from == to && points > 1)
+        return Status::failure("--from and --to are both " + numberText(from) + ": give --points 1");
     const std::vector<double> freqs = bandFrequencies(from, to, points);
     for (std::size_t i = 1; i < freqs.size(); ++i)
         if (!(freqs[i] > freqs[i - 1]))
-            return "--points " + std::to_string(points) + ": too many for the band from " + numberText(from) +
-                   " to " + numberText(to) + " MHz";
+            return Status::failure("--points " + std::to_string(points) + ": too many for the band from " +
+                                   numberText(from) + " to " + numberText(to) + " MHz");
 
     std::vector<Gamma> gammas(freqs.size());
     bandResponse(s, freqs, gammas);
     for (std::size_t i = 0; i < freqs.size(); ++i)
         if (!std::isfinite(gammas[i].re) || !std::isfinite(gammas[i].im))
-            return designPath + ": the network has no finite output at " + numberText(freqs[i]) + " MHz";
+            return Status::failure(designPath + ": the network has no finite output at " +
+                                   numberText(freqs[i]) + " MHz");
 
     const std::string text = hasExtension(request.outPath, ".csv")
                                  ? csvExportText(freqs, gammas, s.referenceImpedance)
                                  : touchstoneExportText(freqs, gammas, s.referenceImpedance,
                                                         ExportHeading{request.designPath, request.loadPath});
-    if (!writeFileAtomically(request.outPath, text)) return request.outPath + ": cannot be written";
-    return {};
+    if (const Status written = writeFileAtomically(request.outPath, text); !written)
+        return Status::failure(request.outPath + ": cannot be written", written.errorNumber());
+    return Status::success();
 }
 
 }  // namespace vdx

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/status.h"
 #include "rf/conversions.h"
 
 namespace vdx {
@@ -36,13 +37,13 @@ std::string touchstoneExportText(std::span<const double> freqsMhz, std::span<con
 // shortest text that reads back as the same double.
 std::string csvExportText(std::span<const double> freqsMhz, std::span<const Gamma> gammas, double z0Ohm);
 
-// The arguments of an export run (all after the program name, "--export OUT" among them) into request.
-// Empty when they are sound, otherwise the reason, naming the option.
-std::string parseExportArguments(std::span<const std::string> args, ExportRequest& request);
+// The request of an export run's arguments (all after the program name, "--export OUT" among them), or
+// the reason they are not sound, naming the option.
+Result<ExportRequest> parseExportArguments(std::span<const std::string> args);
 
 // Reads the configuration at configPath and the design (and the load), evaluates the band and writes
-// OUT through a temporary file. Empty on success, otherwise one line naming the file or option and
-// the reason; OUT is then not written.
-std::string exportBand(const ExportRequest& request, const std::string& configPath);
+// OUT through a temporary file. A failure is one line naming the file or option and the reason; OUT is
+// then not written.
+Status exportBand(const ExportRequest& request, const std::string& configPath);
 
 }  // namespace vdx

@@ -175,10 +175,9 @@ class BandExport : public ::testing::Test {
   protected:
     void SetUp() override { dir.write("vdx.cfg", test::kEnglishConfig); }
     std::string run(const std::vector<std::string>& args) {
-        ExportRequest request;
-        std::string error = parseExportArguments(args, request);
-        if (error.empty()) error = exportBand(request, "vdx.cfg");
-        return error;
+        const Result<ExportRequest> request = parseExportArguments(args);
+        if (!request) return request.message();
+        return exportBand(*request, "vdx.cfg").message();
     }
     void writeDesign(const std::string& name, const StartCase& c) {
         ProgramState s;
