@@ -19,7 +19,6 @@ constexpr int kSymbolColour = 15;
 // The band of the view: the middle chart strip, whole-screen pixels.
 constexpr int kBandLeft = 0, kBandTop = 117, kBandRight = 470, kBandBottom = 232;
 constexpr int kFirstCellLeft = 20, kCellTop = 129;
-constexpr int kFrameColour = 14;
 
 constexpr Segment kSignalRail{0, 10, 54, 10};
 constexpr Segment kCommonRail{0, 80, 54, 80};

@@ -3,6 +3,7 @@
 #include "core/function_keys.h"
 #include "core/help_text.h"
 #include "core/panel.h"
+#include "core/panel_layout.h"
 
 namespace vdx {
 namespace {
@@ -28,7 +29,7 @@ void helpCommand(Program& p) {
     setFullViewport(p);
     saveChartArea(p);
     showHelpPage(p);
-    printAt(p, 24, 15, p.state.messages.msgPressKeyToExit);
+    printAt(p, kHelpFootRow, kExitHintColumn, p.state.messages.msgPressKeyToExit);
     p.platform.readKey();
     setFullViewport(p);
     restoreChartArea(p);

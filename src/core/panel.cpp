@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/function_keys.h"
+#include "core/panel_layout.h"
 #include "platform/keys.h"
 #include "text/number_format.h"
 
@@ -21,7 +22,7 @@ class BlinkingBlock {
     explicit BlinkingBlock(Program& p) : p_(p) { reset(); }
     void reset() {
         nextChange_ = p_.platform.now();
-        colour_ = 14;
+        colour_ = kBlinkYellowColour;
     }
     // Draws the block at the text cursor when a new phase has begun (moving the cursor past it).
     void tick() {
@@ -29,13 +30,14 @@ class BlinkingBlock {
         if (now >= nextChange_) {
             // Phases that went by unseen (a long wait) still count, so the colours keep their order.
             const double missed = std::floor((now - nextChange_) / kInputBlinkSeconds);
-            if (std::fmod(missed, 2.0) == 0) colour_ = colour_ == 12 ? 14 : 12;
+            if (std::fmod(missed, 2.0) == 0)
+                colour_ = colour_ == kBlinkRedColour ? kBlinkYellowColour : kBlinkRedColour;
             nextChange_ += (missed + 1) * kInputBlinkSeconds;
             if (!(nextChange_ > now)) nextChange_ = now + kInputBlinkSeconds;
             setColour(p_, colour_);
             printText(p_, std::string(1, kBlockCharacter));
         }
-        setColour(p_, 15);
+        setColour(p_, kTextColour);
     }
     // Always later than the clock after a tick.
     double nextChange() const { return nextChange_; }
@@ -43,7 +45,7 @@ class BlinkingBlock {
   private:
     Program& p_;
     double nextChange_ = 0;
-    int colour_ = 14;
+    int colour_ = kBlinkYellowColour;
 };
 
 bool acceptedInFieldCharacter(char k) {
@@ -102,25 +104,25 @@ InputResult inputField(Program& p, int row, int column, std::string_view alsoAcc
 }
 
 void clearPromptRows(Program& p) {
-    printAt(p, 22, 60, std::string(21, ' '));
-    printAt(p, 23, 60, std::string(21, ' '));
-    locate(p, 22, 60);
+    printAt(p, kTitleRow, kPanelColumn, std::string(kPanelRowWidth, ' '));
+    printAt(p, kEntryRow, kPanelColumn, std::string(kPanelRowWidth, ' '));
+    locate(p, kTitleRow, kPanelColumn);
 }
 
 void blankStatusCell(Program& p) {
-    printAt(p, 25, 60, " ");
+    printAt(p, kStatusRow, kStatusColumn, " ");
 }
 
 Image capturePanelBlock(Program& p) {
     setFullViewport(p);
-    Image block = p.screen.capture(472, 294, 639, 322);
+    Image block = p.screen.capture(kPanelBlockLeft, kPanelBlockTop, kPanelBlockRight, kPanelBlockBottom);
     setChartViewport(p);
     return block;
 }
 
 void putPanelBlock(Program& p, const Image& block) {
     setFullViewport(p);
-    p.screen.put(472, 294, block, PutMode::overwrite);
+    p.screen.put(kPanelBlockLeft, kPanelBlockTop, block, PutMode::overwrite);
     setChartViewport(p);
 }
 
@@ -151,22 +153,22 @@ void restoreChartArea(Program& p) {
 
 void showErrorNotice(Program& p, int row, std::string_view text, double seconds) {
     p.platform.beep();
-    setColour(p, 12);
-    printAt(p, row, 60, text);
-    setColour(p, 15);
+    setColour(p, kNoticeColour);
+    printAt(p, row, kPanelColumn, text);
+    setColour(p, kTextColour);
     p.platform.sleepFor(seconds);
 }
 
 std::string askConfirmation(Program& p) {
     savePanelBlock(p);
     clearPromptRows(p);
-    printAt(p, 22, 60, p.state.messages.msgConfirm);
+    printAt(p, kTitleRow, kPanelColumn, p.state.messages.msgConfirm);
     const std::string mark = std::string(8, ' ') + kBlockCharacter + std::string(9, ' ');
     std::string key;
     for (int cycle = 0; cycle < kConfirmCycles && key.empty(); ++cycle) {
-        for (const int colour : {14, 12}) {
+        for (const int colour : {kBlinkYellowColour, kBlinkRedColour}) {
             setColour(p, colour);
-            printAt(p, 23, 60, mark);
+            printAt(p, kEntryRow, kPanelColumn, mark);
             const double phaseEnd = p.platform.now() + kConfirmPhaseSeconds;
             for (;;) {
                 key = p.platform.pollKey();
@@ -176,7 +178,7 @@ std::string askConfirmation(Program& p) {
             if (!key.empty()) break;
         }
     }
-    setColour(p, 15);
+    setColour(p, kTextColour);
     restorePanelBlock(p);
     serviceEvents(p);
     return key;

@@ -5,10 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "core/constants.h"
 #include "core/design_history.h"
 #include "core/grid_picture.h"
 #include "core/messages.h"
 #include "core/network_size.h"
+#include "core/panel_layout.h"
 #include "platform/raster.h"
 #include "rf/element.h"
 #include "rf/readout_math.h"
@@ -60,6 +62,31 @@ struct CircleRecord {
     int pointCount = 0;
 };
 
+// startImpedanceMode: how the start point was given.
+enum StartImpedanceMode : int {
+    kStartReflection = 0,           // |r| and phi (F9, menu "C")
+    kStartFixed = 1,                // R + jX, or G + jB
+    kStartSeriesCapacitance = 2,    // R with a series C
+    kStartSeriesInductance = 3,     // R with a series L
+    kStartParallelCapacitance = 4,  // G with a parallel C
+    kStartParallelInductance = 5,   // G with a parallel L
+    kStartFromTable = 6,            // the impedance table of a file, at f0
+};
+
+// componentMode: what readout rows 4 and 7 show beside R and G ("O").
+enum ComponentMode : int {
+    kShowReactance = 0,    // X and B
+    kShowCapacitance = 1,  // Cs and Cp
+    kShowInductance = 2,   // Ls and Lp
+};
+
+// reflectionMode: what readout rows 8 and 9 show ("P").
+enum ReflectionMode : int {
+    kShowPolar = 0,      // |r| and phi
+    kShowCartesian = 1,  // Re and Im of the reflection coefficient
+    kShowDecibel = 2,    // dB and phi
+};
+
 struct ProgramState {
     // Settings: defaults, then the configuration file; kept across a restart.
     double lightSpeed = 299.792;  // m*MHz
@@ -80,15 +107,15 @@ struct ProgramState {
     int computeFrom = 0;
     int computeTo = 0;
     int elementSelected = 0;
-    int selectedRow = 9;
+    int selectedRow = kNoSelectionRow;
     double workingFrequency = 1;    // MHz
     double referenceImpedance = 0;  // ohm, never 0 once asked
-    int startImpedanceMode = 0;
+    int startImpedanceMode = kStartReflection;
     int circleState = 0;
     int panelSaved = 0;
     std::array<std::array<double, 3>, 21> gammaTable{};  // real, imaginary, drawn flag
-    double cursorX = 234;
-    double cursorY = 173;
+    double cursorX = kChartCentreX;
+    double cursorY = kChartCentreY;
     std::array<int, kMaxElements + 1> autotuneExcluded{};
     int excludedCount = 0;
 
@@ -97,14 +124,14 @@ struct ProgramState {
     int recomputePending = 0;
 
     // Display modes (kept across a restart).
-    int componentMode = 0;   // 0 X and B, 1 Cs and Cp, 2 Ls and Lp
-    int reflectionMode = 0;  // 0 |r| and phi, 1 Re and Im, 2 dB and phi
+    int componentMode = kShowReactance;
+    int reflectionMode = kShowPolar;
 
     // Readout of the point last computed for (its gamma is the current reflection coefficient),
     // and the marking position that "Y", the sweep and MonteCarlo mark.
     Readout readout;
-    double markX = 234;
-    double markY = 173;
+    double markX = kChartCentreX;
+    double markY = kChartCentreY;
     CircleRecord circle;
 
     // Start impedance entry, element editor, marked points of the sweep and MonteCarlo.
@@ -151,5 +178,14 @@ struct ProgramState {
     std::array<Image, 3> chartStrips;
     Image panelBlock;
 };
+
+// The drawn flag of node i: for i >= 1 the arc of element i is on the chart, for 0 the start point is set
+// and its marker shown.
+inline bool nodeDrawn(const ProgramState& s, int i) {
+    return s.gammaTable[static_cast<std::size_t>(i)][2] != 0;
+}
+inline void setNodeDrawn(ProgramState& s, int i, bool drawn) {
+    s.gammaTable[static_cast<std::size_t>(i)][2] = drawn ? 1 : 0;
+}
 
 }  // namespace vdx

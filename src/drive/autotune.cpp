@@ -25,8 +25,6 @@ constexpr int kFineStep = 10;
 // With this few tunable elements there is no freedom left to trade for a lower Q.
 constexpr int kMostTunableWithoutWeight = 2;
 
-constexpr int kPanelColumn = 60;
-constexpr int kPanelTextWidth = 19;
 
 // A full computation of the network, and its cost against the current readout Γ (a selection made
 // with F6 during the run moves the target until the next step cancels it).

@@ -21,7 +21,6 @@ constexpr int kEpsonColumnRepeat = 3;  // 1920 printer columns for the 640 scree
 constexpr int kHpSmallRowBytes = 160;  // whole screen
 constexpr int kHpBigRowBytes = 118;    // the chart, x 0..471
 constexpr int kProgressColour = 12;
-constexpr int kFrameColour = 14;
 
 std::string bytes(std::initializer_list<int> values) {
     std::string out;

@@ -1,13 +1,12 @@
 #pragma once
 // The mapping between chart positions and the reflection coefficient. Pure functions.
+#include "core/constants.h"
 #include "rf/conversions.h"
 
 namespace vdx {
 
-// Chart viewport pixels, fractional. (234, 173) is Γ = 0; 232 px per unit of Re Γ to the right,
-// 172 px per unit of Im Γ upwards.
-inline constexpr double kChartCentreX = 234;
-inline constexpr double kChartCentreY = 173;
+// Chart viewport pixels, fractional. (kChartCentreX, kChartCentreY) is Γ = 0; 232 px per unit of Re Γ
+// to the right, 172 px per unit of Im Γ upwards.
 inline constexpr double kPixelsPerUnitX = 232;
 inline constexpr double kPixelsPerUnitY = 172;
 

@@ -15,7 +15,6 @@
 namespace vdx {
 namespace {
 
-constexpr int kFrameColour = 14;
 constexpr int kGridColour = 8;
 constexpr int kSwr2Colour = 12;
 constexpr int kWorkingFrequencyColour = 10;

@@ -38,7 +38,6 @@ constexpr int kFirstRow = 10, kOperationRow = 11, kSecondRow = 12;
 constexpr int kResultRow = 14, kPolarRow = 16;
 constexpr int kFieldColumn1 = 3, kFieldColumn2 = 33, kLetterColumn = 57;
 constexpr int kUnderlineColour = 12;
-constexpr int kFrameColour = 14;
 constexpr int kUnderlineLengthPx = 185;
 constexpr int kDefaultRightLimit = 79;
 

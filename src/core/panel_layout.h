@@ -1,0 +1,137 @@
+#pragma once
+// Where things sit on the screen. Text rows and columns are 1-based, as printAt takes them; the panel
+// is columns 60-80 right of the chart. Pixels are whole-screen pixels (8 x 14 per text cell).
+// A place on the screen is named here once, so that moving it is one change.
+
+namespace vdx {
+
+// ---- Panel columns.
+
+inline constexpr int kPanelColumn = 60;     // labels, values and prompts begin here
+inline constexpr int kPanelTextWidth = 19;  // most panel texts fill columns 60-78
+inline constexpr int kPanelRowWidth = 21;   // a whole panel row, columns 60-80
+
+// ---- Rows 1-2: Z0 and f0.
+
+inline constexpr int kReferenceRow = 1;           // "Z0=", later the value of Z0 from column 60
+inline constexpr int kReferenceLabelColumn = 65;  // "Z0=" while it is typed
+inline constexpr int kReferenceLabelWidth = 14;   // the cells blanked before "Z0="
+inline constexpr int kFrequencyRow = 2;           // "f0(MHz)=", later the value of f0
+
+// ---- Rows 3-11: the readout of a point, each value after a 5-character label at column 60.
+
+inline constexpr int kResistanceRow = 3;          // R
+inline constexpr int kReactanceRow = 4;           // X, Cs or Ls by the component mode
+inline constexpr int kImpedanceMagnitudeRow = 5;  // |z|
+inline constexpr int kConductanceRow = 6;         // G
+inline constexpr int kSusceptanceRow = 7;         // B, Cp or Lp by the component mode
+inline constexpr int kReflectionRow = 8;          // |r|, Re r or dB by the reflection mode
+inline constexpr int kPhaseRow = 9;               // phi, or Im r
+inline constexpr int kQRow = 10;
+inline constexpr int kSwrRow = 11;
+
+// ---- Rows 12-21: the element list.
+
+inline constexpr int kTableHeaderRow = 12;
+// Element i (1..8) is listed on row i + 12.
+inline constexpr int kListFirstRow = 13;
+inline constexpr int kListLastRow = 20;
+constexpr int listRow(int element) {
+    return kListFirstRow - 1 + element;
+}
+// selectedRow when nothing is selected: the start/cursor row below the elements.
+inline constexpr int kNoSelectionRow = 9;
+inline constexpr int kStartListRow = 21;  // the start/cursor legend
+static_assert(listRow(kNoSelectionRow) == kStartListRow);
+inline constexpr int kListRowWidth = 13;     // kind, value and connection of a row, columns 60-72
+inline constexpr int kKeyLabelColumn = 73;   // the pair of tuning keys of the row
+inline constexpr int kExclusionColumn = 78;  // "X" when autotune leaves the element alone
+inline constexpr int kSelectionColumn = 80;  // "*" on the selected row
+
+// ---- Rows 22-25: prompts.
+
+inline constexpr int kTitleRow = 22;       // the running command's title, or an auxiliary readout
+inline constexpr int kEntryRow = 23;       // input label and field, or the confirmation mark
+inline constexpr int kEscapeHintRow = 24;  // msgPressEscToQuit while a long operation runs
+inline constexpr int kStatusRow = 25;      // status cell at column 60, key reminder from 61
+inline constexpr int kStatusColumn = 60;
+inline constexpr int kKeyReminderColumn = 61;
+
+// Input fields right after a prompt label of 2, 3, 4 or 8 characters at column 60 ("N=", "±%=",
+// "|r|=", "f0(MHz)="); "Z0=" at column 65 also ends at 67.
+inline constexpr int kFieldAfter2Column = 62;
+inline constexpr int kFieldAfter3Column = 63;
+inline constexpr int kFieldAfter4Column = 64;
+inline constexpr int kFieldAfter8Column = 68;
+// The element editor's row-23 prompts begin behind a blank at 62; the field follows at 63.
+inline constexpr int kEditorPromptColumn = 62;
+inline constexpr int kEditorFieldColumn = 63;
+// Where the editor echoes a key, right of the prompt that asked for it.
+inline constexpr int kConnectionKeyColumn = 77;      // after "Conn. (Ser.-Para)"
+inline constexpr int kLineConnectionKeyColumn = 78;  // in "Conn.(0 1 2 3 4)  "
+inline constexpr int kKindKeyColumn = 80;            // after "Comp.type(Z-L-C-T-M)"
+// The impedance file prompt: "File=" at 61, its number at 67.
+inline constexpr int kFileLabelColumn = 61;
+inline constexpr int kFileFieldColumn = 67;
+// Counters on row 23: the sweep's marked points after "     K="; MonteCarlo's trial after "N=" and
+// its marked points after "K=" in "N=       K=".
+inline constexpr int kSweepMarkedColumn = 67;
+inline constexpr int kMonteCarloTrialColumn = 62;
+inline constexpr int kMonteCarloMarkedColumn = 71;
+
+// ---- Panel rows 22-23 as pixels.
+
+// The block saved around a command that writes into the prompt rows (columns 60-80 and one pixel
+// row more).
+inline constexpr int kPanelBlockLeft = 472, kPanelBlockTop = 294, kPanelBlockRight = 639,
+                     kPanelBlockBottom = 322;
+// Row 23 alone, columns 60-80.
+inline constexpr int kEntryRowTop = 308, kEntryRowBottom = 321;
+
+// ---- Labels of the chart layers, top-left pixel of each label sprite.
+
+struct PixelPlace {
+    int x, y;
+};
+inline constexpr PixelPlace kLabelZPlace{398, 18};
+inline constexpr PixelPlace kLabelYPlace{398, 28};
+inline constexpr PixelPlace kLabelRPlace{408, 28};
+inline constexpr PixelPlace kLabelQPlace{408, 18};
+// The figures of the constant-Q arcs, beside the arcs.
+inline constexpr PixelPlace kLabelQ05Place{240, 120};
+inline constexpr PixelPlace kLabelQ1Place{248, 90};
+inline constexpr PixelPlace kLabelQ2Place{248, 55};
+inline constexpr PixelPlace kLabelQ5Place{248, 20};
+
+// ---- Other screens.
+
+// The labels are printed in the top-left cell and captured from there.
+inline constexpr int kLabelPrintRow = 1, kLabelPrintColumn = 1;
+// The language question.
+inline constexpr int kLanguageTitleRow = 1, kLanguageTitleColumn = 21;
+inline constexpr int kLanguageQuestionRow = 15, kLanguageQuestionColumn = 14;
+// The product name printed while the screen mode is set up, before the first clear.
+inline constexpr int kStartTitleRow = 2, kStartTitleColumn = 22;
+// Below the help page: "please wait", "press a key to continue" and "press a key to exit".
+inline constexpr int kHelpFootRow = 24;
+inline constexpr int kWaitColumn = 2;
+inline constexpr int kExitHintColumn = 15;
+// The element parameter box ("W") over the bottom of the chart: headings on row 22, values on 23.
+inline constexpr int kParameterHeadRow = 22, kParameterValueRow = 23;
+inline constexpr int kParameterKindColumn = 2, kParameterValueColumn = 5, kParameterLossColumn = 16,
+                     kParameterSpeedColumn = 27, kParameterZtxColumn = 38;
+// The numbers under the five line connections drawn over the chart.
+inline constexpr int kConnectionLegendRow = 16, kConnectionLegendColumn = 7;
+
+// ---- Colours.
+
+inline constexpr int kTextColour = 15;    // ordinary text
+inline constexpr int kHeaderColour = 14;  // table header, start/cursor legend, key reminder
+inline constexpr int kFrameColour = 14;   // frames of the chart, boxes and pictures
+inline constexpr int kNoticeColour = 12;  // notices, autotune exclusion marks
+// The two colours a blinking mark alternates between.
+inline constexpr int kBlinkRedColour = 12, kBlinkYellowColour = 14;
+// The layer labels, each in the colour plane of its layer.
+inline constexpr int kLabelZColour = 1, kLabelYColour = 2, kLabelRColour = 4, kLabelQColour = 8;
+
+}  // namespace vdx
