@@ -7,6 +7,7 @@
 #include "chart/element_rows.h"
 #include "core/function_keys.h"
 #include "core/panel.h"
+#include "core/panel_layout.h"
 #include "platform/keys.h"
 #include "rf/readout_math.h"
 #include "screen/chart_mapping.h"
@@ -22,11 +23,11 @@ constexpr const char* kPhaseFormat = "+###.##";
 
 void printValue(Program& p, int row, std::string_view label, double value,
                 const char* format = kValueFormat) {
-    printAt(p, row, 60, std::string(label) + formatInField(format, value, kPanelValueWidth));
+    printAt(p, row, kPanelColumn, std::string(label) + formatInField(format, value, kPanelValueWidth));
 }
 
 void printPhase(Program& p, double phiDeg) {
-    printValue(p, 9, "phi= ", shownPhase(kPhaseFormat, phiDeg), kPhaseFormat);
+    printValue(p, kPhaseRow, "phi= ", shownPhase(kPhaseFormat, phiDeg), kPhaseFormat);
 }
 
 }  // namespace
@@ -73,16 +74,16 @@ void printReflectionRows(Program& p) {
     auto& s = p.state;
     const ReflectionDisplay shown = reflectionValues(s.readout);
     switch (s.reflectionMode) {
-        case 1:
-            printValue(p, 8, "Rer= ", shown.re);
-            printValue(p, 9, "Imr= ", shown.im);
+        case kShowCartesian:
+            printValue(p, kReflectionRow, "Rer= ", shown.re);
+            printValue(p, kPhaseRow, "Imr= ", shown.im);
             break;
-        case 2:
-            printValue(p, 8, " dB= ", shown.db, "+##.###^^^^");
+        case kShowDecibel:
+            printValue(p, kReflectionRow, " dB= ", shown.db, "+##.###^^^^");
             printPhase(p, shown.phiDeg);
             break;
         default:
-            printValue(p, 8, "|r|= ", shown.absGamma);
+            printValue(p, kReflectionRow, "|r|= ", shown.absGamma);
             printPhase(p, shown.phiDeg);
             break;
     }
@@ -91,29 +92,29 @@ void printReflectionRows(Program& p) {
 void printReadout(Program& p) {
     auto& s = p.state;
     const ReadoutDisplay shown = displayValues(s.readout);
-    printValue(p, 6, " G = ", shown.gPrime);
-    if (s.componentMode == 1)
-        printValue(p, 7, " Cp= ", shown.cp);
-    else if (s.componentMode == 2)
-        printValue(p, 7, " Lp= ", shown.lp);
+    printValue(p, kConductanceRow, " G = ", shown.gPrime);
+    if (s.componentMode == kShowCapacitance)
+        printValue(p, kSusceptanceRow, " Cp= ", shown.cp);
+    else if (s.componentMode == kShowInductance)
+        printValue(p, kSusceptanceRow, " Lp= ", shown.lp);
     else
-        printValue(p, 7, " B = ", shown.bPrime);
-    printValue(p, 3, " R = ", shown.r);
-    if (s.componentMode == 1)
-        printValue(p, 4, " Cs= ", shown.cs);
-    else if (s.componentMode == 2)
-        printValue(p, 4, " Ls= ", shown.ls);
+        printValue(p, kSusceptanceRow, " B = ", shown.bPrime);
+    printValue(p, kResistanceRow, " R = ", shown.r);
+    if (s.componentMode == kShowCapacitance)
+        printValue(p, kReactanceRow, " Cs= ", shown.cs);
+    else if (s.componentMode == kShowInductance)
+        printValue(p, kReactanceRow, " Ls= ", shown.ls);
     else
-        printValue(p, 4, " X = ", shown.x);
-    printValue(p, 10, "  Q= ", shown.q);
-    printValue(p, 11, s.messages.msgSwrLabel, shown.swr);
-    printValue(p, 5, "|z|= ", shown.absZ);
+        printValue(p, kReactanceRow, " X = ", shown.x);
+    printValue(p, kQRow, "  Q= ", shown.q);
+    printValue(p, kSwrRow, s.messages.msgSwrLabel, shown.swr);
+    printValue(p, kImpedanceMagnitudeRow, "|z|= ", shown.absZ);
     printReflectionRows(p);
 }
 
 void refreshCursorReadout(Program& p) {
     blankStatusCell(p);
-    if (p.state.selectedRow != 9) deselectElement(p);
+    if (p.state.selectedRow != kNoSelectionRow) deselectElement(p);
     computeReadoutFor(p, gammaFromChart(ChartPoint{p.state.cursorX, p.state.cursorY}));
     printReadout(p);
 }

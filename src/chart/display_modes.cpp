@@ -5,20 +5,23 @@
 #include "chart/cursor_readout.h"
 #include "core/function_keys.h"
 #include "core/panel.h"
+#include "core/panel_layout.h"
 
 namespace vdx {
 
 void cycleReflectionMode(Program& p) {
     auto& mode = p.state.reflectionMode;
     blankStatusCell(p);
-    mode = mode == 0 ? 2 : mode == 2 ? 1 : 0;
+    mode = mode == kShowPolar ? kShowDecibel : mode == kShowDecibel ? kShowCartesian : kShowPolar;
     printReflectionRows(p);
 }
 
 void cycleComponentMode(Program& p) {
     auto& mode = p.state.componentMode;
     blankStatusCell(p);
-    mode = mode == 0 ? 1 : mode == 1 ? 2 : 0;
+    mode = mode == kShowReactance     ? kShowCapacitance
+           : mode == kShowCapacitance ? kShowInductance
+                                      : kShowReactance;
     printReadout(p);
 }
 

@@ -5,6 +5,7 @@
 #include <cstddef>
 
 #include "chart/cursor_readout.h"
+#include "core/panel_layout.h"
 #include "text/number_format.h"
 
 namespace vdx {
@@ -20,9 +21,9 @@ constexpr std::size_t kBoxNumberWidth = 10;
 void showListRow(Program& p, int i, double number) {
     if (i < 1 || i > kMaxElements) return;
     const Element& e = p.state.elementTable[static_cast<std::size_t>(i)];
-    setColour(p, 15);
+    setColour(p, kTextColour);
     printAt(
-        p, i + 12, 60,
+        p, listRow(i), kPanelColumn,
         codeCharacter(e.kind) + " " + elementListNumber(number) + " " + codeCharacter(e.connection) + " ");
 }
 
@@ -54,19 +55,20 @@ std::string parameterBoxNumber(double value) {
 void drawElementListLegend(Program& p) {
     static constexpr std::array<const char*, 8> kKeyLabels = {" A-Z", " S-X", " D-C", " F-V",
                                                               " G-B", " H-N", " J-M", " K-,"};
-    setColour(p, 15);
-    for (int i = 0; i < 8; ++i) printAt(p, 13 + i, 73, kKeyLabels[static_cast<std::size_t>(i)]);
-    setColour(p, 14);
-    printAt(p, 21, 60, "start\xAA    cursor\xC4");
-    setColour(p, 15);
-    printAt(p, 21, 80, "*");
-    p.state.selectedRow = kStartRow;
+    setColour(p, kTextColour);
+    for (int i = 0; i < 8; ++i)
+        printAt(p, kListFirstRow + i, kKeyLabelColumn, kKeyLabels[static_cast<std::size_t>(i)]);
+    setColour(p, kHeaderColour);
+    printAt(p, kStartListRow, kPanelColumn, "start\xAA    cursor\xC4");
+    setColour(p, kTextColour);
+    printAt(p, kStartListRow, kSelectionColumn, "*");
+    p.state.selectedRow = kNoSelectionRow;
 }
 
 void deselectElement(Program& p) {
-    printAt(p, p.state.selectedRow + 12, 80, " ");
-    p.state.selectedRow = kStartRow;
-    printAt(p, 21, 80, "*");
+    printAt(p, listRow(p.state.selectedRow), kSelectionColumn, " ");
+    p.state.selectedRow = kNoSelectionRow;
+    printAt(p, kStartListRow, kSelectionColumn, "*");
 }
 
 void showElementRow(Program& p, int i) {
@@ -85,9 +87,9 @@ void refreshShownReadout(Program& p, int shownRow) {
         return;
     }
     // A frequency change moves the selection mark to the start/cursor row; it goes back.
-    printAt(p, s.selectedRow + 12, 80, " ");
+    printAt(p, listRow(s.selectedRow), kSelectionColumn, " ");
     s.selectedRow = shownRow;
-    printAt(p, shownRow + 12, 80, "*");
+    printAt(p, listRow(shownRow), kSelectionColumn, "*");
     showNodeReadout(p, shownRow);
 }
 

@@ -1,6 +1,7 @@
 #include "chart/layers.h"
 
 #include "core/function_keys.h"
+#include "core/panel_layout.h"
 #include "screen/raster_primitives.h"
 
 namespace vdx {
@@ -17,13 +18,13 @@ void toggleStoredLayer(Program& p, int list, const Image& label, double labelX, 
 }  // namespace
 
 void toggleLayerZ(Program& p) {
-    toggleStoredLayer(p, 0, p.state.labelZ, 398, 18);
+    toggleStoredLayer(p, 0, p.state.labelZ, kLabelZPlace.x, kLabelZPlace.y);
 }
 void toggleLayerY(Program& p) {
-    toggleStoredLayer(p, 1, p.state.labelY, 398, 28);
+    toggleStoredLayer(p, 1, p.state.labelY, kLabelYPlace.x, kLabelYPlace.y);
 }
 void toggleLayerR(Program& p) {
-    toggleStoredLayer(p, 2, p.state.labelR, 408, 28);
+    toggleStoredLayer(p, 2, p.state.labelR, kLabelRPlace.x, kLabelRPlace.y);
 }
 
 void toggleLayerQ(Program& p) {
@@ -35,15 +36,15 @@ void toggleLayerQ(Program& p) {
         }
     }
     serviceEvents(p);
-    xorSprite(p, s.labelQ05, 240, 120);
+    xorSprite(p, s.labelQ05, kLabelQ05Place.x, kLabelQ05Place.y);
     serviceEvents(p);
-    xorSprite(p, s.labelQ1, 248, 90);
+    xorSprite(p, s.labelQ1, kLabelQ1Place.x, kLabelQ1Place.y);
     serviceEvents(p);
-    xorSprite(p, s.labelQ2, 248, 55);
+    xorSprite(p, s.labelQ2, kLabelQ2Place.x, kLabelQ2Place.y);
     serviceEvents(p);
-    xorSprite(p, s.labelQ5, 248, 20);
+    xorSprite(p, s.labelQ5, kLabelQ5Place.x, kLabelQ5Place.y);
     serviceEvents(p);
-    xorSprite(p, s.labelQ, 408, 18);
+    xorSprite(p, s.labelQ, kLabelQPlace.x, kLabelQPlace.y);
     serviceEvents(p);
 }
 

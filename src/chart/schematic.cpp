@@ -4,6 +4,7 @@
 #include <span>
 #include <string>
 
+#include "core/panel_layout.h"
 #include "files/hardcopy.h"
 #include "rf/element.h"
 
