@@ -5,6 +5,7 @@
 
 #include "core/constants.h"
 #include "core/panel.h"
+#include "core/panel_layout.h"
 #include "rf/element.h"
 #include "text/number_format.h"
 
@@ -92,8 +93,8 @@ void printHp(Program& p, bool big) {
 // Prints the prompt on rows 22 and 23, reads one key, shows it behind the arrow for a second.
 std::string askedKey(Program& p, const std::string& prompt) {
     clearPromptRows(p);
-    printAt(p, 22, 60, prompt);
-    printAt(p, 23, 60, kArrow);
+    printAt(p, kTitleRow, kPanelColumn, prompt);
+    printAt(p, kEntryRow, kPanelColumn, kArrow);
     const std::string key = p.platform.readKey();
     printText(p, key);
     p.platform.sleepFor(1);

@@ -228,7 +228,7 @@ NetworkRecord networkRecordOf(const ProgramState& s) {
     r.shownFirst = e.firstValue;
     r.startRe = s.gammaTable[0][0];
     r.startIm = s.gammaTable[0][1];
-    r.startSet = s.gammaTable[0][2];
+    r.startSet = nodeDrawn(s, 0) ? 1 : 0;
     r.startX = s.arcPointStore[0][0];
     r.startY = s.arcPointStore[0][1];
     r.calculatorFirst = s.calculator.first;
@@ -292,16 +292,16 @@ NetworkRecord applyNetworkFile(const NetworkFileRead& read, ProgramState& s) {
     e.firstValue = r.firstValue;
     e.polarMagnitude = r.polarMagnitude;
     e.polarAngleDeg = r.polarAngleDeg;
-    if (isWholeInRange(r.startImpedanceMode, 0, 5)) {
+    if (isWholeInRange(r.startImpedanceMode, kStartReflection, kStartParallelInductance)) {
         s.startImpedanceMode = static_cast<int>(r.startImpedanceMode);
     } else {
         // A table start was never written (its table is not in the file), and no other kind exists:
         // the stored reflection coefficient stands as a start that does not follow the frequency.
-        s.startImpedanceMode = e.menuLetter == 'I' || e.menuLetter == 'A' ? 1 : 0;
+        s.startImpedanceMode = e.menuLetter == 'I' || e.menuLetter == 'A' ? kStartFixed : kStartReflection;
     }
     s.gammaTable[0][0] = r.startRe;
     s.gammaTable[0][1] = r.startIm;
-    s.gammaTable[0][2] = flagOf(r.startSet);
+    setNodeDrawn(s, 0, flagOf(r.startSet) == 1);
     s.arcPointStore[0][0] = r.startX;
     s.arcPointStore[0][1] = r.startY;
 
@@ -333,7 +333,7 @@ NetworkRecord applyNetworkFile(const NetworkFileRead& read, ProgramState& s) {
 namespace {
 
 void fixTableStart(StartEntry& e, int& mode, double workingFrequency) {
-    if (mode != 6) return;
+    if (mode != kStartFromTable) return;
     if (const std::optional<Impedance> z = tableImpedance(e, workingFrequency)) {
         e.firstValue = z->r;
         e.derivedReactance = z->x;
@@ -342,7 +342,7 @@ void fixTableStart(StartEntry& e, int& mode, double workingFrequency) {
     e.secondValue = e.derivedReactance;
     e.unitLetter = 'X';
     e.menuLetter = 'I';
-    mode = 1;
+    mode = kStartFixed;
 }
 
 }  // namespace
@@ -353,7 +353,7 @@ void fixTableStart(ProgramState& s) {
 
 NetworkRecord savedRecordOf(const ProgramState& s) {
     NetworkRecord r = networkRecordOf(s);
-    if (s.startImpedanceMode != 6) return r;
+    if (s.startImpedanceMode != kStartFromTable) return r;
     StartEntry e = s.startEntry;
     int mode = s.startImpedanceMode;
     fixTableStart(e, mode, s.workingFrequency);

@@ -48,15 +48,15 @@ Gamma startGammaAt(const ProgramState& s, double freqMhz) {
     const auto& e = s.startEntry;
     const double z0 = s.referenceImpedance;
     switch (s.startImpedanceMode) {
-        case 2:
-        case 3:
+        case kStartSeriesCapacitance:
+        case kStartSeriesInductance:
             return gammaFromImpedance(e.firstValue, seriesReactance(e.unitLetter, e.secondValue, freqMhz),
                                       z0);
-        case 4:
-        case 5:
+        case kStartParallelCapacitance:
+        case kStartParallelInductance:
             return gammaFromAdmittance(e.firstValue,
                                        parallelSusceptance(e.unitLetter, e.secondValue, freqMhz), z0);
-        case 6:
+        case kStartFromTable:
             if (const std::optional<Impedance> z = tableImpedance(e, freqMhz))
                 return gammaFromImpedance(z->r, z->x, z0);
             break;

@@ -11,6 +11,7 @@
 #include "chart/schematic.h"
 #include "core/function_keys.h"
 #include "core/panel.h"
+#include "core/panel_layout.h"
 #include "network/engine.h"
 #include "text/number_format.h"
 #include "text/si_prefix.h"
@@ -28,9 +29,9 @@ bool isOneKeyOf(const std::string& key, std::string_view keys) {
 
 // A label on row 22 and the field at row 23, column 63, behind a blank at column 62.
 std::string promptedText(Program& p, const std::string& label, std::string_view alsoAccepted = {}) {
-    printAt(p, 22, 60, label);
-    printAt(p, 23, 62, " ");
-    return inputField(p, 23, 63, alsoAccepted).text;
+    printAt(p, kTitleRow, kPanelColumn, label);
+    printAt(p, kEntryRow, kEditorPromptColumn, " ");
+    return inputField(p, kEntryRow, kEditorFieldColumn, alsoAccepted).text;
 }
 
 // The power of ten of the unit an element's value is typed in.
@@ -70,11 +71,12 @@ std::string lineDialog(Program& p) {
     p.screen.fillBox(7, kBandTop, 463, kBandBottom, 0);
     p.screen.box(8, 118, 462, 231, 14);
     for (int k = 0; k <= 4; ++k) drawLineSymbol(p, k, kFirstSymbolLeft + kSymbolSpacing * k, kSymbolTop);
-    printAt(p, 16, 7, "0          1           2           3          4");
+    printAt(p, kConnectionLegendRow, kConnectionLegendColumn,
+            "0          1           2           3          4");
     std::string key;
     for (;;) {
-        printAt(p, 23, 62, "Conn.(0 1 2 3 4)  ");
-        key = shownKey(p, 23, 78);
+        printAt(p, kEntryRow, kEditorPromptColumn, "Conn.(0 1 2 3 4)  ");
+        key = shownKey(p, kEntryRow, kLineConnectionKeyColumn);
         if (isOneKeyOf(key, "01234")) break;
         p.platform.beep();
     }
@@ -100,12 +102,12 @@ void refuse(Program& p) {
 void editElement(Program& p) {
     auto& s = p.state;
     auto& t = s.editorTexts;
-    if (s.gammaTable[0][2] == 0) {
+    if (!nodeDrawn(s, 0)) {
         refuse(p);
         return;
     }
     // A selection outside the network is no selection: then the element is appended.
-    const bool rewrite = s.selectedRow < kStartRow && isElementRow(s, s.selectedRow);
+    const bool rewrite = s.selectedRow < kNoSelectionRow && isElementRow(s, s.selectedRow);
     if (!rewrite && s.elementCount >= kMaxElements) {
         refuse(p);
         return;
@@ -114,8 +116,8 @@ void editElement(Program& p) {
     savePanelBlock(p);
     if (s.elementCount >= 1) s.panelSaved = 1;
     clearPromptRows(p);
-    printAt(p, 22, 60, "Comp.type(Z-L-C-T-M)");
-    const std::string kindKey = shownKey(p, 22, 80);
+    printAt(p, kTitleRow, kPanelColumn, "Comp.type(Z-L-C-T-M)");
+    const std::string kindKey = shownKey(p, kTitleRow, kKindKeyColumn);
     if (!isOneKeyOf(kindKey, "ZLCTM")) {
         p.platform.beep();
         endEditor(p);
@@ -128,7 +130,7 @@ void editElement(Program& p) {
     t.valueText = promptedText(p, s.messages.msgValuePrompt, kSiPrefixCharacters);
     if (t.valueText.empty()) {
         clearPromptRows(p);
-        printAt(p, 23, 62, std::string(19, ' '));
+        printAt(p, kEntryRow, kEditorPromptColumn, std::string(kPanelTextWidth, ' '));
         endEditor(p);
         return;
     }
@@ -147,8 +149,8 @@ void editElement(Program& p) {
             t.ztxText = promptedText(p, s.messages.msgReactancePrompt, kSiPrefixCharacters);  // empty: 0
             clearPromptRows(p);
         }
-        printAt(p, 22, 60, "Conn. (Ser.-Para)");
-        const std::string key = shownKey(p, 22, 77);
+        printAt(p, kTitleRow, kPanelColumn, "Conn. (Ser.-Para)");
+        const std::string key = shownKey(p, kTitleRow, kConnectionKeyColumn);
         if (isOneKeyOf(key, "SP")) {
             clearPromptRows(p);
             t.connectionText = key;
@@ -178,14 +180,14 @@ void editElement(Program& p) {
 void selectNextElement(Program& p) {
     auto& s = p.state;
     blankStatusCell(p);
-    printAt(p, s.selectedRow + 12, 80, " ");
+    printAt(p, listRow(s.selectedRow), kSelectionColumn, " ");
     int next = s.selectedRow + 1;
-    if (next > kStartRow) next = 1;
-    if (!isElementRow(s, next)) next = kStartRow;
+    if (next > kNoSelectionRow) next = 1;
+    if (!isElementRow(s, next)) next = kNoSelectionRow;
     s.selectedRow = next;
-    if (next == kStartRow) refreshCursorReadout(p);
-    printAt(p, next + 12, 80, "*");
-    if (next == kStartRow) {
+    if (next == kNoSelectionRow) refreshCursorReadout(p);
+    printAt(p, listRow(next), kSelectionColumn, "*");
+    if (next == kNoSelectionRow) {
         s.elementSelected = 0;
     } else {
         showNodeReadout(p, next);
@@ -197,14 +199,14 @@ void selectNextElement(Program& p) {
 void deleteSelectedElement(Program& p) {
     auto& s = p.state;
     const int gone = s.selectedRow;
-    if (gone == kStartRow || !isElementRow(s, gone)) {
+    if (gone == kNoSelectionRow || !isElementRow(s, gone)) {
         refuse(p);
         return;
     }
     const int count = s.elementCount;
     // Node 1 stops being drawn when the first element goes; the engine then no longer knows of the
     // end marker, so it is taken off here.
-    if (gone == 1 && s.gammaTable[1][2] == 1) toggleEndMarker(p);
+    if (gone == 1 && nodeDrawn(s, 1)) toggleEndMarker(p);
     eraseArcs(p, gone, count);
     for (int i = gone; i < count; ++i) {
         const auto row = static_cast<std::size_t>(i);
@@ -222,11 +224,12 @@ void deleteSelectedElement(Program& p) {
         if (i < count) {
             showElementRow(p, i);
         } else {
-            printAt(p, i + 12, 60, std::string(13, ' '));
+            printAt(p, listRow(i), kPanelColumn, std::string(kListRowWidth, ' '));
         }
-        setColour(p, 12);
-        printAt(p, i + 12, 78, s.autotuneExcluded[static_cast<std::size_t>(i)] == 1 ? "X" : " ");
-        setColour(p, 15);
+        setColour(p, kNoticeColour);
+        printAt(p, listRow(i), kExclusionColumn,
+                s.autotuneExcluded[static_cast<std::size_t>(i)] == 1 ? "X" : " ");
+        setColour(p, kTextColour);
     }
     if (s.elementCount >= 1) {
         // From the element that took the place (or the new last one), so the end marker moves too.
@@ -241,7 +244,7 @@ void deleteSelectedElement(Program& p) {
         s.staleFrom = 0;
     }
     // Nothing is selected: the marker goes to the start row and the readout follows the cursor.
-    printAt(p, gone + 12, 80, " ");
+    printAt(p, listRow(gone), kSelectionColumn, " ");
     s.selectedRow = kMaxElements;
     selectNextElement(p);
 }
@@ -253,14 +256,15 @@ void showElementParameters(Program& p) {
     setChartViewport(p);
     s.elementBoxSave = p.screen.capture(5, 291, 385, 322);
     p.screen.box(5, 291, 385, 322, 14);
-    setColour(p, 15);
-    printAt(p, 22, 2, "elem   val        \xE0          v        Zt/X");
-    printAt(p, 23, 2, " " + codeCharacter(e.kind));
-    printAt(p, 23, 5, parameterBoxNumber(e.value));
-    if (e.kind == kKindLine || e.kind == kKindImpedance) printAt(p, 23, 38, parameterBoxNumber(e.ztx));
+    setColour(p, kTextColour);
+    printAt(p, kParameterHeadRow, kParameterKindColumn, "elem   val        \xE0          v        Zt/X");
+    printAt(p, kParameterValueRow, kParameterKindColumn, " " + codeCharacter(e.kind));
+    printAt(p, kParameterValueRow, kParameterValueColumn, parameterBoxNumber(e.value));
+    if (e.kind == kKindLine || e.kind == kKindImpedance)
+        printAt(p, kParameterValueRow, kParameterZtxColumn, parameterBoxNumber(e.ztx));
     if (e.kind == kKindLine) {
-        printAt(p, 23, 16, parameterBoxNumber(e.attenuation));
-        printAt(p, 23, 27, parameterBoxNumber(e.speedFactor));
+        printAt(p, kParameterValueRow, kParameterLossColumn, parameterBoxNumber(e.attenuation));
+        printAt(p, kParameterValueRow, kParameterSpeedColumn, parameterBoxNumber(e.speedFactor));
     }
     p.platform.readKey();
     p.screen.put(5, 291, s.elementBoxSave, PutMode::overwrite);

@@ -57,13 +57,12 @@ void eraseArcs(Program& p, int from, int to) {
     auto& s = p.state;
     const int drawn = wholePointsPerArc(s.drawnPointsPerArc);
     for (int i = std::max(from, 1); i <= std::min(to, kMaxElements); ++i) {
-        auto& node = s.gammaTable[static_cast<std::size_t>(i)];
-        if (node[2] == 0) continue;
+        if (!nodeDrawn(s, i)) continue;
         const auto& store = s.arcPointStore[static_cast<std::size_t>(i)];
         for (int k = 1; k <= drawn; ++k)
             toggleStoredPoint(p, store[static_cast<std::size_t>(2 * k)],
                               store[static_cast<std::size_t>(2 * k + 1)]);
-        node[2] = 0;
+        setNodeDrawn(s, i, false);
     }
 }
 
@@ -96,7 +95,7 @@ bool samePixel(ChartPoint a, ChartPoint b) {
 template <typename Output>
 void drawNetwork(Program& p, Output output) {
     auto& s = p.state;
-    const bool markerShown = s.gammaTable[1][2] == 1;
+    const bool markerShown = nodeDrawn(s, 1);
     const double oldEndX = s.endPointX, oldEndY = s.endPointY;
     if (s.forceFullCompute == 1) s.computeFrom = 1;
 
@@ -111,8 +110,8 @@ void drawNetwork(Program& p, Output output) {
         auto& node = s.gammaTable[static_cast<std::size_t>(i)];
         auto& store = s.arcPointStore[static_cast<std::size_t>(i)];
         int erase = 0;  // old points still to erase
-        if (node[2] == 0) {
-            node[2] = 1;
+        if (!nodeDrawn(s, i)) {
+            setNodeDrawn(s, i, true);
         } else {
             erase = wholePointsPerArc(s.drawnPointsPerArc);
             if (i == s.computeTo) s.drawnPointsPerArc = s.pointsPerArc;
@@ -150,7 +149,7 @@ void drawNetwork(Program& p, Output output) {
     const double qMean = s.computeTo > 0 ? qSum / s.computeTo : 0;
     s.qPenalty = qMax + qMean / 3;
 
-    const bool markerDrawn = s.gammaTable[1][2] != 0;
+    const bool markerDrawn = nodeDrawn(s, 1);
     if (markerShown && markerDrawn &&
         markerPixels(oldEndX, oldEndY) == markerPixels(s.endPointX, s.endPointY)) {
         // The marker stays where it is.
