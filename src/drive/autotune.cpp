@@ -7,6 +7,7 @@
 #include "chart/element_rows.h"
 #include "core/function_keys.h"
 #include "core/panel.h"
+#include "core/panel_layout.h"
 #include "drive/tuning.h"
 #include "network/engine.h"
 #include "platform/keys.h"
@@ -24,7 +25,6 @@ constexpr int kFinePass = 6;
 constexpr int kFineStep = 10;
 // With this few tunable elements there is no freedom left to trade for a lower Q.
 constexpr int kMostTunableWithoutWeight = 2;
-
 
 // A full computation of the network, and its cost against the current readout Γ (a selection made
 // with F6 during the run moves the target until the next step cancels it).
@@ -64,9 +64,9 @@ void autotune(Program& p) {
     refreshCursorReadout(p);
     savePanelBlock(p);
     clearPromptRows(p);
-    printAt(p, 24, kPanelColumn, s.messages.msgPressEscToQuit);
-    printAt(p, 23, kPanelColumn, std::string(kPanelTextWidth, ' '));
-    printAt(p, 22, kPanelColumn, s.messages.msgAutotuning);
+    printAt(p, kEscapeHintRow, kPanelColumn, s.messages.msgPressEscToQuit);
+    printAt(p, kEntryRow, kPanelColumn, std::string(kPanelTextWidth, ' '));
+    printAt(p, kTitleRow, kPanelColumn, s.messages.msgAutotuning);
     s.pointsPerArc = 1;
 
     bool stopped = false;
@@ -96,7 +96,7 @@ void autotune(Program& p) {
     s.computeFrom = 1;
     s.pointsPerArc = s.configuredPointsPerArc;
     s.tuningStep = s.savedTuningStep;
-    printAt(p, 24, kPanelColumn, std::string(kPanelTextWidth, ' '));
+    printAt(p, kEscapeHintRow, kPanelColumn, std::string(kPanelTextWidth, ' '));
     restorePanelBlock(p);
     // The last step may have changed a value after the last computation: the network and the panel
     // show the tuned design.

@@ -8,6 +8,7 @@
 #include "chart/element_rows.h"
 #include "core/function_keys.h"
 #include "core/panel.h"
+#include "core/panel_layout.h"
 #include "drive/start_impedance.h"
 #include "network/engine.h"
 #include "platform/keys.h"
@@ -21,13 +22,14 @@ namespace {
 
 void askWorkingFrequency(Program& p) {
     blankStatusCell(p);
-    printAt(p, 2, 60, std::string(19, ' '));
-    printAt(p, 2, 60, "f0(MHz)=");
-    p.state.workingFrequency = inputField(p, 2, 68).value;
+    printAt(p, kFrequencyRow, kPanelColumn, std::string(kPanelTextWidth, ' '));
+    printAt(p, kFrequencyRow, kPanelColumn, "f0(MHz)=");
+    p.state.workingFrequency = inputField(p, kFrequencyRow, kFieldAfter8Column).value;
 }
 
 void printWorkingFrequency(Program& p) {
-    printAt(p, 2, 60, formatInField("#######.####", p.state.workingFrequency, 12) + " MHz");
+    printAt(p, kFrequencyRow, kPanelColumn,
+            formatInField("#######.####", p.state.workingFrequency, 12) + " MHz");
 }
 
 void stepWorkingFrequency(Program& p, double direction) {
@@ -45,7 +47,7 @@ void stepWorkingFrequency(Program& p, double direction) {
 // Appends a pixel to the marked-point list and shows the count; false when the list is full.
 bool recordMarkedPoint(Program& p, int xPx, int yPx) {
     if (!appendMarkedPoint(p, xPx, yPx)) return false;
-    printAt(p, 23, 67, printedNumber(p.state.markedCount));
+    printAt(p, kEntryRow, kSweepMarkedColumn, printedNumber(p.state.markedCount));
     return true;
 }
 
@@ -64,10 +66,10 @@ void markCross(Program& p, int xPx, int yPx) {
 }
 
 double askSweepValue(Program& p, const std::string& label, const char* prefix) {
-    printAt(p, 22, 60, label);
-    printAt(p, 23, 60, std::string(19, ' '));
-    printAt(p, 23, 60, prefix);
-    return inputField(p, 23, 62).value;
+    printAt(p, kTitleRow, kPanelColumn, label);
+    printAt(p, kEntryRow, kPanelColumn, std::string(kPanelTextWidth, ' '));
+    printAt(p, kEntryRow, kPanelColumn, prefix);
+    return inputField(p, kEntryRow, kFieldAfter2Column).value;
 }
 
 }  // namespace
@@ -79,9 +81,9 @@ void applyWorkingFrequency(Program& p) {
         askWorkingFrequency(p);
         asked = true;
     }
-    if (s.startImpedanceMode >= 2 && s.startImpedanceMode <= 5) {
+    if (s.startImpedanceMode >= kStartSeriesCapacitance && s.startImpedanceMode <= kStartParallelInductance) {
         startFromEntryValues(p);
-    } else if (s.startImpedanceMode == 6) {
+    } else if (s.startImpedanceMode == kStartFromTable) {
         startFromTable(p);
     } else {
         // The start does not depend on f0; the elements do.
@@ -133,9 +135,9 @@ void frequencySweep(Program& p) {
     int stepsPerMarker = roundHalfEven(askSweepValue(p, s.messages.msgStepsPerMarker, "N="));
     if (stepsPerMarker < 1) stepsPerMarker = 1;
 
-    printAt(p, 23, 60, "     K=            ");
-    printAt(p, 22, 60, "      Sweep        ");
-    printAt(p, 24, 60, s.messages.msgPressEscToQuit);
+    printAt(p, kEntryRow, kPanelColumn, "     K=            ");
+    printAt(p, kTitleRow, kPanelColumn, "      Sweep        ");
+    printAt(p, kEscapeHintRow, kPanelColumn, s.messages.msgPressEscToQuit);
     s.markedCount = 0;
     toggleCursorPixel(p);
 
@@ -168,7 +170,7 @@ void frequencySweep(Program& p) {
         s.workingFrequency = s.workingFrequency + incrementMhz;
     }
 
-    printAt(p, 24, 60, std::string(19, ' '));
+    printAt(p, kEscapeHintRow, kPanelColumn, std::string(kPanelTextWidth, ' '));
     toggleCursorPixel(p);
     restorePanelBlock(p);
     s.pointsPerArc = s.configuredPointsPerArc;
@@ -184,10 +186,10 @@ void setPointsPerArc(Program& p) {
     savePanelBlock(p);
     for (;;) {
         clearPromptRows(p);
-        printAt(p, 22, 60, s.messages.msgPointsPerArc);
-        printAt(p, 23, 60, std::string(19, ' '));
-        printAt(p, 23, 60, "P=");
-        const double points = inputField(p, 23, 62).value;
+        printAt(p, kTitleRow, kPanelColumn, s.messages.msgPointsPerArc);
+        printAt(p, kEntryRow, kPanelColumn, std::string(kPanelTextWidth, ' '));
+        printAt(p, kEntryRow, kPanelColumn, "P=");
+        const double points = inputField(p, kEntryRow, kFieldAfter2Column).value;
         if (points == 0) break;
         if (!(points >= 1 && points <= 100)) continue;
         s.configuredPointsPerArc = points;

@@ -5,6 +5,7 @@
 #include "chart/cursor_readout.h"
 #include "core/function_keys.h"
 #include "core/panel.h"
+#include "core/panel_layout.h"
 #include "network/element_editor.h"
 #include "network/engine.h"
 
@@ -13,9 +14,9 @@ namespace vdx {
 void enterReferenceImpedance(Program& p) {
     do {
         blankStatusCell(p);
-        printAt(p, 1, 65, std::string(14, ' '));
-        printAt(p, 1, 65, "Z0=");
-        p.state.referenceImpedance = inputField(p, 1, 68).value;
+        printAt(p, kReferenceRow, kReferenceLabelColumn, std::string(kReferenceLabelWidth, ' '));
+        printAt(p, kReferenceRow, kReferenceLabelColumn, "Z0=");
+        p.state.referenceImpedance = inputField(p, kReferenceRow, kFieldAfter8Column).value;
     } while (p.state.referenceImpedance == 0);
     refreshCursorReadout(p);
     if (p.state.elementCount > 0) {
@@ -23,8 +24,8 @@ void enterReferenceImpedance(Program& p) {
         computeNetwork(p);
     }
     if (p.state.elementSelected == 1) {
-        printAt(p, p.state.selectedRow + 12, 80, " ");
-        p.state.selectedRow = 8;
+        printAt(p, listRow(p.state.selectedRow), kSelectionColumn, " ");
+        p.state.selectedRow = kMaxElements;
         selectNextElement(p);
     }
     serviceEvents(p);

@@ -10,6 +10,7 @@
 #include "chart/element_rows.h"
 #include "core/function_keys.h"
 #include "core/panel.h"
+#include "core/panel_layout.h"
 #include "files/load_file.h"
 #include "files/start_values.h"
 #include "network/engine.h"
@@ -38,8 +39,18 @@ struct ComponentEntry {
     bool admittance;
 };
 
-constexpr ComponentEntry kImpedanceEntry{"  R=", "  R= ", "X)ohm  C)pF  L)uH", "XCL", {1, 2, 3}, false};
-constexpr ComponentEntry kAdmittanceEntry{"  G=", "  G= ", "B)Sie. C)pF  L)uH", "BCL", {1, 4, 5}, true};
+constexpr ComponentEntry kImpedanceEntry{"  R=",
+                                         "  R= ",
+                                         "X)ohm  C)pF  L)uH",
+                                         "XCL",
+                                         {kStartFixed, kStartSeriesCapacitance, kStartSeriesInductance},
+                                         false};
+constexpr ComponentEntry kAdmittanceEntry{"  G=",
+                                          "  G= ",
+                                          "B)Sie. C)pF  L)uH",
+                                          "BCL",
+                                          {kStartFixed, kStartParallelCapacitance, kStartParallelInductance},
+                                          true};
 
 // z = -1 has no reflection coefficient; the conversions stand in 1e23 for it, which no chart shows.
 bool isPole(Gamma g) {
@@ -53,8 +64,8 @@ void setCurrentGamma(Program& p, Gamma g) {
 // Step one of every new start: the first one defines the start point, a later one erases the old marker.
 void releaseOldMarker(Program& p) {
     auto& s = p.state;
-    if (s.gammaTable[0][2] == 0) {
-        s.gammaTable[0][2] = 1;
+    if (!nodeDrawn(s, 0)) {
+        setNodeDrawn(s, 0, true);
     } else {
         xorSprite(p, s.startMarkerBox, s.arcPointStore[0][0] - 1, s.arcPointStore[0][1] - 1);
     }
@@ -69,27 +80,27 @@ void recomputeWholeNetwork(Program& p) {
 void reflectionEntry(Program& p) {
     auto& s = p.state;
     clearPromptRows(p);
-    printAt(p, 22, 60, s.messages.msgReflectionTitle);
+    printAt(p, kTitleRow, kPanelColumn, s.messages.msgReflectionTitle);
     p.platform.sleepFor(1);
     double magnitude = 0, angleDeg = 0;
     for (;;) {
         clearPromptRows(p);
-        printAt(p, 22, 60, "|r|=");
-        magnitude = inputField(p, 22, 64).value;
-        printAt(p, 23, 60, "phi=");
-        angleDeg = inputField(p, 23, 64).value;
+        printAt(p, kTitleRow, kPanelColumn, "|r|=");
+        magnitude = inputField(p, kTitleRow, kFieldAfter4Column).value;
+        printAt(p, kEntryRow, kPanelColumn, "phi=");
+        angleDeg = inputField(p, kEntryRow, kFieldAfter4Column).value;
         if (magnitude >= 0 && magnitude < kMaxMagnitude) break;
         p.platform.beep();
     }
     auto& e = s.startEntry;
     e.polarMagnitude = magnitude;
     e.polarAngleDeg = angleDeg;
-    printAt(p, 22, 60, "|r|= " + formatInField(kEntryFormat, magnitude, kPanelValueWidth));
-    printAt(p, 23, 60,
+    printAt(p, kTitleRow, kPanelColumn, "|r|= " + formatInField(kEntryFormat, magnitude, kPanelValueWidth));
+    printAt(p, kEntryRow, kPanelColumn,
             "phi= " + formatInField(kAngleFormat, shownPhase(kAngleFormat, angleDeg), kPanelValueWidth));
     const double angleRad = angleDeg / kDegreesPerRadian;
     setCurrentGamma(p, Gamma{magnitude * std::cos(angleRad), magnitude * std::sin(angleRad)});
-    s.startImpedanceMode = 0;
+    s.startImpedanceMode = kStartReflection;
     e.menuLetter = 'C';
 }
 
@@ -97,19 +108,19 @@ void componentEntry(Program& p, const ComponentEntry& entry, char menuLetter) {
     auto& s = p.state;
     for (;;) {
         clearPromptRows(p);
-        printAt(p, 22, 60, entry.firstPrompt);
-        const double first = inputField(p, 22, 64).value;
-        printAt(p, 23, 60, entry.unitMenu);
+        printAt(p, kTitleRow, kPanelColumn, entry.firstPrompt);
+        const double first = inputField(p, kTitleRow, kFieldAfter4Column).value;
+        printAt(p, kEntryRow, kPanelColumn, entry.unitMenu);
         const std::string key = p.platform.readKey();
-        printAt(p, 23, 60, std::string(20, ' '));
+        printAt(p, kEntryRow, kPanelColumn, std::string(20, ' '));
         const std::size_t unit = key.size() == 1 ? entry.unitKeys.find(key[0]) : std::string_view::npos;
         if (unit == std::string_view::npos) {
             p.platform.beep();
             continue;
         }
         const char unitLetter = key[0];
-        printAt(p, 23, 60, std::string("  ") + unitLetter + "=");
-        const double second = inputField(p, 23, 64).value;
+        printAt(p, kEntryRow, kPanelColumn, std::string("  ") + unitLetter + "=");
+        const double second = inputField(p, kEntryRow, kFieldAfter4Column).value;
 
         const double f0 = s.workingFrequency, z0 = s.referenceImpedance;
         const double derived = entry.admittance ? parallelSusceptance(unitLetter, second, f0)
@@ -130,9 +141,9 @@ void componentEntry(Program& p, const ComponentEntry& entry, char menuLetter) {
         s.startImpedanceMode = entry.modes[unit];
         if (!entry.admittance && unitLetter != 'X') e.derivedReactance = derived;
         printAt(
-            p, 23, 60,
+            p, kEntryRow, kPanelColumn,
             std::string("  ") + unitLetter + "= " + formatInField(kEntryFormat, second, kPanelValueWidth));
-        printAt(p, 22, 60,
+        printAt(p, kTitleRow, kPanelColumn,
                 std::string(entry.firstLabel) + formatInField(kEntryFormat, first, kPanelValueWidth));
         setCurrentGamma(p, g);
         return;
@@ -143,8 +154,8 @@ void fileEntry(Program& p) {
     auto& s = p.state;
     for (;;) {
         clearPromptRows(p);
-        printAt(p, 23, 61, "File=");
-        const InputResult number = inputField(p, 23, 67);
+        printAt(p, kEntryRow, kFileLabelColumn, "File=");
+        const InputResult number = inputField(p, kEntryRow, kFileFieldColumn);
         if (number.value == 0) {
             restorePanelBlock(p);
             return;
@@ -159,14 +170,14 @@ void fileEntry(Program& p) {
             read = readLoadFile(e, name + ".s1p");
             if (!read.ok() && !wasNotOpened(read)) {
                 p.platform.beep();
-                printAt(p, 22, 60, s.messages.msgBadFile);
+                printAt(p, kTitleRow, kPanelColumn, s.messages.msgBadFile);
                 p.platform.sleepFor(3);
                 continue;
             }
         }
         if (wasNotOpened(read)) {
             p.platform.beep();
-            printAt(p, 22, 60, s.messages.msgFileNotFound);
+            printAt(p, kTitleRow, kPanelColumn, s.messages.msgFileNotFound);
             p.platform.sleepFor(3);
             continue;
         }
@@ -176,7 +187,7 @@ void fileEntry(Program& p) {
             continue;
         }
         e.menuLetter = 'F';
-        s.startImpedanceMode = 6;
+        s.startImpedanceMode = kStartFromTable;
         startFromTable(p);
         return;
     }
@@ -217,13 +228,14 @@ void setStartFromCursor(Program& p) {
     computeReadoutFor(p, s.readout.gamma);
     clearPromptRows(p);
     constexpr const char* kStartAngleFormat = "+###.####";
-    printAt(p, 22, 60, "|r|= " + formatInField("+#.######^^^^", s.readout.absGamma, kPanelValueWidth));
-    printAt(p, 23, 60,
+    printAt(p, kTitleRow, kPanelColumn,
+            "|r|= " + formatInField("+#.######^^^^", s.readout.absGamma, kPanelValueWidth));
+    printAt(p, kEntryRow, kPanelColumn,
             "phi= " + formatInField(kStartAngleFormat, shownPhase(kStartAngleFormat, s.readout.phiDeg),
                                     kPanelValueWidth));
     s.startEntry.polarMagnitude = s.readout.absGamma;
     s.startEntry.polarAngleDeg = s.readout.phiDeg;
-    s.startImpedanceMode = 0;
+    s.startImpedanceMode = kStartReflection;
     serviceEvents(p);
 }
 
@@ -234,9 +246,9 @@ void enterStartImpedance(Program& p) {
     for (;;) {
         blankStatusCell(p);
         clearPromptRows(p);
-        printAt(p, 22, 60, s.messages.msgStartSourceMenu);
+        printAt(p, kTitleRow, kPanelColumn, s.messages.msgStartSourceMenu);
         const std::string key = p.platform.readKey();
-        printAt(p, 23, 60, "     ->" + key);
+        printAt(p, kEntryRow, kPanelColumn, "     ->" + key);
         p.platform.sleepFor(1);
         if (key == "C") {
             reflectionEntry(p);
@@ -273,8 +285,9 @@ void startFromEntryValues(Program& p) {
     auto& s = p.state;
     auto& e = s.startEntry;
     const int mode = s.startImpedanceMode;
-    if (mode < 2 || mode > 5) return;
-    if (mode <= 3) e.derivedReactance = seriesReactance(e.unitLetter, e.secondValue, s.workingFrequency);
+    if (mode < kStartSeriesCapacitance || mode > kStartParallelInductance) return;
+    if (mode <= kStartSeriesInductance)
+        e.derivedReactance = seriesReactance(e.unitLetter, e.secondValue, s.workingFrequency);
     setCurrentGamma(p, startGammaAt(s, s.workingFrequency));
     applyStartPoint(p);
 }

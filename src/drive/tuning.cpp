@@ -5,6 +5,7 @@
 #include "chart/element_rows.h"
 #include "core/function_keys.h"
 #include "core/panel.h"
+#include "core/panel_layout.h"
 #include "drive/frequency.h"
 #include "network/element_editor.h"
 
@@ -30,8 +31,8 @@ void tuneElement(Program& p, int i, Field field, double direction) {
     if (s.elementSelected == 1) {
         // Tuning takes the readout back from the selected element: F6 from the last row ends on
         // the start/cursor row.
-        printAt(p, s.selectedRow + 12, 80, " ");
-        s.selectedRow = 8;
+        printAt(p, listRow(s.selectedRow), kSelectionColumn, " ");
+        s.selectedRow = kMaxElements;
         selectNextElement(p);
     }
     Element& e = s.elementTable[static_cast<std::size_t>(i)];
@@ -85,14 +86,14 @@ void changeTuningStep(Program& p) {
 
 void toggleAutotuneExclusion(Program& p) {
     auto& s = p.state;
-    if (s.selectedRow == kStartRow || s.selectedRow < 1 || s.selectedRow > kMaxElements) return;
-    const int row = s.selectedRow + 12;
-    printAt(p, row, 78, " ");
-    setColour(p, 12);
+    if (s.selectedRow == kNoSelectionRow || s.selectedRow < 1 || s.selectedRow > kMaxElements) return;
+    const int row = listRow(s.selectedRow);
+    printAt(p, row, kExclusionColumn, " ");
+    setColour(p, kNoticeColour);
     int& excluded = s.autotuneExcluded[static_cast<std::size_t>(s.selectedRow)];
     excluded = excluded == 0 ? 1 : 0;
-    printAt(p, row, 78, excluded == 1 ? "X" : " ");
-    setColour(p, 15);
+    printAt(p, row, kExclusionColumn, excluded == 1 ? "X" : " ");
+    setColour(p, kTextColour);
     s.excludedCount = 0;
     for (int e = 1; e <= kMaxElements; ++e)
         s.excludedCount += s.autotuneExcluded[static_cast<std::size_t>(e)];

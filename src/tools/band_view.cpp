@@ -8,6 +8,7 @@
 
 #include "chart/band_plot.h"
 #include "core/panel.h"
+#include "core/panel_layout.h"
 #include "files/hardcopy.h"
 #include "network/band_response.h"
 #include "text/number_format.h"
@@ -39,14 +40,14 @@ Band askBand(Program& p) {
     const double f0 = p.state.workingFrequency;
     for (;;) {
         clearPromptRows(p);
-        printAt(p, 22, 60, "f1(MHz)=");
+        printAt(p, kTitleRow, kPanelColumn, "f1(MHz)=");
         Band b;
-        b.f1Mhz = inputField(p, 22, 68).value;
+        b.f1Mhz = inputField(p, kTitleRow, kFieldAfter8Column).value;
         if (b.f1Mhz == 0) {
             b = Band{f0 / 2, 3 * f0 / 2};
         } else {
-            printAt(p, 23, 60, "f2(MHz)=");
-            b.f2Mhz = inputField(p, 23, 68).value;
+            printAt(p, kEntryRow, kPanelColumn, "f2(MHz)=");
+            b.f2Mhz = inputField(p, kEntryRow, kFieldAfter8Column).value;
         }
         if (usableBand(b)) return b;
         p.platform.beep();
@@ -110,7 +111,7 @@ void drawCurve(Program& p, const std::array<double, kBandColumns>& lossDb) {
 
 void bandViewCommand(Program& p) {
     auto& s = p.state;
-    if (s.gammaTable[0][2] == 0) {
+    if (!nodeDrawn(s, 0)) {
         p.platform.beep();
         return;
     }
@@ -137,8 +138,8 @@ void bandViewCommand(Program& p) {
     drawCurve(p, lossDb);
 
     clearPromptRows(p);
-    printAt(p, 22, 60, bandPeakText(lossDb[static_cast<std::size_t>(summary.bestColumn)]));
-    printAt(p, 23, 60,
+    printAt(p, kTitleRow, kPanelColumn, bandPeakText(lossDb[static_cast<std::size_t>(summary.bestColumn)]));
+    printAt(p, kEntryRow, kPanelColumn,
             bandRangeText(summary.matched, freqsMhz[static_cast<std::size_t>(summary.runFirst)],
                           freqsMhz[static_cast<std::size_t>(summary.runLast)]));
 

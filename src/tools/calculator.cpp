@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "core/panel.h"
+#include "core/panel_layout.h"
 #include "files/hardcopy.h"
 #include "platform/keys.h"
 #include "rf/numbers.h"
@@ -35,6 +36,8 @@ CalculatorOutcome checked(ComplexValue z) {
 // ---- Screen layout: text rows and columns, full-screen pixels.
 
 constexpr int kFirstRow = 10, kOperationRow = 11, kSecondRow = 12;
+// "=" above the result rows, the operation one column left of it.
+constexpr int kEqualsRow1 = 13, kEqualsRow2 = 15, kEqualsColumn = 29, kOperationColumn = 28;
 constexpr int kResultRow = 14, kPolarRow = 16;
 constexpr int kFieldColumn1 = 3, kFieldColumn2 = 33, kLetterColumn = 57;
 constexpr int kUnderlineColour = 12;
@@ -171,9 +174,9 @@ void compute(Program& p) {
 }
 
 void showOperation(Program& p) {
-    printAt(p, kOperationRow, 28, operationText(p.state.calculator.operation));
-    printAt(p, 13, 29, "=");
-    printAt(p, 15, 29, "=");
+    printAt(p, kOperationRow, kOperationColumn, operationText(p.state.calculator.operation));
+    printAt(p, kEqualsRow1, kEqualsColumn, "=");
+    printAt(p, kEqualsRow2, kEqualsColumn, "=");
     compute(p);
 }
 

@@ -9,6 +9,7 @@
 #include "chart/element_rows.h"
 #include "core/function_keys.h"
 #include "core/panel.h"
+#include "core/panel_layout.h"
 #include "drive/frequency.h"
 #include "network/engine.h"
 #include "platform/keys.h"
@@ -34,10 +35,10 @@ const std::string kBlankRow(19, ' ');
 // All but the C tolerance must lie in 0..100 %; a value outside beeps and asks again.
 double askTolerance(Program& p, const std::string& label) {
     for (;;) {
-        printAt(p, 22, 60, label);
-        printAt(p, 23, 60, kBlankRow);
-        printAt(p, 23, 60, std::string(1, kPlusMinus) + "%=" + std::string(16, ' '));
-        const double percent = inputField(p, 23, 63).value;
+        printAt(p, kTitleRow, kPanelColumn, label);
+        printAt(p, kEntryRow, kPanelColumn, kBlankRow);
+        printAt(p, kEntryRow, kPanelColumn, std::string(1, kPlusMinus) + "%=" + std::string(16, ' '));
+        const double percent = inputField(p, kEntryRow, kFieldAfter3Column).value;
         if (percent >= 0 && percent <= 100) return percent / 100;
         p.platform.beep();
     }
@@ -45,10 +46,10 @@ double askTolerance(Program& p, const std::string& label) {
 
 // The C tolerance is taken as typed: above 100 % a capacitance may turn negative.
 double askUncheckedTolerance(Program& p, const std::string& label) {
-    printAt(p, 22, 60, label);
-    printAt(p, 23, 60, kBlankRow);
-    printAt(p, 23, 60, "%=");
-    return inputField(p, 23, 62).value / 100;
+    printAt(p, kTitleRow, kPanelColumn, label);
+    printAt(p, kEntryRow, kPanelColumn, kBlankRow);
+    printAt(p, kEntryRow, kPanelColumn, "%=");
+    return inputField(p, kEntryRow, kFieldAfter2Column).value / 100;
 }
 
 Tolerances askTolerances(Program& p) {
@@ -64,11 +65,11 @@ Tolerances askTolerances(Program& p) {
 }
 
 double askTrialCount(Program& p) {
-    printAt(p, 22, 60, "    MonteCarlo     ");
-    printAt(p, 23, 60, kBlankRow);
-    printAt(p, 23, 60, "N=");
-    printAt(p, 24, 60, p.state.messages.msgPressEscToQuit);
-    double trials = inputField(p, 23, 62).value;
+    printAt(p, kTitleRow, kPanelColumn, "    MonteCarlo     ");
+    printAt(p, kEntryRow, kPanelColumn, kBlankRow);
+    printAt(p, kEntryRow, kPanelColumn, "N=");
+    printAt(p, kEscapeHintRow, kPanelColumn, p.state.messages.msgPressEscToQuit);
+    double trials = inputField(p, kEntryRow, kFieldAfter2Column).value;
     if (trials < 0) {
         p.platform.beep();
         trials = 0;
@@ -196,7 +197,7 @@ void monteCarloRun(Program& p) {
     const Tolerances tolerances = askTolerances(p);
     const double trials = askTrialCount(p);
 
-    printAt(p, 23, 60, "N=       K=        ");
+    printAt(p, kEntryRow, kPanelColumn, "N=       K=        ");
     s.markedCount = 0;
     toggleCursorPixel(p);
 
@@ -211,12 +212,12 @@ void monteCarloRun(Program& p) {
             next = 0;
             draws.drawAhead(s.randomState, drawn);
         }
-        printAt(p, 23, 62, printedNumber(trial));
+        printAt(p, kEntryRow, kMonteCarloTrialColumn, printedNumber(trial));
         if (s.markedCount != shownCount) {
             shownCount = s.markedCount;
             countText = printedNumber(shownCount + 1);
         }
-        printAt(p, 23, 71, countText);
+        printAt(p, kEntryRow, kMonteCarloMarkedColumn, countText);
         const LadderOutputs& ahead = draws.scatter(s, count, next++);
         s.computeFrom = 1;
         s.computeTo = count;
@@ -225,7 +226,7 @@ void monteCarloRun(Program& p) {
         if (p.platform.pollKey() == std::string(1, kKeyEsc)) break;
     }
 
-    printAt(p, 24, 60, kBlankRow);
+    printAt(p, kEscapeHintRow, kPanelColumn, kBlankRow);
     toggleCursorPixel(p);
     restorePanelBlock(p);
     s.pointsPerArc = s.configuredPointsPerArc;
