@@ -186,8 +186,8 @@ Status exportBand(const ExportRequest& request, const std::string& configPath) {
         const Status load = readLoadFile(s.startEntry, loadName);
         if (wasNotOpened(load)) return Status::failure(loadName + ": " + load.message());
         if (!load.ok()) return failureIn(loadName, load.line(), load.message());
-        s.startImpedanceMode = 6;
-    } else if (s.gammaTable[0][2] != 1) {
+        s.startImpedanceMode = kStartFromTable;
+    } else if (!nodeDrawn(s, 0)) {
         return Status::failure(designPath + ": the design has no start impedance; give one with --load");
     }
 

@@ -7,6 +7,7 @@
 #include "core/constants.h"
 #include "core/function_keys.h"
 #include "core/panel.h"
+#include "core/panel_layout.h"
 #include "drive/tuning.h"
 #include "network/element_editor.h"
 #include "network/engine.h"
@@ -16,11 +17,7 @@
 namespace vdx {
 namespace {
 
-constexpr int kStartRow = 9;
-constexpr int kListColumn = 60;
 constexpr double kNoticeSeconds = 2;
-// Row 23 of the panel, columns 60-80, whole-screen pixels.
-constexpr int kNoticeLeft = 472, kNoticeTop = 308, kNoticeRight = 639, kNoticeBottom = 321;
 
 bool elementSelectedInList(const ProgramState& s) {
     return s.selectedRow >= 1 && s.selectedRow <= s.elementCount && s.selectedRow <= kMaxElements;
@@ -101,16 +98,16 @@ void savePictureCommand(Program& p) {
     auto& s = p.state;
     const bool saved = saveWindowPicture(p.screen, ".", p.platform.files()).ok();
     setFullViewport(p);
-    const Image row = p.screen.capture(kNoticeLeft, kNoticeTop, kNoticeRight, kNoticeBottom);
+    const Image row = p.screen.capture(kPanelBlockLeft, kEntryRowTop, kPanelBlockRight, kEntryRowBottom);
     setChartViewport(p);
     if (saved) {
-        printAt(p, 23, kListColumn, s.messages.msgPictureSaved);
+        printAt(p, kEntryRow, kPanelColumn, s.messages.msgPictureSaved);
         p.platform.sleepFor(kNoticeSeconds);
     } else {
         showErrorNotice(p, 23, s.messages.msgSaveFailed, kNoticeSeconds);
     }
     setFullViewport(p);
-    p.screen.put(kNoticeLeft, kNoticeTop, row, PutMode::overwrite);
+    p.screen.put(kPanelBlockLeft, kEntryRowTop, row, PutMode::overwrite);
     setChartViewport(p);
     serviceEvents(p);
 }
@@ -119,12 +116,12 @@ void clickElementList(Program& p, int xPx, int yPx) {
     auto& s = p.state;
     if (xPx < 0 || yPx < 0) return;
     const int row = yPx / kCellHeight + 1, column = xPx / kCellWidth + 1;
-    if (column < kListColumn || row < 13 || row > 21) return;
-    const int target = row == 21 ? kStartRow : row - 12;
-    if (target != kStartRow && target > s.elementCount) return;
+    if (column < kPanelColumn || row < kListFirstRow || row > kStartListRow) return;
+    const int target = row == kStartListRow ? kNoSelectionRow : row - listRow(0);
+    if (target != kNoSelectionRow && target > s.elementCount) return;
     // F6 from the row before the target lands on it.
-    printAt(p, s.selectedRow + 12, 80, " ");
-    s.selectedRow = target == 1 ? kStartRow : target - 1;
+    printAt(p, listRow(s.selectedRow), kSelectionColumn, " ");
+    s.selectedRow = target == 1 ? kNoSelectionRow : target - 1;
     selectNextElement(p);
 }
 

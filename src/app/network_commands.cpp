@@ -9,6 +9,7 @@
 #include "chart/element_rows.h"
 #include "core/function_keys.h"
 #include "core/panel.h"
+#include "core/panel_layout.h"
 #include "drive/frequency.h"
 #include "files/network_file.h"
 #include "platform/file_io.h"
@@ -25,28 +26,15 @@ constexpr int kPromptRightLimit = 68;  // six characters, columns 62 to 67
 // A design file is a few kilobytes; anything past this reads as a file that ends there.
 constexpr std::size_t kMaxFileBytes = 1 << 16;
 
-Image capturePanel(Program& p) {
-    setFullViewport(p);
-    Image block = p.screen.capture(472, 294, 639, 322);
-    setChartViewport(p);
-    return block;
-}
-
-void putPanel(Program& p, const Image& block) {
-    setFullViewport(p);
-    p.screen.put(472, 294, block, PutMode::overwrite);
-    setChartViewport(p);
-}
-
 // The "N=" prompt under a title until a file number comes; false when the user cancels with 0 or
 // an empty entry.
 bool askFileNumber(Program& p, const std::string& title, InputResult& number) {
     for (;;) {
         clearPromptRows(p);
-        printAt(p, 22, 60, title);
-        printAt(p, 23, 60, std::string(19, ' '));
-        printAt(p, 23, 60, "N=");
-        number = inputField(p, 23, 62);
+        printAt(p, kTitleRow, kPanelColumn, title);
+        printAt(p, kEntryRow, kPanelColumn, std::string(kPanelTextWidth, ' '));
+        printAt(p, kEntryRow, kPanelColumn, "N=");
+        number = inputField(p, kEntryRow, kFieldAfter2Column);
         if (number.value == 0) return false;
         if (number.value >= 1 && number.value <= kMaxFileNumber) return true;
     }
@@ -73,42 +61,43 @@ void printStartPanel(Program& p, const NetworkRecord& shown) {
     const auto& s = p.state;
     const auto& e = s.startEntry;
     constexpr const char* kEntryFormat = "+#.####^^^^";
-    if (s.startImpedanceMode == 0) {
-        printAt(p, 22, 60, "|r|= " + formatUsing(kEntryFormat, e.polarMagnitude));
-        printAt(p, 23, 60, "phi= " + formatUsing("+###.##", e.polarAngleDeg));
+    if (s.startImpedanceMode == kStartReflection) {
+        printAt(p, kTitleRow, kPanelColumn, "|r|= " + formatUsing(kEntryFormat, e.polarMagnitude));
+        printAt(p, kEntryRow, kPanelColumn, "phi= " + formatUsing("+###.##", e.polarAngleDeg));
         return;
     }
     if (e.menuLetter != 'I' && e.menuLetter != 'A') return;
     const char letter = e.unitLetter == 0 ? ' ' : e.unitLetter;
-    printAt(p, 22, 60,
+    printAt(p, kTitleRow, kPanelColumn,
             (e.menuLetter == 'I' ? "  R= " : "  G= ") + formatUsing(kEntryFormat, shown.shownFirst));
-    printAt(p, 23, 60, std::string("  ") + letter + "= " + formatUsing(kEntryFormat, shown.shownSecond));
+    printAt(p, kEntryRow, kPanelColumn,
+            std::string("  ") + letter + "= " + formatUsing(kEntryFormat, shown.shownSecond));
 }
 
 void rebuildDisplay(Program& p, const NetworkRecord& shown, int rightLimit) {
     auto& s = p.state;
     s.drawnPointsPerArc = s.pointsPerArc;
     toggleChartGridList(p.screen, s.gridLists[0].data(), s.gridListLengths[0], 0);
-    xorSprite(p, s.labelZ, 398, 18);
+    xorSprite(p, s.labelZ, kLabelZPlace.x, kLabelZPlace.y);
 
     const ChartPoint start = chartFromGamma(Gamma{s.gammaTable[0][0], s.gammaTable[0][1]});
     s.arcPointStore[0][0] = start.x;
     s.arcPointStore[0][1] = start.y;
-    if (s.gammaTable[0][2] == 1) xorSprite(p, s.startMarkerBox, start.x - 1, start.y - 1);
+    if (nodeDrawn(s, 0)) xorSprite(p, s.startMarkerBox, start.x - 1, start.y - 1);
 
-    s.cursorX = 234;
-    s.cursorY = 173;
+    s.cursorX = kChartCentreX;
+    s.cursorY = kChartCentreY;
     showCursorAtStart(p);
-    printAt(p, 1, 60, formatInField("#######.####", s.referenceImpedance, 12) + " Ohm");
-    printAt(p, 2, 60, formatInField("#######.####", s.workingFrequency, 12) + " MHz");
+    printAt(p, kReferenceRow, kPanelColumn, formatInField("#######.####", s.referenceImpedance, 12) + " Ohm");
+    printAt(p, kFrequencyRow, kPanelColumn, formatInField("#######.####", s.workingFrequency, 12) + " MHz");
     for (int i = 1; i <= s.elementCount; ++i) showElementRow(p, i);
 
     setFullViewport(p);
-    p.screen.fillBox(472, 294, 639, 322, 0);
+    p.screen.fillBox(kPanelBlockLeft, kPanelBlockTop, kPanelBlockRight, kPanelBlockBottom, 0);
     setChartViewport(p);
     printStartPanel(p, shown);
     // The start rows are kept as after F9 or "I", so that the element editor puts them back.
-    if (s.gammaTable[0][2] == 1) {
+    if (nodeDrawn(s, 0)) {
         s.panelSaved = 1;
         savePanelBlock(p);
     }
@@ -124,7 +113,7 @@ void saveNetwork(Program& p) {
     auto& s = p.state;
     const int rightLimit = s.inputRightLimit;
     s.inputRightLimit = kPromptRightLimit;
-    const Image panel = capturePanel(p);
+    const Image panel = capturePanelBlock(p);
     InputResult number;
     if (askFileNumber(p, s.messages.msgSaveNet, number)) {
         const std::string path = networkPath(s, number);
@@ -134,7 +123,7 @@ void saveNetwork(Program& p) {
         else
             p.platform.setTitle(designFileName(number.text));
     }
-    putPanel(p, panel);
+    putPanelBlock(p, panel);
     s.inputRightLimit = rightLimit;
     serviceEvents(p);
 }
@@ -146,7 +135,7 @@ void clearExclusions(Program& p) {
     std::fill(s.autotuneExcluded.begin() + 1, s.autotuneExcluded.end(), 0);
     s.excludedCount = 0;
     // The list's exclusion marks go with the flags, even when the load is then cancelled.
-    for (int i = 1; i <= kMaxElements; ++i) printAt(p, i + 12, 78, " ");
+    for (int i = 1; i <= kMaxElements; ++i) printAt(p, listRow(i), kExclusionColumn, " ");
 }
 
 }  // namespace
@@ -163,13 +152,13 @@ void loadNetwork(Program& p) {
     clearExclusions(p);
     const int rightLimit = s.inputRightLimit;
     s.inputRightLimit = kPromptRightLimit;
-    const Image panel = capturePanel(p);
+    const Image panel = capturePanelBlock(p);
     InputResult number;
     if (askFileNumber(p, s.messages.msgLoadNet, number)) {
         const std::optional<std::string> content = readTextFile(networkPath(s, number), kMaxFileBytes);
         if (!content) {
             p.platform.beep();
-            printAt(p, 22, 60, s.messages.msgFileNotFound);
+            printAt(p, kTitleRow, kPanelColumn, s.messages.msgFileNotFound);
             p.platform.sleepFor(3);
         } else if (const NetworkFileRead read = readNetworkFile(*content); read.signatureMatches) {
             s.inputRightLimit = rightLimit;
@@ -179,7 +168,7 @@ void loadNetwork(Program& p) {
             return;
         }
     }
-    putPanel(p, panel);
+    putPanelBlock(p, panel);
     s.inputRightLimit = rightLimit;
     setLayerPalette(p);
     serviceEvents(p);

@@ -11,6 +11,7 @@
 #include "core/function_keys.h"
 #include "core/grid_picture.h"
 #include "core/help.h"
+#include "core/panel_layout.h"
 #include "drive/frequency.h"
 #include "drive/reference_impedance.h"
 #include "files/config_file.h"
@@ -25,29 +26,30 @@ namespace {
 
 Image captureLabel(Program& p, std::string_view text, int colour) {
     setColour(p, colour);
-    printAt(p, 1, 1, text);
+    printAt(p, kLabelPrintRow, kLabelPrintColumn, text);
     return p.screen.capture(0, 1, 15, text.size() == 1 ? 15 : 30);
 }
 
 void captureLabels(Program& p) {
     auto& s = p.state;
-    s.labelZ = captureLabel(p, "Z", 1);
-    s.labelY = captureLabel(p, "Y", 2);
-    s.labelR = captureLabel(p, "R", 4);
-    s.labelQ = captureLabel(p, "Q", 8);
-    s.labelQ05 = captureLabel(p, ".5", 8);
-    s.labelQ1 = captureLabel(p, "1 ", 8);
-    s.labelQ2 = captureLabel(p, "2 ", 8);
-    s.labelQ5 = captureLabel(p, "5 ", 8);
-    setColour(p, 15);
-    printAt(p, 1, 1, "  ");
+    s.labelZ = captureLabel(p, "Z", kLabelZColour);
+    s.labelY = captureLabel(p, "Y", kLabelYColour);
+    s.labelR = captureLabel(p, "R", kLabelRColour);
+    s.labelQ = captureLabel(p, "Q", kLabelQColour);
+    s.labelQ05 = captureLabel(p, ".5", kLabelQColour);
+    s.labelQ1 = captureLabel(p, "1 ", kLabelQColour);
+    s.labelQ2 = captureLabel(p, "2 ", kLabelQColour);
+    s.labelQ5 = captureLabel(p, "5 ", kLabelQColour);
+    setColour(p, kTextColour);
+    printAt(p, kLabelPrintRow, kLabelPrintColumn, "  ");
 }
 
 void chooseLanguage(Program& p) {
     char language = p.state.language;
     if (language != 'i' && language != 'I' && language != 'e' && language != 'E') {
-        printAt(p, 1, 21, kProductName);
-        printAt(p, 15, 14, "Language/Linguaggio   I=Italiano E=English");
+        printAt(p, kLanguageTitleRow, kLanguageTitleColumn, kProductName);
+        printAt(p, kLanguageQuestionRow, kLanguageQuestionColumn,
+                "Language/Linguaggio   I=Italiano E=English");
         for (;;) {
             const std::string key = p.platform.readKey();
             if (key == "i" || key == "I" || key == "e" || key == "E") {
@@ -115,7 +117,7 @@ void resetScreen(Program& p) {
     setFullViewport(p);
     p.screen.selectMode();
     p.screen.clearScreen();
-    p.screen.box(0, 0, kFrameRight, kFrameBottom, 14);
+    p.screen.box(0, 0, kFrameRight, kFrameBottom, kFrameColour);
     setChartViewport(p);
     clearMarkParity(p.state);  // the marks went with the screen
     serviceEvents(p);
@@ -125,10 +127,10 @@ void startProgram(Program& p) {
     auto& s = p.state;
     s.qArcTable = buildQArcTable();
     p.screen.selectMode();
-    setColour(p, 15);
-    printAt(p, 2, 22, kProductName);
+    setColour(p, kTextColour);
+    printAt(p, kStartTitleRow, kStartTitleColumn, kProductName);
     p.screen.clearScreen();
-    setColour(p, 15);
+    setColour(p, kTextColour);
     captureLabels(p);
 
     readConfiguration(s, "vdx.cfg");
@@ -138,14 +140,14 @@ void startProgram(Program& p) {
     s.pointsPerArc = s.configuredPointsPerArc;
     s.drawnPointsPerArc = s.pointsPerArc;
     setFullViewport(p);
-    p.screen.box(0, 0, kFrameRight, kFrameBottom, 14);
+    p.screen.box(0, 0, kFrameRight, kFrameBottom, kFrameColour);
     setChartViewport(p);
     showHelpPage(p);
-    printAt(p, 24, 2, s.messages.msgPleaseWait);
+    printAt(p, kHelpFootRow, kWaitColumn, s.messages.msgPleaseWait);
     loadGridPicture(p);
     s.gridListLengths = kGridListLengths;
     p.platform.beep();
-    printAt(p, 24, 2, s.messages.msgPressKeyToContinue);
+    printAt(p, kHelpFootRow, kWaitColumn, s.messages.msgPressKeyToContinue);
     p.platform.readKey();
 }
 
@@ -158,10 +160,10 @@ void resetNetworkState(ProgramState& s) {
     s.computeTo = 0;
     s.staleFrom = 0;
     s.elementSelected = 0;
-    s.startImpedanceMode = 0;
-    for (auto& node : s.gammaTable) node[2] = 0;
-    s.cursorX = 234;
-    s.cursorY = 173;
+    s.startImpedanceMode = kStartReflection;
+    for (int i = 0; i < static_cast<int>(s.gammaTable.size()); ++i) setNodeDrawn(s, i, false);
+    s.cursorX = kChartCentreX;
+    s.cursorY = kChartCentreY;
 }
 
 void resetDesignScreen(Program& p, const DesignResetHook& afterStep) {
@@ -173,18 +175,18 @@ void resetDesignScreen(Program& p, const DesignResetHook& afterStep) {
     done(DesignResetStep::stateReset);
     resetScreen(p);
     done(DesignResetStep::screenCleared);
-    setColour(p, 14);
-    printAt(p, 12, 60, s.messages.msgTableHeader);
-    setColour(p, 15);
+    setColour(p, kHeaderColour);
+    printAt(p, kTableHeaderRow, kPanelColumn, s.messages.msgTableHeader);
+    setColour(p, kTextColour);
     done(DesignResetStep::tableHeader);
     drawElementListLegend(p);
     done(DesignResetStep::legend);
 }
 
 void showKeyReminder(Program& p) {
-    setColour(p, 14);
-    printAt(p, 25, 61, p.state.messages.msgKeyReminder);
-    setColour(p, 15);
+    setColour(p, kHeaderColour);
+    printAt(p, kStatusRow, kKeyReminderColumn, p.state.messages.msgKeyReminder);
+    setColour(p, kTextColour);
 }
 
 void setLayerPalette(Program& p) {
@@ -209,10 +211,10 @@ void beginNewNetwork(Program& p) {
     makeDotImages(p);
     serviceEvents(p);
     toggleChartGridList(p.screen, s.gridLists[0].data(), s.gridListLengths[0], 0);
-    xorSprite(p, s.labelZ, 398, 18);
+    xorSprite(p, s.labelZ, kLabelZPlace.x, kLabelZPlace.y);
     serviceEvents(p);
-    s.cursorX = 234;
-    s.cursorY = 173;
+    s.cursorX = kChartCentreX;
+    s.cursorY = kChartCentreY;
     showCursorAtStart(p);
     serviceEvents(p);
     installFunctionKeys(p);

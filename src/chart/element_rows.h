@@ -3,11 +3,10 @@
 // which the editor, the tuning keys, the readouts and the start commands all show.
 #include <string>
 
+#include "core/panel_layout.h"
 #include "core/program.h"
 
 namespace vdx {
-
-inline constexpr int kStartRow = 9;  // selectedRow of the start/cursor row: nothing selected
 
 // True when row is one of the network's elements (1..elementCount, at most 8).
 bool isElementRow(const ProgramState& s, int row);
