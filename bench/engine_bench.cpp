@@ -2,6 +2,7 @@
 #include <benchmark/benchmark.h>
 
 #include "app/startup.h"
+#include "bench_keys.h"
 #include "bench_ladder.h"
 #include "core/program.h"
 #include "drive/frequency.h"
@@ -56,10 +57,10 @@ void BM_ComputeNetwork8At1Point(benchmark::State& run) {
 void BM_Sweep5000Steps(benchmark::State& run) {
     for (auto _ : run) {
         run.PauseTiming();
-        vdx::KeyScript script =
-            vdx::parseKeyScript("{burst}100{Enter}149.995{Enter}0.01{Enter}1000{Enter}{/burst}");
+        std::vector<vdx::ScriptStep> steps =
+            benchKeySteps("{burst}100{Enter}149.995{Enter}0.01{Enter}1000{Enter}{/burst}");
         Bench bench(20);
-        vdx::HeadlessPlatform platform(bench.screen, std::move(script.steps));
+        vdx::HeadlessPlatform platform(bench.screen, std::move(steps));
         vdx::Program program(bench.state, platform, bench.screen);
         bench.compute();
         run.ResumeTiming();

@@ -9,6 +9,7 @@
 
 #include "app/commands.h"
 #include "app/startup.h"
+#include "bench_keys.h"
 #include "core/function_keys.h"
 #include "core/program.h"
 #include "drive/autotune.h"
@@ -28,7 +29,7 @@ struct ReferenceNetwork {
     vdx::HeadlessPlatform platform;
     vdx::Program program{state, platform, screen};
 
-    explicit ReferenceNetwork(const std::string& keys) : platform(screen, vdx::parseKeyScript(keys).steps) {
+    explicit ReferenceNetwork(const std::string& keys) : platform(screen, benchKeySteps(keys)) {
         state.messages = vdx::messageTableFor(vdx::Language::english);
         state.language = 'E';
         state.referenceImpedance = 50;

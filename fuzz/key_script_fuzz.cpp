@@ -26,15 +26,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         repeats += count;
     }
     if (repeats > 100000) return 0;
-    const vdx::KeyScript script = vdx::parseKeyScript(source);
-    if (!script.error.empty()) {
-        FUZZ_CHECK(script.steps.empty());
+    const auto script = vdx::parseKeyScript(source);
+    if (!script) {
+        FUZZ_CHECK(!script.message().empty());
         return 0;
     }
-    FUZZ_CHECK(script.steps.size() <= vdx::kMaxScriptKeys + size);
-    const std::string printed = vdx::keyScriptText(script.steps);
-    const vdx::KeyScript again = vdx::parseKeyScript(printed);
-    FUZZ_CHECK(again.error.empty());
-    FUZZ_CHECK(again.steps == script.steps);
+    FUZZ_CHECK(script->size() <= vdx::kMaxScriptKeys + size);
+    const std::string printed = vdx::keyScriptText(*script);
+    const auto again = vdx::parseKeyScript(printed);
+    FUZZ_CHECK(again.ok());
+    FUZZ_CHECK(*again == *script);
     return 0;
 }

@@ -156,10 +156,10 @@ int main(int argc, char** argv) {
                               std::to_string(vdx::kMaxScriptBytes) + " bytes");
         if (read.status != vdx::ReadStatus::ok)
             return usageError("cannot read the key script " + options.keysPath);
-        vdx::KeyScript script = vdx::parseKeyScript(vdx::withoutByteOrderMark(read.bytes));
-        if (!script.error.empty()) return usageError(options.keysPath + ": " + script.error);
-        auto owned =
-            std::make_unique<vdx::HeadlessPlatform>(screen, std::move(script.steps), options.outputs);
+        vdx::Result<std::vector<vdx::ScriptStep>> script =
+            vdx::parseKeyScript(vdx::withoutByteOrderMark(read.bytes));
+        if (!script) return usageError(options.keysPath + ": " + script.message());
+        auto owned = std::make_unique<vdx::HeadlessPlatform>(screen, std::move(*script), options.outputs);
         headless = owned.get();
         platform = std::move(owned);
     } else {

@@ -129,15 +129,13 @@ namespace {
 
 // With countOnly the keys are counted and not kept, so that a script of too many keys is refused
 // before any memory goes to them.
-KeyScript parseSteps(std::string_view source, bool countOnly) {
-    KeyScript script;
+Result<std::vector<ScriptStep>> parseSteps(std::string_view source, bool countOnly) {
+    std::vector<ScriptStep> steps;
     Position at;
     bool inBurst = false;
     Position burstAt;
-    auto fail = [&](Position pos, const std::string& what) {
-        script.steps.clear();
-        script.error = what + " at " + where(pos);
-        return script;
+    auto fail = [](Position pos, const std::string& what) -> Result<std::vector<ScriptStep>> {
+        return Status::failureAtLine(pos.line, what + " at " + where(pos));
     };
     std::size_t keys = 0;
     auto addKey = [&](std::string key) {
@@ -145,7 +143,7 @@ KeyScript parseSteps(std::string_view source, bool countOnly) {
         if (countOnly) return;
         ScriptStep step;
         step.key = std::move(key);
-        script.steps.push_back(std::move(step));
+        steps.push_back(std::move(step));
     };
 
     std::size_t i = 0;
@@ -196,13 +194,13 @@ KeyScript parseSteps(std::string_view source, bool countOnly) {
             ScriptStep step;
             step.kind = ScriptStep::Kind::wait;
             step.seconds = seconds;
-            script.steps.push_back(step);
+            steps.push_back(step);
         } else if (word == "shot" || word == "text") {
             if (argument.empty()) return fail(tokenAt, "{" + word + " FILE} needs a file name");
             ScriptStep step;
             step.kind = word == "shot" ? ScriptStep::Kind::shot : ScriptStep::Kind::text;
             step.path = argument;
-            script.steps.push_back(step);
+            steps.push_back(step);
         } else if (word == "click") {
             // Screen pixels: "{click 234,173}".
             int xPx = 0, yPx = 0;
@@ -238,7 +236,7 @@ KeyScript parseSteps(std::string_view source, bool countOnly) {
             burstAt = tokenAt;
             ScriptStep step;
             step.kind = begin ? ScriptStep::Kind::burstBegin : ScriptStep::Kind::burstEnd;
-            script.steps.push_back(step);
+            steps.push_back(step);
         } else {
             std::string name = body;
             int count = 1;
@@ -259,14 +257,14 @@ KeyScript parseSteps(std::string_view source, bool countOnly) {
         }
     }
     if (inBurst) return fail(burstAt, "{burst} without {/burst}");
-    return script;
+    return steps;
 }
 
 }  // namespace
 
-KeyScript parseKeyScript(std::string_view source) {
-    KeyScript counted = parseSteps(source, true);
-    if (!counted.error.empty()) return counted;
+Result<std::vector<ScriptStep>> parseKeyScript(std::string_view source) {
+    Result<std::vector<ScriptStep>> counted = parseSteps(source, true);
+    if (!counted) return counted;
     return parseSteps(source, false);
 }
 

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/status.h"
+
 namespace vdx {
 
 struct ScriptStep {
@@ -17,17 +19,13 @@ struct ScriptStep {
     std::string path;      // Kind::shot, Kind::text
 };
 
-struct KeyScript {
-    std::vector<ScriptStep> steps;
-    std::string error;  // empty when the script is well formed; else names the problem and its position
-};
-
 // The most a script may hold and type: a longer one is refused before it runs.
 inline constexpr std::size_t kMaxScriptBytes = 10'000'000;
 inline constexpr std::size_t kMaxScriptKeys = 10'000'000;
 
-// The steps of a script; more than kMaxScriptKeys keys in all (repeats counted) is an error.
-KeyScript parseKeyScript(std::string_view source);
+// The steps of a script, or a failure that names the problem and its position (its line() is set);
+// more than kMaxScriptKeys keys in all (repeats counted) is an error.
+Result<std::vector<ScriptStep>> parseKeyScript(std::string_view source);
 
 // A script that parses to the same steps: keys by name where they have one, directives as written.
 std::string keyScriptText(const std::vector<ScriptStep>& steps);

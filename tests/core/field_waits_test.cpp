@@ -10,6 +10,7 @@
 #include "core/panel.h"
 #include "platform/headless_platform.h"
 #include "platform/key_script.h"
+#include "support/key_steps.h"
 
 namespace vdx {
 namespace {
@@ -23,7 +24,7 @@ struct Spinning : std::runtime_error {
 class BoundedPlatform : public HeadlessPlatform {
   public:
     BoundedPlatform(Raster& screen, const std::string& script, int maxIdleCalls)
-        : HeadlessPlatform(screen, parseKeyScript(script).steps), maxIdleCalls_(maxIdleCalls) {}
+        : HeadlessPlatform(screen, test::keySteps(script)), maxIdleCalls_(maxIdleCalls) {}
     void idle(double deadlineSeconds) override {
         if (++idleCalls_ > maxIdleCalls_) throw Spinning();
         HeadlessPlatform::idle(deadlineSeconds);

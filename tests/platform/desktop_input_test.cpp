@@ -33,18 +33,19 @@ TEST(MouseKeys, RoundTripAndStayApartFromKeys) {
 }
 
 TEST(KeyScript, MouseDirectivesAndCtrlArrows) {
-    const KeyScript script =
-        parseKeyScript("{click 234,173}{wheel -3 shift}{wheel 2}{Ctrl-Left}{Ctrl-Down*2}");
-    ASSERT_TRUE(script.error.empty()) << script.error;
-    ASSERT_EQ(script.steps.size(), 6u);
-    EXPECT_EQ(script.steps[0].key, mouseClickKey(234, 173));
-    EXPECT_EQ(script.steps[1].key, mouseWheelKey(-3, true));
-    EXPECT_EQ(script.steps[2].key, mouseWheelKey(2, false));
-    EXPECT_EQ(script.steps[3].key, extendedKey(kScanCtrlLeft));
-    EXPECT_EQ(script.steps[5].key, extendedKey(kScanCtrlDown));
+    const auto script = parseKeyScript("{click 234,173}{wheel -3 shift}{wheel 2}{Ctrl-Left}{Ctrl-Down*2}");
+    ASSERT_TRUE(script.message().empty()) << script.message();
+    ASSERT_TRUE(script.ok());
+    const std::vector<ScriptStep>& steps = *script;
+    ASSERT_EQ(steps.size(), 6u);
+    EXPECT_EQ(steps[0].key, mouseClickKey(234, 173));
+    EXPECT_EQ(steps[1].key, mouseWheelKey(-3, true));
+    EXPECT_EQ(steps[2].key, mouseWheelKey(2, false));
+    EXPECT_EQ(steps[3].key, extendedKey(kScanCtrlLeft));
+    EXPECT_EQ(steps[5].key, extendedKey(kScanCtrlDown));
     for (const char* bad : {"{click}", "{click 3}", "{click -1,4}", "{click 1,2,3}", "{wheel}", "{wheel 0}",
                             "{wheel 101}", "{wheel 2 ctrl}", "{wheel x}"})
-        EXPECT_FALSE(parseKeyScript(bad).error.empty()) << bad;
+        EXPECT_FALSE(parseKeyScript(bad).message().empty()) << bad;
 }
 
 TEST(KeyTranslation, CtrlArrowsAndF11) {

@@ -7,16 +7,17 @@
 namespace vdx {
 namespace {
 
-std::vector<std::string> keysOf(const KeyScript& script) {
+std::vector<std::string> keysOf(const std::vector<ScriptStep>& steps) {
     std::vector<std::string> keys;
-    for (const auto& step : script.steps)
+    for (const auto& step : steps)
         if (step.kind == ScriptStep::Kind::key) keys.push_back(step.key);
     return keys;
 }
 
 TEST(KeyScript, PlainCharactersNamedKeysAndRepeats) {
-    const KeyScript script = parseKeyScript("e \n5{Enter}{Up*3}{LBrace}{Ctrl-P}{F10}{F12}{Space}{Bksp}\r\n#");
-    ASSERT_EQ(script.error, "");
+    const auto script = parseKeyScript("e \n5{Enter}{Up*3}{LBrace}{Ctrl-P}{F10}{F12}{Space}{Bksp}\r\n#");
+    ASSERT_EQ(script.message(), "");
+    ASSERT_TRUE(script.ok());
     const std::vector<std::string> expected = {"e",
                                                " ",
                                                "5",
@@ -31,43 +32,48 @@ TEST(KeyScript, PlainCharactersNamedKeysAndRepeats) {
                                                " ",
                                                "\b",
                                                "#"};
-    EXPECT_EQ(keysOf(script), expected);
+    EXPECT_EQ(keysOf(*script), expected);
 }
 
 TEST(KeyScript, Directives) {
-    const KeyScript script = parseKeyScript("{wait 2.5}{shot a b.png}{text out.txt}{burst}ab{/burst}");
-    ASSERT_EQ(script.error, "");
-    ASSERT_EQ(script.steps.size(), 7u);
-    EXPECT_EQ(script.steps[0].kind, ScriptStep::Kind::wait);
-    EXPECT_DOUBLE_EQ(script.steps[0].seconds, 2.5);
-    EXPECT_EQ(script.steps[1].kind, ScriptStep::Kind::shot);
-    EXPECT_EQ(script.steps[1].path, "a b.png");
-    EXPECT_EQ(script.steps[2].kind, ScriptStep::Kind::text);
-    EXPECT_EQ(script.steps[3].kind, ScriptStep::Kind::burstBegin);
-    EXPECT_EQ(script.steps[6].kind, ScriptStep::Kind::burstEnd);
+    const auto script = parseKeyScript("{wait 2.5}{shot a b.png}{text out.txt}{burst}ab{/burst}");
+    ASSERT_EQ(script.message(), "");
+    ASSERT_TRUE(script.ok());
+    const std::vector<ScriptStep>& steps = *script;
+    ASSERT_EQ(steps.size(), 7u);
+    EXPECT_EQ(steps[0].kind, ScriptStep::Kind::wait);
+    EXPECT_DOUBLE_EQ(steps[0].seconds, 2.5);
+    EXPECT_EQ(steps[1].kind, ScriptStep::Kind::shot);
+    EXPECT_EQ(steps[1].path, "a b.png");
+    EXPECT_EQ(steps[2].kind, ScriptStep::Kind::text);
+    EXPECT_EQ(steps[3].kind, ScriptStep::Kind::burstBegin);
+    EXPECT_EQ(steps[6].kind, ScriptStep::Kind::burstEnd);
 }
 
 struct BadScript {
     const char* source;
     const char* error;
+    int line;
 };
 
 TEST(KeyScript, MalformedTokensNameTheProblemAndPosition) {
     const BadScript cases[] = {
-        {"ab\n  {Entr}", "unknown key {Entr} at line 2, column 3"},
-        {"{Enter", "unclosed \"{\" at line 1, column 1"},
-        {"x{Up*}", "bad repeat count in {Up*} at line 1, column 2"},
-        {"{wait soon}", "{wait S} needs a number of seconds at line 1, column 1"},
-        {"{wait -1}", "{wait S} needs a number of seconds at line 1, column 1"},
-        {"{shot}", "{shot FILE} needs a file name at line 1, column 1"},
-        {"{burst}a", "{burst} without {/burst} at line 1, column 1"},
-        {"a{/burst}", "{/burst} without {burst} at line 1, column 2"},
-        {"{burst}{burst}", "{burst} inside a burst at line 1, column 8"},
+        {"ab\n  {Entr}", "unknown key {Entr} at line 2, column 3", 2},
+        {"{Enter", "unclosed \"{\" at line 1, column 1", 1},
+        {"x{Up*}", "bad repeat count in {Up*} at line 1, column 2", 1},
+        {"{wait soon}", "{wait S} needs a number of seconds at line 1, column 1", 1},
+        {"{wait -1}", "{wait S} needs a number of seconds at line 1, column 1", 1},
+        {"{shot}", "{shot FILE} needs a file name at line 1, column 1", 1},
+        {"{burst}a", "{burst} without {/burst} at line 1, column 1", 1},
+        {"a{/burst}", "{/burst} without {burst} at line 1, column 2", 1},
+        {"{burst}{burst}", "{burst} inside a burst at line 1, column 8", 1},
+        {"a\r\nb\n\n{burst}\n{/burst}{/burst}", "{/burst} without {burst} at line 5, column 9", 5},
     };
     for (const auto& c : cases) {
-        const KeyScript script = parseKeyScript(c.source);
-        EXPECT_EQ(script.error, c.error) << c.source;
-        EXPECT_TRUE(script.steps.empty());
+        const auto script = parseKeyScript(c.source);
+        EXPECT_EQ(script.message(), c.error) << c.source;
+        EXPECT_EQ(script.status().line(), c.line) << c.source;
+        EXPECT_FALSE(script.ok());  // no steps at all
     }
 }
 
@@ -87,14 +93,18 @@ TEST(KeyScript, PrintedScriptParsesToTheSameSteps) {
     std::vector<std::string> all(std::begin(sources), std::end(sources));
     all.push_back(every);
     for (const std::string& source : all) {
-        const KeyScript script = parseKeyScript(source);
-        ASSERT_EQ(script.error, "") << source;
-        const std::string printed = keyScriptText(script.steps);
-        const KeyScript again = parseKeyScript(printed);
-        ASSERT_EQ(again.error, "") << printed;
-        EXPECT_EQ(again.steps, script.steps) << printed;
+        const auto script = parseKeyScript(source);
+        ASSERT_EQ(script.message(), "") << source;
+        ASSERT_TRUE(script.ok()) << source;
+        const std::string printed = keyScriptText(*script);
+        const auto again = parseKeyScript(printed);
+        ASSERT_EQ(again.message(), "") << printed;
+        ASSERT_TRUE(again.ok()) << printed;
+        EXPECT_EQ(*again, *script) << printed;
     }
-    EXPECT_EQ(keyScriptText(parseKeyScript("a{LBrace}{Up}{F1}").steps), "a{LBrace}{Up}{F1}");
+    const auto simple = parseKeyScript("a{LBrace}{Up}{F1}");
+    ASSERT_TRUE(simple.ok());
+    EXPECT_EQ(keyScriptText(*simple), "a{LBrace}{Up}{F1}");
 }
 
 // A script may type at most ten million keys: one more is refused where it crosses the limit,
@@ -104,9 +114,9 @@ TEST(KeyScript, MoreThanTenMillionKeysAreRefused) {
     for (int n = 0; n < 100; ++n) script += "{Up*100000}";
     const std::string column = std::to_string(script.size() + 1);
     for (const std::string& extra : {std::string("x"), std::string("{Esc*2}")}) {
-        const KeyScript refused = parseKeyScript(script + extra);
-        EXPECT_EQ(refused.error, "more than 10000000 keys in all at line 1, column " + column);
-        EXPECT_TRUE(refused.steps.empty());
+        const auto refused = parseKeyScript(script + extra);
+        EXPECT_EQ(refused.message(), "more than 10000000 keys in all at line 1, column " + column);
+        EXPECT_FALSE(refused.ok());  // no steps at all
     }
 }
 

@@ -14,9 +14,9 @@ namespace vdx::test {
 namespace {
 
 std::vector<ScriptStep> parsed(const std::string& script) {
-    KeyScript parsedScript = parseKeyScript(script);
-    if (!parsedScript.error.empty()) throw std::runtime_error("bad test script: " + parsedScript.error);
-    return parsedScript.steps;
+    Result<std::vector<ScriptStep>> steps = parseKeyScript(script);
+    if (!steps) throw std::runtime_error("bad test script: " + steps.message());
+    return std::move(*steps);
 }
 
 }  // namespace

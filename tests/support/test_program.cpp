@@ -3,11 +3,12 @@
 #include "platform/key_script.h"
 #include "support/design.h"
 #include "support/headless_run.h"
+#include "support/key_steps.h"
 
 namespace vdx::test {
 
 BareProgram::BareProgram(const std::string& keys, Language language)
-    : platform(screen, parseKeyScript(keys).steps), program(state, platform, screen) {
+    : platform(screen, keySteps(keys)), program(state, platform, screen) {
     platform.setObserver([this](HeadlessPlatform::Moment moment) {
         if (moment == HeadlessPlatform::Moment::wait)
             shownDuringWaits.push_back(cells(22, 60, 80) + "|" + cells(23, 60, 80));

@@ -22,6 +22,7 @@
 #include "support/chart_pixel.h"
 #include "support/design.h"
 #include "support/headless_run.h"
+#include "support/key_steps.h"
 #include "support/program_pi.h"
 #include "support/test_elements.h"
 #include "tools/random.h"
@@ -113,9 +114,8 @@ class Probe {
 struct MonteCarloFixture {
     explicit MonteCarloFixture(const std::string& keys, cd startGamma = 0,
                                Language language = Language::english)
-        : platform(screen, parseKeyScript(keys).steps), program(state, platform, screen) {
+        : platform(screen, test::keySteps(keys)), program(state, platform, screen) {
         platform.setObserver([this](HeadlessPlatform::Moment moment) { probe.observe(moment); });
-        EXPECT_TRUE(parseKeyScript(keys).error.empty()) << keys;
         test::Design().in(language).startAt(startGamma).setUp(program);
         invertChartPixel(screen, 234, 173);
     }
