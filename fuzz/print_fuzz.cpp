@@ -9,12 +9,13 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view stream(reinterpret_cast<const char*>(data), size);
-    vdx::PrintImage image;
-    std::string error;
-    if (!vdx::renderPrintStream(stream, vdx::PrintFormat::VDX_PRINT_FORMAT, image, &error)) {
-        FUZZ_CHECK(!error.empty());
+    const vdx::Result<vdx::PrintImage> rendered =
+        vdx::renderPrintStream(stream, vdx::PrintFormat::VDX_PRINT_FORMAT);
+    if (!rendered) {
+        FUZZ_CHECK(!rendered.message().empty());
         return 0;
     }
+    const vdx::PrintImage& image = *rendered;
     FUZZ_CHECK(image.width >= 1 && image.width <= vdx::kMaxPrintWidth);
     FUZZ_CHECK(image.height >= 1 && image.height <= vdx::kMaxPrintHeight);
     FUZZ_CHECK(image.grey.size() ==

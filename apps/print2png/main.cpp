@@ -43,10 +43,9 @@ int main(int argc, char** argv) {
     if (read.status != vdx::ReadStatus::ok) return failure("cannot read " + in);
     const std::string& stream = read.bytes;
 
-    vdx::PrintImage image;
-    std::string error;
-    if (!vdx::renderPrintStream(stream, image, &error)) return failure(in + ": " + error);
-    const vdx::Status written = vdx::writeGreyPng(image.grey, image.width, image.height, out);
+    const vdx::Result<vdx::PrintImage> image = vdx::renderPrintStream(stream);
+    if (!image) return failure(in + ": " + image.message());
+    const vdx::Status written = vdx::writeGreyPng(image->grey, image->width, image->height, out);
     if (!written) return failure(written.message());
     return 0;
 }

@@ -12,11 +12,6 @@ const std::string kTooLarge = "the picture is larger than an A3 page at 600 dpi 
                               std::to_string(kMaxPrintWidth) + " x " + std::to_string(kMaxPrintHeight) +
                               " dots), or lies beyond its paper";
 
-bool fail(std::string* error, const std::string& message) {
-    if (error) *error = message;
-    return false;
-}
-
 // Black dots by row; rows and columns grow as graphics arrive. Tracks the area the graphics
 // commands cover, white parts included.
 class Canvas {
@@ -47,9 +42,10 @@ class Canvas {
 
     bool empty() const { return !any_; }
 
-    bool toImage(PrintImage& image, std::string* error) const {
-        if (!any_) return fail(error, "the stream holds no graphics");
+    Result<PrintImage> toImage() const {
+        if (!any_) return Status::failure("the stream holds no graphics");
         const int width = right_ + 1, height = bottom_ - top_ + 1;
+        PrintImage image;
         image.width = width;
         image.height = height;
         image.grey.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 255);
@@ -59,7 +55,7 @@ class Canvas {
                 if (row[x])
                     image.grey[static_cast<std::size_t>(y - top_) * static_cast<std::size_t>(width) + x] = 0;
         }
-        return true;
+        return image;
     }
 
   private:
@@ -143,7 +139,7 @@ int escpParameterCount(char command) {
     }
 }
 
-bool renderEscp(std::string_view s, PrintImage& image, std::string* error) {
+Result<PrintImage> renderEscp(std::string_view s) {
     Canvas canvas;
     long long x = 0;   // picture columns
     long long y = 0;   // 1/216 inch
@@ -156,21 +152,21 @@ bool renderEscp(std::string_view s, PrintImage& image, std::string* error) {
         } else if (c == '\n') {
             y += spacing;
         } else if (c == kEsc) {
-            if (i >= s.size()) return fail(error, "the stream ends inside a command");
+            if (i >= s.size()) return Status::failure("the stream ends inside a command");
             const char command = s[i++];
             int mode = -1;
             if (command == '*') {
-                if (i >= s.size()) return fail(error, "the stream ends inside a command");
+                if (i >= s.size()) return Status::failure("the stream ends inside a command");
                 mode = byteAt(i++);
             }
             if (command == 'K' || command == 'L' || command == 'Y' || command == 'Z' || command == '*') {
-                if (i + 2 > s.size()) return fail(error, "the stream ends inside a bit-image command");
+                if (i + 2 > s.size()) return Status::failure("the stream ends inside a bit-image command");
                 const std::size_t columns = byteAt(i) + 256u * byteAt(i + 1);
                 i += 2;
                 const std::optional<int> width = escpColumnWidth(command, mode);
                 const std::size_t bytesPerColumn = width ? 1 : (mode >= 32 && mode <= 40 ? 3 : 1);
                 if (i + columns * bytesPerColumn > s.size())
-                    return fail(error, "the stream ends inside a bit image");
+                    return Status::failure("the stream ends inside a bit image");
                 if (width) {
                     const long long row = y / 3;
                     for (std::size_t k = 0; k < columns; ++k) {
@@ -178,19 +174,19 @@ bool renderEscp(std::string_view s, PrintImage& image, std::string* error) {
                         for (int w = 0; w < *width; ++w)
                             for (int pin = 0; pin < 8; ++pin)
                                 if (!canvas.cover(x + w, row + pin, (dots >> (7 - pin)) & 1))
-                                    return fail(error, kTooLarge);
+                                    return Status::failure(kTooLarge);
                         x += *width;
                     }
                 }
                 i += columns * bytesPerColumn;
             } else if (command == '3') {
-                if (i >= s.size()) return fail(error, "the stream ends inside a command");
+                if (i >= s.size()) return Status::failure("the stream ends inside a command");
                 spacing = byteAt(i++);
             } else if (command == 'A') {
-                if (i >= s.size()) return fail(error, "the stream ends inside a command");
+                if (i >= s.size()) return Status::failure("the stream ends inside a command");
                 spacing = 3 * byteAt(i++);
             } else if (command == 'J') {
-                if (i >= s.size()) return fail(error, "the stream ends inside a command");
+                if (i >= s.size()) return Status::failure("the stream ends inside a command");
                 y += byteAt(i++);
             } else if (command == '0' || command == '1' || command == '2') {
                 spacing = command == '0' ? 27 : command == '1' ? 21 : 36;
@@ -199,14 +195,14 @@ bool renderEscp(std::string_view s, PrintImage& image, std::string* error) {
                 x = 0;
             } else {
                 const auto count = static_cast<std::size_t>(escpParameterCount(command));
-                if (i + count > s.size()) return fail(error, "the stream ends inside a command");
+                if (i + count > s.size()) return Status::failure("the stream ends inside a command");
                 i += count;
             }
         }
         // Printable text, form feeds and other control codes draw nothing here.
-        if (y > static_cast<long long>(INT_MAX)) return fail(error, "the stream feeds too much paper");
+        if (y > static_cast<long long>(INT_MAX)) return Status::failure("the stream feeds too much paper");
     }
-    return canvas.toImage(image, error);
+    return canvas.toImage();
 }
 
 // ---- PCL ----
@@ -240,12 +236,12 @@ int dotSizeFor(int resolutionDpi) {
     }
 }
 
-bool renderPcl(std::string_view s, PrintImage& image, std::string* error) {
+Result<PrintImage> renderPcl(std::string_view s) {
     Canvas canvas;
     PclState st;
     for (std::size_t i = 0; i < s.size();) {
         if (s[i++] != kEsc) continue;  // text and control codes draw nothing here
-        if (i >= s.size()) return fail(error, "the stream ends inside a command");
+        if (i >= s.size()) return Status::failure("the stream ends inside a command");
         const char parameter = s[i++];
         if (!isParameterCharacter(parameter)) {
             if (parameter == 'E') {  // reset: the page is done, the next one starts below it
@@ -262,7 +258,7 @@ bool renderPcl(std::string_view s, PrintImage& image, std::string* error) {
             while (i < s.size() &&
                    (s[i] == '+' || s[i] == '-' || s[i] == '.' || (s[i] >= '0' && s[i] <= '9')))
                 value.push_back(s[i++]);
-            if (i >= s.size()) return fail(error, "the stream ends inside a command");
+            if (i >= s.size()) return Status::failure("the stream ends inside a command");
             const char terminator = s[i++];
             const bool last = isTerminator(terminator);
             if (!last && !isGroupCharacter(terminator)) break;  // not a command after all
@@ -283,10 +279,10 @@ bool renderPcl(std::string_view s, PrintImage& image, std::string* error) {
             } else if (parameter == '*' && group == 'b' && letter == 'W') {
                 if (number < 0) number = 0;
                 const auto count = static_cast<std::size_t>(number);
-                if (i + count > s.size()) return fail(error, "the stream ends inside a raster row");
+                if (i + count > s.size()) return Status::failure("the stream ends inside a raster row");
                 if (st.compression != 0)
-                    return fail(error, "compressed raster rows (ESC * b " + std::to_string(st.compression) +
-                                           " M) are not understood");
+                    return Status::failure("compressed raster rows (ESC * b " +
+                                           std::to_string(st.compression) + " M) are not understood");
                 const int dot = dotSizeFor(st.resolutionDpi);
                 for (std::size_t k = 0; k < count; ++k) {
                     const auto byte = static_cast<unsigned char>(s[i + k]);
@@ -295,7 +291,7 @@ bool renderPcl(std::string_view s, PrintImage& image, std::string* error) {
                         for (int dy = 0; dy < dot; ++dy)
                             for (int dx = 0; dx < dot; ++dx)
                                 if (!canvas.cover(x0 + dx, st.y + dy, (byte >> (7 - bit)) & 1))
-                                    return fail(error, kTooLarge);
+                                    return Status::failure(kTooLarge);
                     }
                 }
                 i += count;
@@ -303,9 +299,9 @@ bool renderPcl(std::string_view s, PrintImage& image, std::string* error) {
             }
             if (last) break;
         }
-        if (st.y > static_cast<long long>(INT_MAX)) return fail(error, "the stream feeds too much paper");
+        if (st.y > static_cast<long long>(INT_MAX)) return Status::failure("the stream feeds too much paper");
     }
-    return canvas.toImage(image, error);
+    return canvas.toImage();
 }
 
 }  // namespace
@@ -325,12 +321,12 @@ PrintFormat detectPrintFormat(std::string_view stream) {
     return PrintFormat::escp;
 }
 
-bool renderPrintStream(std::string_view stream, PrintImage& image, std::string* error) {
-    return renderPrintStream(stream, detectPrintFormat(stream), image, error);
+Result<PrintImage> renderPrintStream(std::string_view stream) {
+    return renderPrintStream(stream, detectPrintFormat(stream));
 }
 
-bool renderPrintStream(std::string_view stream, PrintFormat format, PrintImage& image, std::string* error) {
-    return format == PrintFormat::pcl ? renderPcl(stream, image, error) : renderEscp(stream, image, error);
+Result<PrintImage> renderPrintStream(std::string_view stream, PrintFormat format) {
+    return format == PrintFormat::pcl ? renderPcl(stream) : renderEscp(stream);
 }
 
 }  // namespace vdx

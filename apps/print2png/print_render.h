@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/status.h"
+
 namespace vdx {
 
 enum class PrintFormat { escp, pcl };
@@ -35,13 +37,13 @@ PrintFormat detectPrintFormat(std::string_view stream);
 // (ESC * t 150 R) is drawn two dots wide and two high, 100 dpi three, 75 dpi (the default) four.
 // ESC * b # Y skips rows; only unencoded rows (ESC * b 0 M) are understood.
 //
-// False with a reason in *error for a stream without graphics, one that is cut short inside a
-// command, or one whose picture would be larger than an A3 page at 600 dpi (kMaxPrintWidth x
+// The picture, or a failure that says why for a stream without graphics, one that is cut short
+// inside a command, or one whose picture would be larger than an A3 page at 600 dpi (kMaxPrintWidth x
 // kMaxPrintHeight) or would start further than kMaxPrintImageSide rows down the paper. The picture
 // then takes no more memory than the page it is.
-bool renderPrintStream(std::string_view stream, PrintImage& image, std::string* error);
+Result<PrintImage> renderPrintStream(std::string_view stream);
 // The same in a format given rather than detected.
-bool renderPrintStream(std::string_view stream, PrintFormat format, PrintImage& image, std::string* error);
+Result<PrintImage> renderPrintStream(std::string_view stream, PrintFormat format);
 
 inline constexpr int kMaxPrintWidth = 7016;   // 297 mm at 600 dpi
 inline constexpr int kMaxPrintHeight = 9921;  // 420 mm at 600 dpi

@@ -34,10 +34,9 @@ std::string bytes(std::initializer_list<int> values) {
 }
 
 PrintImage rendered(const std::string& stream) {
-    PrintImage image;
-    std::string error;
-    EXPECT_TRUE(renderPrintStream(stream, image, &error)) << error;
-    return image;
+    Result<PrintImage> image = renderPrintStream(stream);
+    EXPECT_TRUE(image.ok()) << image.message();
+    return image ? std::move(*image) : PrintImage();
 }
 
 // The picture as rows of "#" (black) and "." (white).
@@ -104,10 +103,9 @@ TEST(PrintRender, StreamsWithoutGraphicsOrCutShortAreRefused) {
     const char* cases[] = {
         "", "just text\r\n", "\x1bZ\x05", "\x1b*t300R\x1b*b10W\x01\x02", "\x1b*b2M\x1b*b1W\x01", "\x1b"};
     for (const char* stream : cases) {
-        PrintImage image;
-        std::string error;
-        EXPECT_FALSE(renderPrintStream(stream, image, &error)) << stream;
-        EXPECT_FALSE(error.empty()) << stream;
+        const Result<PrintImage> image = renderPrintStream(stream);
+        EXPECT_FALSE(image.ok()) << stream;
+        EXPECT_FALSE(image.message().empty()) << stream;
     }
 }
 
@@ -134,11 +132,11 @@ TEST(PrintRender, APictureLargerThanAnA3PageIsRefused) {
         esc("*t75R") + esc("*b220W") + std::string(220, '\0'),  // 7040 white dots wide
     };
     for (const std::string& stream : tooLarge) {
-        PrintImage image;
-        std::string error;
-        EXPECT_FALSE(renderPrintStream(stream, image, &error));
-        EXPECT_NE(error.find("larger than an A3 page at 600 dpi (7016 x 9921 dots)"), std::string::npos)
-            << error;
+        const Result<PrintImage> image = renderPrintStream(stream);
+        EXPECT_FALSE(image.ok());
+        EXPECT_NE(image.message().find("larger than an A3 page at 600 dpi (7016 x 9921 dots)"),
+                  std::string::npos)
+            << image.message();
     }
     const PrintImage fed = rendered("header\r\n" + at300 + skip(50000) + row(1) + skip(9919) + row(1));
     EXPECT_EQ(fed.height, 9921);
