@@ -169,12 +169,12 @@ int main(int argc, char** argv) {
 #ifdef VDX_HAVE_WINDOW
         vdx::WindowOptions windowOptions;
         windowOptions.fullscreen = options.fullscreen;
-        std::string error;
-        platform = vdx::makeWindowPlatform(screen, windowOptions, &error);
-        if (!platform) {
-            std::fprintf(stderr, "veldranox: cannot open the window: %s\n", error.c_str());
+        vdx::Result<std::unique_ptr<vdx::Platform>> window = vdx::makeWindowPlatform(screen, windowOptions);
+        if (!window) {
+            std::fprintf(stderr, "veldranox: cannot open the window: %s\n", window.message().c_str());
             return 1;
         }
+        platform = std::move(*window);
 #else
         return usageError("this build has no window; use --headless");
 #endif

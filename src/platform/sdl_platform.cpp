@@ -64,7 +64,7 @@ class SdlPlatform final : public Platform {
     SdlPlatform(const SdlPlatform&) = delete;
     SdlPlatform& operator=(const SdlPlatform&) = delete;
 
-    bool open(const WindowOptions& options, std::string* error);
+    Status open(const WindowOptions& options);
 
     void pumpEvents() override;
     void idle(double deadlineSeconds) override;
@@ -146,11 +146,7 @@ SdlPlatform::~SdlPlatform() {
     if (sdlStarted_) SDL_Quit();
 }
 
-bool SdlPlatform::open(const WindowOptions& options, std::string* error) {
-    const auto fail = [error](const std::string& why) {
-        if (error) *error = why;
-        return false;
-    };
+Status SdlPlatform::open(const WindowOptions& options) {
     // A program that mostly waits for the user should not keep the screen saver away, and leaving
     // a fullscreen window for another one should not iconify it.
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
@@ -162,14 +158,14 @@ bool SdlPlatform::open(const WindowOptions& options, std::string* error) {
 #ifdef SDL_HINT_WINDOWS_DPI_SCALING
     SDL_SetHint(SDL_HINT_WINDOWS_DPI_SCALING, "1");
 #endif
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) return fail(sdlError("no video system"));
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) return Status::failure(sdlError("no video system"));
     sdlStarted_ = true;
     // Without a display SDL falls back to drivers that show nothing; the program would then wait
     // for keys nobody can type. Only take them when asked for by name.
     const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
     const char* asked = SDL_getenv("SDL_VIDEODRIVER");
     if ((driver == "offscreen" || driver == "dummy") && !(asked && driver == asked))
-        return fail("no display to open the window on");
+        return Status::failure("no display to open the window on");
     counterStart_ = SDL_GetPerformanceCounter();
     counterFrequency_ = static_cast<double>(SDL_GetPerformanceFrequency());
 
@@ -180,13 +176,13 @@ bool SdlPlatform::open(const WindowOptions& options, std::string* error) {
     if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     window_ = SDL_CreateWindow(kWindowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width,
                                size.height, flags);
-    if (!window_) return fail(sdlError("no window"));
+    if (!window_) return Status::failure(sdlError("no window"));
     SDL_SetWindowMinimumSize(window_, kLogicalWidth / 2, kLogicalHeight / 2);
 
     // Without vsync: presenting never blocks the program.
     renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
     if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-    if (!renderer_) return fail(sdlError("no renderer"));
+    if (!renderer_) return Status::failure(sdlError("no renderer"));
     SDL_RendererInfo info{};
     if (SDL_GetRendererInfo(renderer_, &info) == 0) {
         targetsSupported_ = (info.flags & SDL_RENDERER_TARGETTEXTURE) != 0;
@@ -194,7 +190,7 @@ bool SdlPlatform::open(const WindowOptions& options, std::string* error) {
         maxTextureHeight_ = info.max_texture_height;
         keepsWindowPixels_ = info.name && std::string_view(info.name) == "software";
     }
-    if (!createRasterTexture()) return fail(sdlError("no screen texture"));
+    if (!createRasterTexture()) return Status::failure(sdlError("no screen texture"));
 
     // The desktop's usable area leaves out panels but not our own title bar and borders.
     int top = 0, left = 0, bottom = 0, right = 0;
@@ -212,7 +208,7 @@ bool SdlPlatform::open(const WindowOptions& options, std::string* error) {
     SDL_EventState(SDL_FINGERMOTION, SDL_IGNORE);
     SDL_StartTextInput();
     present();
-    return true;
+    return Status::success();
 }
 
 bool SdlPlatform::createRasterTexture() {
@@ -629,11 +625,10 @@ void SdlPlatform::beep() {
 
 }  // namespace
 
-std::unique_ptr<Platform> makeWindowPlatform(Raster& screen, const WindowOptions& options,
-                                             std::string* error) {
+Result<std::unique_ptr<Platform>> makeWindowPlatform(Raster& screen, const WindowOptions& options) {
     auto platform = std::make_unique<SdlPlatform>(screen);
-    if (!platform->open(options, error)) return nullptr;
-    return platform;
+    if (Status opened = platform->open(options); !opened) return opened;
+    return std::unique_ptr<Platform>(std::move(platform));
 }
 
 }  // namespace vdx

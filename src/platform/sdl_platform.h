@@ -5,6 +5,7 @@
 
 #include "platform/platform.h"
 #include "platform/raster.h"
+#include "platform/status.h"
 
 namespace vdx {
 
@@ -14,9 +15,8 @@ struct WindowOptions {
     int height = 0;
 };
 
-// Opens the window that shows `screen`; the raster must outlive the platform.
-// nullptr with *error set when no window can be opened.
-std::unique_ptr<Platform> makeWindowPlatform(Raster& screen, const WindowOptions& options,
-                                             std::string* error);
+// Opens the window that shows `screen`; the raster must outlive the platform. A failure says why
+// no window could be opened.
+Result<std::unique_ptr<Platform>> makeWindowPlatform(Raster& screen, const WindowOptions& options);
 
 }  // namespace vdx

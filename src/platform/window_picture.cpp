@@ -72,8 +72,7 @@ std::string pictureFileName(int number) {
     return name;
 }
 
-Status saveWindowPicture(const Raster& screen, const std::string& folder, FileSystem& files,
-                         std::string* saved) {
+Result<std::string> saveWindowPicture(const Raster& screen, const std::string& folder, FileSystem& files) {
     std::string encoded;
     if (Status made = encodeRgbaPng(windowPictureRgba(screen, kPictureWidth, kPictureHeight), kPictureWidth,
                                     kPictureHeight, encoded);
@@ -84,8 +83,8 @@ Status saveWindowPicture(const Raster& screen, const std::string& folder, FileSy
         const std::string path = base + "/" + pictureFileName(number);
         Status written = writeFileAtomically(path, encoded, files, Replace::never);
         if (written.errorNumber() == EEXIST) continue;  // taken, maybe only just now
-        if (written && saved) *saved = path;
-        return written;
+        if (!written) return written;
+        return path;
     }
     return Status::failure("cannot save the picture: every file name up to " +
                            pictureFileName(kMaxPictureFiles) + " is taken in " + base);

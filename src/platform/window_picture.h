@@ -22,8 +22,7 @@ std::vector<std::uint8_t> windowPictureRgba(const Raster& screen, int widthPx, i
 std::string pictureFileName(int number);
 
 // Saves the window picture as the first vdx-shot-NNN.png that does not exist in folder, never
-// replacing a file; the path goes to *saved.
-Status saveWindowPicture(const Raster& screen, const std::string& folder, FileSystem& files,
-                         std::string* saved = nullptr);
+// replacing a file; gives the path it was saved under.
+Result<std::string> saveWindowPicture(const Raster& screen, const std::string& folder, FileSystem& files);
 
 }  // namespace vdx
