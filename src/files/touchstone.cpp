@@ -107,10 +107,10 @@ class LineCursor {
     int number_ = 0;
 };
 
-std::optional<std::string> readOptionLine(std::string_view line, Options& options) {
+Status readOptionLine(std::string_view line, Options& options) {
     line.remove_prefix(1);  // "#"
     const Items items = itemsOf(line);
-    if (items.count > Items::kKept) return "too many fields in the option line";
+    if (items.count > Items::kKept) return Status::failure("too many fields in the option line");
     for (std::size_t i = 0; i < items.count; ++i) {
         const std::string_view f = items.item[i];
         if (sameText(f, "hz")) {
@@ -128,7 +128,7 @@ std::optional<std::string> readOptionLine(std::string_view line, Options& option
         } else if (sameText(f, "z")) {
             options.parameter = Parameter::z;
         } else if (sameText(f, "h") || sameText(f, "g")) {
-            return "H and G parameters describe two-port networks, not a load";
+            return Status::failure("H and G parameters describe two-port networks, not a load");
         } else if (sameText(f, "ri")) {
             options.format = Format::ri;
         } else if (sameText(f, "ma")) {
@@ -137,14 +137,15 @@ std::optional<std::string> readOptionLine(std::string_view line, Options& option
             options.format = Format::db;
         } else if (sameText(f, "r")) {
             const std::optional<double> r = i + 1 < items.count ? numberOf(items.item[i + 1]) : std::nullopt;
-            if (!r || !(*r > 0)) return "R must be followed by a reference resistance above 0 ohm";
+            if (!r || !(*r > 0))
+                return Status::failure("R must be followed by a reference resistance above 0 ohm");
             options.referenceOhm = *r;
             ++i;
         } else {
-            return "unknown option " + quoted(f);
+            return Status::failure("unknown option " + quoted(f));
         }
     }
-    return {};
+    return Status::success();
 }
 
 // One point's two numbers as a complex value of the file's format; angles in degrees.
@@ -264,7 +265,7 @@ std::optional<Fault> parse(std::string_view text, std::size_t capacity, std::siz
         if (line.front() == '#') {
             if (points > 0) return fault("an option line after the data");
             if (optionSeen) continue;  // only the first one counts
-            if (const std::optional<std::string> error = readOptionLine(line, options)) return fault(*error);
+            if (const Status read = readOptionLine(line, options); !read) return fault(read.message());
             optionSeen = true;
             continue;
         }
