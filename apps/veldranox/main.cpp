@@ -131,7 +131,7 @@ int main(int argc, char** argv) {
     // A named design is read before any window opens, so that a wrong name ends at once.
     std::optional<vdx::NetworkFileRead> design;
     if (!options.designPath.empty()) {
-        const std::optional<std::string> content = vdx::readTextFile(options.designPath, kMaxDesignBytes);
+        const vdx::Result<std::string> content = vdx::readTextFile(options.designPath, kMaxDesignBytes);
         if (!content) {
             std::fprintf(stderr, "veldranox: cannot read %s\n", options.designPath.c_str());
             return 2;

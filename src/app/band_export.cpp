@@ -171,7 +171,7 @@ Status exportBand(const ExportRequest& request, const std::string& configPath) {
     readConfiguration(s, configPath);
 
     const std::string designPath = withPrefix(s.filePrefix, request.designPath);
-    const std::optional<std::string> content = readTextFile(designPath, kMaxDesignBytes);
+    const Result<std::string> content = readTextFile(designPath, kMaxDesignBytes);
     if (!content) return Status::failure(designPath + ": cannot be read");
     const NetworkFileRead read = readNetworkFile(*content);
     if (!read.signatureMatches)

@@ -155,7 +155,7 @@ void loadNetwork(Program& p) {
     const Image panel = capturePanelBlock(p);
     InputResult number;
     if (askFileNumber(p, s.messages.msgLoadNet, number)) {
-        const std::optional<std::string> content = readTextFile(networkPath(s, number), kMaxFileBytes);
+        const Result<std::string> content = readTextFile(networkPath(s, number), kMaxFileBytes);
         if (!content) {
             p.platform.beep();
             printAt(p, kTitleRow, kPanelColumn, s.messages.msgFileNotFound);

@@ -38,7 +38,9 @@ void applyConfiguration(ProgramState& s, const std::string& content) {
 
 void readConfiguration(ProgramState& s, const std::string& path) {
     // Ten short items: anything past the first few kilobytes is never read.
-    applyConfiguration(s, readTextFile(path, 1 << 16).value_or(std::string()));
+    // A configuration that cannot be read is no configuration: the defaults stand.
+    const Result<std::string> text = readTextFile(path, 1 << 16);
+    applyConfiguration(s, text ? *text : std::string());
 }
 
 }  // namespace vdx

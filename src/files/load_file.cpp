@@ -31,7 +31,7 @@ Status readMeasuredLoad(StartEntry& e, const std::string& path) {
     std::error_code error;
     const std::uintmax_t size = std::filesystem::file_size(path, error);
     if (!error && size > kMaxLoadBytes) return Status::failure("larger than 64 MiB");
-    const std::optional<std::string> content = readTextFile(path, static_cast<std::size_t>(kMaxLoadBytes));
+    const Result<std::string> content = readTextFile(path, static_cast<std::size_t>(kMaxLoadBytes));
     if (!content) return notOpened();
     const Result<std::size_t> points = readTouchstone(*content, std::span<ImpedanceRow>(e.table).subspan(1));
     if (!points) return points.status();
@@ -40,7 +40,7 @@ Status readMeasuredLoad(StartEntry& e, const std::string& path) {
 }
 
 Status readImpedanceFile(StartEntry& e, const std::string& path) {
-    const std::optional<std::string> content = readTextFile(path, kMaxTableBytes);
+    const Result<std::string> content = readTextFile(path, kMaxTableBytes);
     if (!content) return notOpened();
     const std::vector<ImpedanceRow> rows = readImpedanceTable(*content);
     if (rows.empty()) return Status::failure("no rows of frequency, R and X");

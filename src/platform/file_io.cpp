@@ -90,28 +90,24 @@ Status failure(const std::string& path, int code) {
 }
 
 // The file a write to path ends in: symbolic links followed to the name they point at, which
-// need not exist yet.
-std::optional<std::string> followLinks(std::string path, int& code) {
+// need not exist yet. A failure names path.
+Result<std::string> followLinks(const std::string& path) {
+    std::string at = path;
     for (int hop = 0; hop < kMaxLinkHops; ++hop) {
         struct stat info {};
-        if (::lstat(path.c_str(), &info) != 0) {
-            if (errno == ENOENT) return path;
-            code = errno;
-            return std::nullopt;
+        if (::lstat(at.c_str(), &info) != 0) {
+            if (errno == ENOENT) return at;
+            return failure(path, errno);
         }
-        if (!S_ISLNK(info.st_mode)) return path;
+        if (!S_ISLNK(info.st_mode)) return at;
         std::string target(static_cast<std::size_t>(info.st_size > 0 ? info.st_size : 255) + 1, '\0');
-        const ssize_t n = ::readlink(path.c_str(), target.data(), target.size());
-        if (n < 0) {
-            code = errno;
-            return std::nullopt;
-        }
+        const ssize_t n = ::readlink(at.c_str(), target.data(), target.size());
+        if (n < 0) return failure(path, errno);
         target.resize(static_cast<std::size_t>(n));
         const std::filesystem::path link(target);
-        path = link.is_absolute() ? target : (std::filesystem::path(path).parent_path() / link).string();
+        at = link.is_absolute() ? target : (std::filesystem::path(at).parent_path() / link).string();
     }
-    code = ELOOP;
-    return std::nullopt;
+    return failure(path, ELOOP);
 }
 
 std::string folderOf(const std::string& path) {
@@ -191,9 +187,16 @@ FileRead readRegularFile(const std::string& path, std::size_t maxBytes, bool cut
     FileRead result;
     // O_NONBLOCK: opening a FIFO for reading must not wait for a writer; fstat then refuses it.
     Descriptor file{::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY)};
-    if (file.fd < 0) return result;
+    if (file.fd < 0) {
+        result.errorNumber = errno;
+        return result;
+    }
     struct stat info {};
-    if (::fstat(file.fd, &info) != 0 || !S_ISREG(info.st_mode)) return result;
+    if (::fstat(file.fd, &info) != 0) {
+        result.errorNumber = errno;
+        return result;
+    }
+    if (!S_ISREG(info.st_mode)) return result;
     const int flags = ::fcntl(file.fd, F_GETFL);
     if (flags >= 0) ::fcntl(file.fd, F_SETFL, flags & ~O_NONBLOCK);
 
@@ -214,6 +217,7 @@ FileRead readRegularFile(const std::string& path, std::size_t maxBytes, bool cut
         const ssize_t n = ::read(file.fd, result.bytes.data() + have, result.bytes.size() - have);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) {
+            result.errorNumber = errno;
             result.bytes.clear();
             result.status = ReadStatus::failed;
             return result;
@@ -239,9 +243,13 @@ std::string_view withoutByteOrderMark(std::string_view text) {
     return text;
 }
 
-std::optional<std::string> readTextFile(const std::string& path, std::size_t maxBytes) {
+Result<std::string> readTextFile(const std::string& path, std::size_t maxBytes) {
     FileRead read = readRegularFile(path, maxBytes, true);
-    if (read.status != ReadStatus::ok) return std::nullopt;
+    if (read.status != ReadStatus::ok)
+        return Status::failure(
+            "cannot read " + path + ": " +
+                (read.errorNumber ? std::strerror(read.errorNumber) : "not a regular file"),
+            read.errorNumber);
     std::string& content = read.bytes;
     if (read.cut) {
         const std::size_t end = content.find_last_of("\r\n");
@@ -267,8 +275,8 @@ Status writeFileAtomically(const std::string& path, std::string_view content, Fi
     if (replace == Replace::never) {
         if (exists) return failure(path, EEXIST);
     } else {
-        const std::optional<std::string> followed = followLinks(path, code);
-        if (!followed) return failure(path, code);
+        const Result<std::string> followed = followLinks(path);
+        if (!followed) return followed.status();
         target = *followed;
         if (::stat(target.c_str(), &info) == 0) {
             if (!S_ISREG(info.st_mode)) return failure(path, S_ISDIR(info.st_mode) ? EISDIR : EINVAL);

@@ -18,17 +18,21 @@ struct FileRead {
     ReadStatus status = ReadStatus::missing;
     std::string bytes;  // at most the maxBytes asked for
     bool cut = false;   // the file was longer and only its first maxBytes were taken
+    // Why it is missing or failed: the errno of the open or read, or 0 for a file that is there but
+    // is no regular file.
+    int errorNumber = 0;
 };
 
 // Reads a regular file of at most maxBytes. A longer one is refused (tooLarge) unless cutAtMaxBytes,
 // when its first maxBytes are read. Never reads more than maxBytes + 1 bytes, whatever the file holds.
 FileRead readRegularFile(const std::string& path, std::size_t maxBytes, bool cutAtMaxBytes = false);
 
-// The content of a regular file opened for reading only, or nothing when it is missing, not a
-// regular file, or cannot be read. At most maxBytes are read; a longer file is cut where its last
-// whole line ends, so that no item is read from part of its line. A UTF-8 byte-order mark at the
-// start is dropped: editors put one there and it would spoil the first item.
-std::optional<std::string> readTextFile(const std::string& path, std::size_t maxBytes);
+// The content of a regular file opened for reading only, or a failure when it is missing, not a
+// regular file, or cannot be read: "cannot read PATH: why", with the errno where the system gave
+// one. At most maxBytes are read; a longer file is cut where its last whole line ends, so that no
+// item is read from part of its line. A UTF-8 byte-order mark at the start is dropped: editors put
+// one there and it would spoil the first item.
+Result<std::string> readTextFile(const std::string& path, std::size_t maxBytes);
 
 // The text without the UTF-8 byte-order mark it may start with.
 std::string_view withoutByteOrderMark(std::string_view text);

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "support/headless_run.h"
+#include "support/text_read.h"
 
 namespace vdx {
 namespace {
@@ -51,7 +52,7 @@ TEST(ReadTextFile, AByteOrderMarkAtTheStartIsDropped) {
     };
     for (const Case& c : cases) {
         dir.write("f.txt", c.content);
-        EXPECT_EQ(readTextFile("f.txt", 1 << 16), c.read) << c.name;
+        EXPECT_EQ(test::textOf(readTextFile("f.txt", 1 << 16)), c.read) << c.name;
     }
 }
 

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <string>
 
@@ -11,6 +12,7 @@
 #include "platform/file_io.h"
 #include "support/headless_run.h"
 #include "support/test_picture.h"
+#include "support/text_read.h"
 
 namespace vdx {
 namespace {
@@ -35,6 +37,20 @@ TEST(ReadRegularFile, OtherKindsOfFileAreRefusedLikeAMissingOneWithoutWaiting) {
         EXPECT_EQ(read.status, ReadStatus::missing) << path;
         EXPECT_TRUE(read.bytes.empty()) << path;
         EXPECT_FALSE(readTextFile(path, 100)) << path;
+    }
+    // The text reader says why.
+    struct Why {
+        const char* path;
+        const char* message;
+        int errorNumber;
+    };
+    for (const Why& c :
+         {Why{"missing", "cannot read missing: No such file or directory", ENOENT},
+          Why{"folder", "cannot read folder: not a regular file", 0},
+          Why{"missing/file", "cannot read missing/file: No such file or directory", ENOENT}}) {
+        const Result<std::string> read = readTextFile(c.path, 100);
+        EXPECT_EQ(read.message(), c.message);
+        EXPECT_EQ(read.status().errorNumber(), c.errorNumber) << c.path;
     }
 }
 
@@ -67,8 +83,8 @@ TEST(ReadRegularFile, AtMostTheLimitIsRead) {
     EXPECT_EQ(readRegularFile("huge", 1 << 20).status, ReadStatus::tooLarge);
     const FileRead start = readRegularFile("huge", 12, true);
     EXPECT_EQ(start.bytes, "line one\nlin");
-    EXPECT_EQ(readTextFile("huge", 12), "line one\n");  // whole lines only
-    EXPECT_EQ(readTextFile("ten", 10), "0123456789");   // exactly the limit is not cut
+    EXPECT_EQ(test::textOf(readTextFile("huge", 12)), "line one\n");  // whole lines only
+    EXPECT_EQ(test::textOf(readTextFile("ten", 10)), "0123456789");   // exactly the limit is not cut
 }
 
 // The chart picture is read up to its table only; a FIFO or device in its place is skipped like a
