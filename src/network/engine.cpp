@@ -45,14 +45,6 @@ void toggleEndMarker(Program& p) {
     toggleEndMarkerAt(p, p.state.endPointX, p.state.endPointY);
 }
 
-void toggleEndMarkerAt(Program& p, double x, double y) {
-    const auto& s = p.state;
-    xorSprite(p, s.endMarkerDot, x - 1, y - 1);
-    xorSprite(p, s.endMarkerDot, x + 1, y + 1);
-    xorSprite(p, s.endMarkerDot, x - 1, y + 1);
-    xorSprite(p, s.endMarkerDot, x + 1, y - 1);
-}
-
 void eraseArcs(Program& p, int from, int to) {
     auto& s = p.state;
     const int drawn = wholePointsPerArc(s.drawnPointsPerArc);
@@ -84,10 +76,19 @@ MarkerPixels markerPixels(double x, double y) {
     return m;
 }
 
-bool samePixel(ChartPoint a, ChartPoint b) {
-    int ax = 0, ay = 0, bx = 0, by = 0;
-    return chartPixel(a, ax, ay) && chartPixel(b, bx, by) && ax == bx && ay == by;
+// toggleEndMarkerAt with the dots already rounded.
+void toggleMarkerPixels(Program& p, const MarkerPixels& m) {
+    for (std::size_t d = 0; d < 4; ++d)
+        if (m.drawable[d]) xorSpriteAtPixel(p.screen, p.state.endMarkerDot, m.xy[2 * d], m.xy[2 * d + 1]);
 }
+
+}  // namespace
+
+void toggleEndMarkerAt(Program& p, double x, double y) {
+    toggleMarkerPixels(p, markerPixels(x, y));
+}
+
+namespace {
 
 // computeNetwork with the outputs of the elements taken from `output(element, input, k, points)`.
 // All the drawing is XOR and nothing reads the chart meanwhile, so an old point erased where its
@@ -117,8 +118,11 @@ void drawNetwork(Program& p, Output output) {
             if (i == s.computeTo) s.drawnPointsPerArc = s.pointsPerArc;
         }
 
-        const auto& previous = s.gammaTable[static_cast<std::size_t>(i - 1)];
-        const Gamma in = elementInputGamma(Gamma{previous[0], previous[1]}, i == 1);
+        Gamma in{};
+        if constexpr (Output::kTakesInput) {
+            const auto& previous = s.gammaTable[static_cast<std::size_t>(i - 1)];
+            in = elementInputGamma(Gamma{previous[0], previous[1]}, i == 1);
+        }
         auto element = output.prepare(s.elementTable[static_cast<std::size_t>(i)], context);
         ChartPoint at;
         for (int k = 1; k <= points; ++k) {
@@ -129,9 +133,14 @@ void drawNetwork(Program& p, Output output) {
             at = chartFromGamma(out);
             double& storedX = store[static_cast<std::size_t>(2 * k)];
             double& storedY = store[static_cast<std::size_t>(2 * k + 1)];
-            if (k > erase || !samePixel(ChartPoint{storedX, storedY}, at)) {
-                if (k <= erase) toggleStoredPoint(p, storedX, storedY);
-                toggleStoredPoint(p, at.x, at.y);
+            // Each point rounded once: the old one is erased and the new one drawn unless both
+            // fall on the same pixel.
+            int oldX = 0, oldY = 0, newX = 0, newY = 0;
+            const bool oldDrawn = k <= erase && chartPixel(ChartPoint{storedX, storedY}, oldX, oldY);
+            const bool newDrawn = chartPixel(at, newX, newY);
+            if (!(oldDrawn && newDrawn && oldX == newX && oldY == newY)) {
+                if (oldDrawn) invertChartPixel(p.screen, oldX, oldY);
+                if (newDrawn) invertChartPixel(p.screen, newX, newY);
             }
             storedX = at.x;
             storedY = at.y;
@@ -150,12 +159,12 @@ void drawNetwork(Program& p, Output output) {
     s.qPenalty = qMax + qMean / 3;
 
     const bool markerDrawn = nodeDrawn(s, 1);
-    if (markerShown && markerDrawn &&
-        markerPixels(oldEndX, oldEndY) == markerPixels(s.endPointX, s.endPointY)) {
-        // The marker stays where it is.
-    } else {
-        if (markerShown) toggleEndMarkerAt(p, oldEndX, oldEndY);
-        if (markerDrawn) toggleEndMarkerAt(p, s.endPointX, s.endPointY);
+    const MarkerPixels oldMarker = markerShown ? markerPixels(oldEndX, oldEndY) : MarkerPixels{};
+    const MarkerPixels newMarker = markerDrawn ? markerPixels(s.endPointX, s.endPointY) : MarkerPixels{};
+    // Unless the marker stays where it is.
+    if (!(markerShown && markerDrawn && oldMarker == newMarker)) {
+        if (markerShown) toggleMarkerPixels(p, oldMarker);
+        if (markerDrawn) toggleMarkerPixels(p, newMarker);
     }
     if (!markerDrawn) return;
     s.markX = s.endPointX;
@@ -164,6 +173,7 @@ void drawNetwork(Program& p, Output output) {
 
 // Computes every point as it is drawn, a line's shares by recurrence.
 struct ComputedOutput {
+    static constexpr bool kTakesInput = true;
     struct Arc {
         PreparedElement element;
         ArcSteps steps;
@@ -178,6 +188,7 @@ struct ComputedOutput {
 
 // Takes the one point of each arc from a ladder computed ahead.
 struct OutputAhead {
+    static constexpr bool kTakesInput = false;
     const LadderOutputs& ahead;
     static int prepare(const Element&, const ElementContext&) { return 0; }
     Gamma operator()(int, int i, Gamma, int, int) const { return ahead.node[static_cast<std::size_t>(i)]; }

@@ -44,6 +44,12 @@ class Platform {
         pumpEvents();
         return keys_.poll();
     }
+    // Pumps and tells whether a key is waiting, leaving it in keys(): a loop that checks for a key
+    // at every step takes one (keys().poll()) only when there is one.
+    bool keyWaiting() {
+        pumpEvents();
+        return !keys_.empty();
+    }
     // Blocks (asleep) until a key arrives and returns it.
     std::string readKey() {
         for (;;) {

@@ -63,6 +63,16 @@ class Raster {
     Image capture(int x1, int y1, int x2, int y2) const;
     // Not put at all unless the image lies wholly inside the viewport.
     void put(int x, int y, const Image& image, PutMode mode);
+    // put of a 1 x 1 image in exclusiveOr mode, without the general image walk: the dots of the
+    // markers are drawn this way thousands of times a run.
+    void xorDot(int x, int y, std::uint8_t colour) {
+        const int sx = x + viewport_.x1, sy = y + viewport_.y1;
+        if (!insideViewport(sx, sy)) return;
+        std::uint8_t& pixel = pixels_[static_cast<std::size_t>(sy) * kScreenWidth + sx];
+        pixel = static_cast<std::uint8_t>((pixel ^ colour) & 15);
+        textCells_[static_cast<std::size_t>(sy / kCellHeight) * kTextColumns + sx / kCellWidth] = 0;
+        ++version_;
+    }
 
     // Text at a 1-based row and column of the 80 x 25 grid, whole cells, whatever the viewport.
     // Each byte is a code page 437 character; the text is cut at column 80.

@@ -6,8 +6,4 @@ Gamma gammaFromChart(ChartPoint p) {
     return {(p.x - kChartCentreX) / kPixelsPerUnitX, (kChartCentreY - p.y) / kPixelsPerUnitY};
 }
 
-ChartPoint chartFromGamma(Gamma g) {
-    return {kPixelsPerUnitX * g.re + kChartCentreX, kChartCentreY - kPixelsPerUnitY * g.im};
-}
-
 }  // namespace vdx

@@ -15,7 +15,10 @@ struct ChartPoint {
 };
 
 Gamma gammaFromChart(ChartPoint p);
-ChartPoint chartFromGamma(Gamma g);  // unrounded; may lie far outside the viewport
+// Unrounded; may lie far outside the viewport. Inline: it runs for every point drawn.
+inline ChartPoint chartFromGamma(Gamma g) {
+    return {kPixelsPerUnitX * g.re + kChartCentreX, kChartCentreY - kPixelsPerUnitY * g.im};
+}
 
 // Largest chart coordinate, in either direction, that is still converted to a pixel.
 inline constexpr double kMaxPixelCoordinate = 30000;

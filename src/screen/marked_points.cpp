@@ -57,9 +57,10 @@ void flipMarkParity(ProgramState& s, int xPx, int yPx) {
 }
 
 void xorMarkDot(Program& p, double x, double y) {
-    xorSprite(p, p.state.markDot, x, y);
     int xPx = 0, yPx = 0;
-    if (chartPixel(ChartPoint{x, y}, xPx, yPx)) flipMarkParity(p.state, xPx, yPx);
+    if (!chartPixel(ChartPoint{x, y}, xPx, yPx)) return;
+    xorSpriteAtPixel(p.screen, p.state.markDot, xPx, yPx);
+    flipMarkParity(p.state, xPx, yPx);
 }
 
 void redrawMarks(Program& p) {

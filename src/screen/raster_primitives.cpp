@@ -40,7 +40,7 @@ void toggleQPoint4(Raster& screen, int screenX, int chartY) {
 
 void xorSprite(Program& p, const Image& sprite, double x, double y) {
     int xPx = 0, yPx = 0;
-    if (chartPixel(ChartPoint{x, y}, xPx, yPx)) p.screen.put(xPx, yPx, sprite, PutMode::exclusiveOr);
+    if (chartPixel(ChartPoint{x, y}, xPx, yPx)) xorSpriteAtPixel(p.screen, sprite, xPx, yPx);
 }
 
 }  // namespace vdx

@@ -26,6 +26,8 @@ inline void toggleMarkBits(Raster& screen, int x, int y);
 // XOR-puts a sprite with its top-left corner at a chart position (rounded); nothing when the
 // position is not drawable or the sprite would not lie wholly inside the chart viewport.
 void xorSprite(Program& p, const Image& sprite, double x, double y);
+// The same at a position already rounded to its pixel (as chartPixel rounds).
+inline void xorSpriteAtPixel(Raster& screen, const Image& sprite, int xPx, int yPx);
 
 namespace detail {
 // Trajectories and marks may lie outside the chart (|Γ| up to 10); they must not touch the frame
@@ -38,6 +40,13 @@ inline bool insideChart(int x, int y) {
 
 inline void invertChartPixel(Raster& screen, int x, int y) {
     if (detail::insideChart(x, y)) screen.xorPixel(x + 1, y + 1, 15);
+}
+
+inline void xorSpriteAtPixel(Raster& screen, const Image& sprite, int xPx, int yPx) {
+    if (sprite.width == 1 && sprite.height == 1 && !sprite.pixels.empty())
+        screen.xorDot(xPx, yPx, sprite.pixels[0]);
+    else
+        screen.put(xPx, yPx, sprite, PutMode::exclusiveOr);
 }
 
 inline void toggleMarkBits(Raster& screen, int x, int y) {

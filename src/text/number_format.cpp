@@ -228,16 +228,22 @@ double roundedHalfEven(double value) {
     return std::fmod(floor, 2.0) == 0 ? floor : floor + 1;
 }
 
+// The sign position and the digits of a whole number; returns the end of the text. The buffer
+// keeps one place free behind the longest number.
+char* wholeDigits(long long value, WholeNumberText& buffer) {
+    buffer[0] = value < 0 ? '-' : ' ';
+    const auto magnitude =
+        value < 0 ? 0 - static_cast<unsigned long long>(value) : static_cast<unsigned long long>(value);
+    return std::to_chars(buffer.data() + 1, buffer.data() + buffer.size() - 1, magnitude).ptr;
+}
+
 }  // namespace
 
 std::string freeFormat(double value) {
     // Whole numbers below 1e15 are their digits: the counters printed at every step take this path.
     if (value == std::trunc(value) && std::fabs(value) < 1e15 && value != 0) {
-        char buffer[24];
-        buffer[0] = value < 0 ? '-' : ' ';
-        const auto end =
-            std::to_chars(buffer + 1, buffer + sizeof buffer, std::llabs(static_cast<long long>(value)));
-        return std::string(buffer, end.ptr);
+        WholeNumberText buffer;
+        return std::string(buffer.data(), wholeDigits(static_cast<long long>(value), buffer));
     }
     const Decimal d = toDecimal(showable(value));
     if (d.isZero()) return " 0";
@@ -263,6 +269,13 @@ std::string freeFormat(double value) {
 
 std::string printedNumber(double value) {
     return freeFormat(value) + " ";
+}
+
+std::string_view printedWholeNumber(long long value, WholeNumberText& buffer) {
+    // Zero has its own form in freeFormat, the same text.
+    char* end = wholeDigits(value, buffer);
+    *end++ = ' ';
+    return {buffer.data(), static_cast<std::size_t>(end - buffer.data())};
 }
 
 std::string formatUsing(std::string_view tmpl, double value) {

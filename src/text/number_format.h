@@ -3,6 +3,7 @@
 // Text forms of numbers: the free number format, format templates, the numeric value of a typed or read
 // text, and the rounding of integer items. Pure functions; no locale is consulted.
 
+#include <array>
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -18,6 +19,11 @@ std::string freeFormat(double value);
 
 // How a number is printed or written to a file: its free format followed by one blank.
 std::string printedNumber(double value);
+
+// printedNumber of a whole number, written into `buffer` without allocating (counters printed at
+// every step). The view points into the buffer.
+using WholeNumberText = std::array<char, 24>;
+std::string_view printedWholeNumber(long long value, WholeNumberText& buffer);
 
 // Formatted print with a template of an optional leading "+", "#" digit positions, an optional "." and an
 // optional "^^^^" exponent ("+###.##", "+#.####^^^^", "#######.####"). The digits are those of the exact

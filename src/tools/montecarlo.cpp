@@ -204,7 +204,7 @@ void monteCarloRun(Program& p) {
     TrialDraws draws(s, count, tolerances);
     int drawn = 0, next = 0;
     int shownCount = -1;
-    std::string countText;
+    WholeNumberText trialText, countText;
     // Without elements nothing varies and there is no end point: no trial runs.
     for (double trial = 1; count > 0 && trial <= trials; ++trial) {
         if (next == drawn) {
@@ -212,18 +212,20 @@ void monteCarloRun(Program& p) {
             next = 0;
             draws.drawAhead(s.randomState, drawn);
         }
-        printAt(p, kEntryRow, kMonteCarloTrialColumn, printedNumber(trial));
+        // The trial number changes every trial (the raster redraws only its changed cells); K only
+        // when a mark was added.
+        printAt(p, kEntryRow, kMonteCarloTrialColumn,
+                printedWholeNumber(static_cast<long long>(trial), trialText));
         if (s.markedCount != shownCount) {
             shownCount = s.markedCount;
-            countText = printedNumber(shownCount + 1);
+            printAt(p, kEntryRow, kMonteCarloMarkedColumn, printedWholeNumber(shownCount + 1, countText));
         }
-        printAt(p, kEntryRow, kMonteCarloMarkedColumn, countText);
         const LadderOutputs& ahead = draws.scatter(s, count, next++);
         s.computeFrom = 1;
         s.computeTo = count;
         computeNetworkAhead(p, ahead);
         if (!recordEndPoint(p, count)) break;
-        if (p.platform.pollKey() == std::string(1, kKeyEsc)) break;
+        if (p.platform.keyWaiting() && p.platform.keys().poll() == std::string_view(&kKeyEsc, 1)) break;
     }
 
     printAt(p, kEscapeHintRow, kPanelColumn, kBlankRow);
