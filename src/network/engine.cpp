@@ -71,6 +71,18 @@ struct MarkerPixels {
 MarkerPixels markerPixels(double x, double y) {
     static constexpr std::array<double, 4> kDx = {-1, 1, -1, 1}, kDy = {-1, 1, 1, -1};
     MarkerPixels m;
+    // From 2 on, x - 1 and x + 1 are exact and keep x's fraction, so they round to x's pixel - 1
+    // and + 1: one rounding instead of four.
+    constexpr double kLow = 2, kHigh = kMaxPixelCoordinate - 2;
+    int cx = 0, cy = 0;
+    if (x >= kLow && x <= kHigh && y >= kLow && y <= kHigh && chartPixel(ChartPoint{x, y}, cx, cy)) {
+        for (std::size_t d = 0; d < 4; ++d) {
+            m.xy[2 * d] = cx + static_cast<int>(kDx[d]);
+            m.xy[2 * d + 1] = cy + static_cast<int>(kDy[d]);
+            m.drawable[d] = true;
+        }
+        return m;
+    }
     for (std::size_t d = 0; d < 4; ++d)
         m.drawable[d] = chartPixel(ChartPoint{x + kDx[d], y + kDy[d]}, m.xy[2 * d], m.xy[2 * d + 1]);
     return m;

@@ -1,6 +1,7 @@
 #include "screen/marked_points.h"
 
 #include <bit>
+#include <cmath>
 #include <cstdint>
 
 #include "core/constants.h"
@@ -28,12 +29,13 @@ bool unmarkedUnderTrajectory(const Program& p, int elementCount, int xPx, int yP
     for (int i = 1; i <= elementCount && i <= kMaxElements; ++i) {
         const auto& store = s.arcPointStore[static_cast<std::size_t>(i)];
         for (int k = 1; k <= points; ++k) {
+            const double storedX = store[static_cast<std::size_t>(2 * k)];
+            const double storedY = store[static_cast<std::size_t>(2 * k + 1)];
+            // A point that rounds to the pixel lies within half a pixel of it: most are rejected
+            // before any rounding.
+            if (!(std::fabs(storedX - xPx) <= 0.5 && std::fabs(storedY - yPx) <= 0.5)) continue;
             int x = 0, y = 0;
-            if (chartPixel(ChartPoint{store[static_cast<std::size_t>(2 * k)],
-                                      store[static_cast<std::size_t>(2 * k + 1)]},
-                           x, y) &&
-                x == xPx && y == yPx)
-                ++hits;
+            if (chartPixel(ChartPoint{storedX, storedY}, x, y) && x == xPx && y == yPx) ++hits;
         }
     }
     const int beneath = hits % 2 == 1 ? c ^ 15 : c;
