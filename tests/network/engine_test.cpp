@@ -15,6 +15,7 @@
 #include "rf/readout_math.h"
 #include "screen/arc_store.h"
 #include "screen/chart_mapping.h"
+#include "screen/raster_primitives.h"
 #include "support/design.h"
 #include "support/headless_run.h"
 #include "support/program_pi.h"
@@ -261,6 +262,40 @@ TEST(Engine, ReadoutAfterAnOpenShowsTheParallelCapacitorAlone) {
     EXPECT_NEAR(rd.x, -1 / (2 * kProgramPi * 100e6 * 20e-12), 1e-9);
     EXPECT_NEAR(rd.absGamma, 1, 1e-12);
     EXPECT_NEAR(rd.cs, 20, 1e-9);
+}
+
+// The end marker's dots are rounded from its centre where that gives the same pixels; at and beyond
+// the edges of that range (halves, zero, negatives, the drawable limit, NaN) every dot is rounded
+// for itself. Both must equal the four sprites XORed at x - 1 and x + 1.
+TEST(Engine, EndMarkerDotsLandWhereFourSeparateSpritesWould) {
+    EngineFixture f(cd(50, 0));
+    const double edges[] = {
+        -30001, -29999.5, -1.5,  -0.5,        -0.25, 0,     0.5,   1,       1.5,   1.9999999999999998,
+        2,      2.5,      3.5,   233.5,       346.5, 469.5, 470.5, 29997.5, 29998, 29998.5,
+        29999,  29999.5,  30001, std::nan("")};
+    std::vector<std::pair<double, double>> points;
+    for (const double x : edges)
+        for (const double y : edges) points.emplace_back(x, y);
+    std::mt19937_64 random(13);
+    std::uniform_real_distribution<double> around(-5, 480);
+    for (int k = 0; k < 2000; ++k) {
+        // Whole and half values are where roundings part, so a share of them.
+        const double x = around(random), y = around(random);
+        points.emplace_back(k % 3 == 0 ? std::round(x * 2) / 2 : x, k % 5 == 0 ? std::round(y * 2) / 2 : y);
+    }
+    Program& p = f.run.program;
+    Raster expected = p.screen;
+    for (const auto& [x, y] : points) {
+        std::swap(expected, p.screen);
+        xorSprite(p, p.state.endMarkerDot, x - 1, y - 1);
+        xorSprite(p, p.state.endMarkerDot, x + 1, y + 1);
+        xorSprite(p, p.state.endMarkerDot, x - 1, y + 1);
+        xorSprite(p, p.state.endMarkerDot, x + 1, y - 1);
+        std::swap(expected, p.screen);
+        toggleEndMarkerAt(p, x, y);
+        ASSERT_EQ(expected.version(), p.screen.version()) << x << "," << y;
+    }
+    EXPECT_TRUE(test::sameScreen(expected, p.screen));
 }
 
 }  // namespace

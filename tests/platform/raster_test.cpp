@@ -124,6 +124,7 @@ TEST(Raster, TextIsRedrawnWhereAnythingDrewOverIt) {
         },
         [](Raster& r) { r.toggleBit(19, 20, 1); },
         [](Raster& r) { r.xorPixel(16, 14, 3); },
+        [](Raster& r) { r.xorDot(23, 27, 3); },
         [](Raster& r) { r.clearViewport(); },
         [](Raster& r) { r.clearScreen(); },
         [](Raster& r) { r.selectMode(); },
@@ -162,6 +163,30 @@ TEST(Raster, XorPixelFlipsTheBitsGivenOnceAndIgnoresPixelsOffScreen) {
     EXPECT_EQ(r.at(5, 5), 3);
     for (const auto& [x, y] : {std::pair{-1, 0}, {640, 0}, {0, -1}, {0, 350}}) r.xorPixel(x, y, 15);
     EXPECT_EQ(r.version(), version + 2);
+}
+
+// xorDot is put of a one-pixel image in XOR mode: the same pixels, versions and clipping to the
+// viewport, over several viewports and positions on, at and beyond their edges.
+TEST(Raster, XorDotIsTheXorPutOfAOnePixelImage) {
+    const Viewport viewports[] = {{0, 0, 639, 349}, {1, 1, 469, 347}, {300, 200, 301, 200}};
+    for (const Viewport& v : viewports) {
+        Raster byPut, byDot;
+        byPut.fillBox(0, 0, 639, 349, 9);
+        byDot.fillBox(0, 0, 639, 349, 9);
+        byPut.setViewport(v.x1, v.y1, v.x2, v.y2);
+        byDot.setViewport(v.x1, v.y1, v.x2, v.y2);
+        const int w = v.x2 - v.x1, h = v.y2 - v.y1;
+        for (const int x : {-1, 0, 1, w - 1, w, w + 1, 700})
+            for (const int y : {-1, 0, 1, h, h + 1, -400})
+                for (const std::uint8_t colour :
+                     {std::uint8_t{0}, std::uint8_t{5}, std::uint8_t{14}, std::uint8_t{15}}) {
+                    byPut.put(x, y, Image{1, 1, {colour}}, PutMode::exclusiveOr);
+                    byDot.xorDot(x, y, colour);
+                    ASSERT_EQ(byPut.version(), byDot.version()) << x << "," << y;
+                }
+        for (int y = 0; y < kScreenHeight; ++y)
+            for (int x = 0; x < kScreenWidth; ++x) ASSERT_EQ(byPut.at(x, y), byDot.at(x, y)) << x << "," << y;
+    }
 }
 
 }  // namespace

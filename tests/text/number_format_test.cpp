@@ -12,6 +12,7 @@
 #include <random>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace vdx {
 namespace {
@@ -70,6 +71,18 @@ TEST(FreeFormat, PrintedNumberAddsOneBlank) {
     EXPECT_EQ(printedNumber(0.5), " .5 ");
     EXPECT_EQ(printedNumber(-1.5e-20), "-1.5E-020 ");
     EXPECT_EQ(printedNumber(0), " 0 ");
+}
+
+// The counters' form without allocation is printedNumber's text for every whole number.
+TEST(FreeFormat, PrintedWholeNumberIsPrintedNumber) {
+    std::vector<long long> values = {0, 1, -1, 9, 10, 99999, -99999, 999999999999999, -999999999999999};
+    std::mt19937_64 random(7);
+    std::uniform_int_distribution<long long> any(-999999999999999, 999999999999999);
+    for (int k = 0; k < 1000; ++k) values.push_back(any(random) >> (k % 48));
+    WholeNumberText buffer;
+    for (const long long v : values)
+        EXPECT_EQ(printedWholeNumber(v, buffer), printedNumber(static_cast<double>(v))) << v;
+    EXPECT_EQ(printedWholeNumber(std::numeric_limits<long long>::min(), buffer), "-9223372036854775808 ");
 }
 
 // The value correctly rounded to 16 significant digits, by the C library.
