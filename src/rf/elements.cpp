@@ -12,8 +12,6 @@ namespace {
 // Stand-in for the missing conductance or susceptance of a parallel Z with R = 0 or X = 0.
 constexpr double kMissingPart = 1e-35;
 constexpr double kNepersToDecibels = 8.68589;
-// Distance from the rim at which the start point is kept.
-constexpr double kRimGuard = 1e-12;
 constexpr double kLineCodeLast = kLineCascade + 4;  // "4", the parallel short stub
 constexpr double kInfinity = std::numeric_limits<double>::infinity();
 constexpr double kLargest = std::numeric_limits<double>::max();
@@ -281,18 +279,6 @@ PreparedElement prepareElement(const Element& e, const ElementContext& ctx) {
         if (!(e.speedFactor > 0) || e.ztx == 0) pe.procedure = ElementProcedure::none;
     }
     return pe;
-}
-
-Gamma guardedInputGamma(Gamma g) {
-    if (g.re == 1) g.re = 1 - kRimGuard;
-    if (g.re == -1) g.re = -1 + kRimGuard;
-    return g;
-}
-
-Gamma elementInputGamma(Gamma node, bool fromStart) {
-    const bool openOrShort = node.im == 0 && (node.re == 1 || node.re == -1);
-    if (openOrShort && !fromStart) return node;
-    return guardedInputGamma(node);
 }
 
 namespace {

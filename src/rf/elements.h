@@ -58,14 +58,26 @@ struct PreparedElement {
 
 PreparedElement prepareElement(const Element& e, const ElementContext& ctx);
 
+// Distance from the rim at which the start point is kept.
+inline constexpr double kRimGuard = 1e-12;
+
 // The guard on the start point: a real part of exactly +1 or -1 moves inward by 1e-12, so that the
-// first element of a start on the rim still shows its effect.
-Gamma guardedInputGamma(Gamma g);
+// first element of a start on the rim still shows its effect. Inline, as elementInputGamma: they
+// run between every two elements of every ladder.
+inline Gamma guardedInputGamma(Gamma g) {
+    if (g.re == 1) g.re = 1 - kRimGuard;
+    if (g.re == -1) g.re = -1 + kRimGuard;
+    return g;
+}
 
 // The input of an element: the start point (fromStart) guarded as above; the output of an earlier
 // element likewise, except the exact open (1, 0) or short (-1, 0) that a singular element leaves, which
 // the next element takes as it is.
-Gamma elementInputGamma(Gamma node, bool fromStart);
+inline Gamma elementInputGamma(Gamma node, bool fromStart) {
+    const bool openOrShort = node.im == 0 && (node.re == 1 || node.re == -1);
+    if (openOrShort && !fromStart) return node;
+    return guardedInputGamma(node);
+}
 
 // Output Γ for the share 0 < share <= 1 of the element's value, from the input of elementInputGamma.
 // An element without a transform (procedure none) passes its input through unchanged.
