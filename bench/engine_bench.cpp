@@ -27,7 +27,7 @@ struct Bench {
         vdx::makeDotImages(program);
         const vdx::Gamma start = vdx::gammaFromImpedance(25, -30, 50);
         state.gammaTable[0] = {start.re, start.im, 1};
-        bench::setMixedLadder(state);
+        bench::setLadder(state, bench::kMixedLadder);
     }
     void compute() {
         state.computeFrom = 1;

@@ -25,7 +25,7 @@ std::unique_ptr<vdx::ProgramState> design() {
     s->startEntry.firstValue = 25;
     s->startEntry.secondValue = 53;
     s->startEntry.unitLetter = 'C';
-    bench::setMixedLadder(*s);
+    bench::setLadder(*s, bench::kMixedLadder);
     return s;
 }
 

@@ -10,6 +10,7 @@
 #include "app/commands.h"
 #include "app/startup.h"
 #include "bench_keys.h"
+#include "bench_ladder.h"
 #include "core/function_keys.h"
 #include "core/program.h"
 #include "drive/autotune.h"
@@ -40,27 +41,7 @@ struct ReferenceNetwork {
         vdx::installFunctionKeys(program);
         const vdx::Gamma start = vdx::gammaFromImpedance(12.5, -30, 50);
         state.gammaTable[0] = {start.re, start.im, 1};
-        // kind, value, connection, ztx, speed factor, attenuation (dB/m)
-        const double elements[8][6] = {
-            {vdx::kKindInductor, 0.05, vdx::kConnectionSeries, 0, 1, 0},
-            {vdx::kKindCapacitor, 15, vdx::kConnectionParallel, 0, 1, 0},
-            {vdx::kKindLine, 0.4, '0', 75, 0.66, 0.3},
-            {vdx::kKindLine, 0.2, '3', 50, 0.8, 0.1},
-            {vdx::kKindImpedance, 5, vdx::kConnectionSeries, 10, 1, 0},
-            {vdx::kKindTransformer, 1.3, vdx::kConnectionBlank, 0, 1, 0},
-            {vdx::kKindLine, 0.15, '2', 100, 0.9, 0},
-            {vdx::kKindCapacitor, 40, vdx::kConnectionSeries, 0, 1, 0},
-        };
-        for (int i = 0; i < 8; ++i) {
-            vdx::Element& e = state.elementTable[static_cast<std::size_t>(i + 1)];
-            e.kind = elements[i][0];
-            e.value = elements[i][1];
-            e.connection = elements[i][2];
-            e.ztx = elements[i][3];
-            e.speedFactor = elements[i][4];
-            e.attenuation = elements[i][5];
-        }
-        state.elementCount = 8;
+        bench::setLadder(state, bench::kReferenceLadder);
         state.computeFrom = 1;
         state.computeTo = 8;
         vdx::computeNetwork(program);
