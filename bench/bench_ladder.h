@@ -35,7 +35,7 @@ inline constexpr LadderRows kReferenceLadder = {
 
 inline void setLadder(vdx::ProgramState& s, const LadderRows& rows) {
     for (int i = 0; i < 8; ++i) {
-        vdx::Element& e = s.elementTable[static_cast<std::size_t>(i + 1)];
+        vdx::Element& e = s.design.elementTable[static_cast<std::size_t>(i + 1)];
         e.kind = rows[i][0];
         e.value = rows[i][1];
         e.connection = rows[i][2];
@@ -43,7 +43,7 @@ inline void setLadder(vdx::ProgramState& s, const LadderRows& rows) {
         e.speedFactor = rows[i][4];
         e.attenuation = rows[i][5];
     }
-    s.elementCount = 8;
+    s.design.elementCount = 8;
 }
 
 }  // namespace bench

@@ -20,18 +20,18 @@ struct Bench {
     vdx::Program program{state, platform, screen};
 
     explicit Bench(double pointsPerArc) {
-        state.referenceImpedance = 50;
-        state.workingFrequency = 100;
-        state.pointsPerArc = state.drawnPointsPerArc = pointsPerArc;
+        state.settings.referenceImpedance = 50;
+        state.settings.workingFrequency = 100;
+        state.settings.pointsPerArc = state.engine.drawnPointsPerArc = pointsPerArc;
         vdx::setChartViewport(program);
         vdx::makeDotImages(program);
         const vdx::Gamma start = vdx::gammaFromImpedance(25, -30, 50);
-        state.gammaTable[0] = {start.re, start.im, 1};
+        state.engine.gammaTable[0] = {start.re, start.im, 1};
         bench::setLadder(state, bench::kMixedLadder);
     }
     void compute() {
-        state.computeFrom = 1;
-        state.computeTo = 8;
+        state.engine.computeFrom = 1;
+        state.engine.computeTo = 8;
         vdx::computeNetwork(program);
     }
 };
@@ -41,7 +41,7 @@ void computeEightElements(benchmark::State& run, double pointsPerArc) {
     bench.compute();
     for (auto _ : run) {
         bench.compute();
-        benchmark::DoNotOptimize(bench.state.outputGamma);
+        benchmark::DoNotOptimize(bench.state.engine.outputGamma);
     }
 }
 
@@ -65,7 +65,7 @@ void BM_Sweep5000Steps(benchmark::State& run) {
         bench.compute();
         run.ResumeTiming();
         vdx::frequencySweep(program);
-        benchmark::DoNotOptimize(bench.state.markedCount);
+        benchmark::DoNotOptimize(bench.state.marks.markedCount);
     }
 }
 

@@ -19,12 +19,12 @@ constexpr int kPoints = 10000;
 // every kind of element.
 std::unique_ptr<vdx::ProgramState> design() {
     auto s = std::make_unique<vdx::ProgramState>();
-    s->referenceImpedance = 50;
-    s->workingFrequency = 100;
-    s->startImpedanceMode = 2;
-    s->startEntry.firstValue = 25;
-    s->startEntry.secondValue = 53;
-    s->startEntry.unitLetter = 'C';
+    s->settings.referenceImpedance = 50;
+    s->settings.workingFrequency = 100;
+    s->design.startImpedanceMode = 2;
+    s->design.startEntry.firstValue = 25;
+    s->design.startEntry.secondValue = 53;
+    s->design.startEntry.unitLetter = 'C';
     bench::setLadder(*s, bench::kMixedLadder);
     return s;
 }

@@ -32,18 +32,19 @@ struct ReferenceNetwork {
 
     explicit ReferenceNetwork(const std::string& keys) : platform(screen, benchKeySteps(keys)) {
         state.messages = vdx::messageTableFor(vdx::Language::english);
-        state.language = 'E';
-        state.referenceImpedance = 50;
-        state.workingFrequency = 145;
-        state.configuredPointsPerArc = state.pointsPerArc = state.drawnPointsPerArc = 20;
+        state.settings.language = 'E';
+        state.settings.referenceImpedance = 50;
+        state.settings.workingFrequency = 145;
+        state.settings.configuredPointsPerArc = state.settings.pointsPerArc = state.engine.drawnPointsPerArc =
+            20;
         vdx::setChartViewport(program);
         vdx::makeDotImages(program);
         vdx::installFunctionKeys(program);
         const vdx::Gamma start = vdx::gammaFromImpedance(12.5, -30, 50);
-        state.gammaTable[0] = {start.re, start.im, 1};
+        state.engine.gammaTable[0] = {start.re, start.im, 1};
         bench::setLadder(state, bench::kReferenceLadder);
-        state.computeFrom = 1;
-        state.computeTo = 8;
+        state.engine.computeFrom = 1;
+        state.engine.computeTo = 8;
         vdx::computeNetwork(program);
     }
 };
@@ -55,7 +56,7 @@ void runWhole(benchmark::State& run, const std::string& keys, Run command) {
         auto bench = std::make_unique<ReferenceNetwork>(keys);
         run.ResumeTiming();
         command(*bench);
-        benchmark::DoNotOptimize(bench->state.outputGamma);
+        benchmark::DoNotOptimize(bench->state.engine.outputGamma);
         run.PauseTiming();
         bench.reset();
         run.ResumeTiming();
@@ -77,8 +78,8 @@ void BM_MonteCarloNoTrials(benchmark::State& run) {
 // "#" with the cursor on the chart centre: all seven passes over the eight elements.
 void BM_AutotuneEightElements(benchmark::State& run) {
     runWhole(run, "", [](ReferenceNetwork& n) {
-        n.state.cursorX = 234;
-        n.state.cursorY = 173;
+        n.state.panel.cursorX = 234;
+        n.state.panel.cursorY = 173;
         vdx::autotune(n.program);
     });
 }

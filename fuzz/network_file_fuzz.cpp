@@ -47,7 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     vdx::ProgramState state;
     vdx::applyNetworkFile(read, state);
-    FUZZ_CHECK(state.elementCount >= 0 && state.elementCount <= vdx::kMaxElements);
+    FUZZ_CHECK(state.design.elementCount >= 0 && state.design.elementCount <= vdx::kMaxElements);
 
     if (read.linesRead != 127) return 0;
     const std::string written = vdx::networkFileText(read.record);

@@ -170,7 +170,7 @@ Status exportBand(const ExportRequest& request, const std::string& configPath) {
     ProgramState& s = *design;
     readConfiguration(s, configPath);
 
-    const std::string designPath = withPrefix(s.filePrefix, request.designPath);
+    const std::string designPath = withPrefix(s.settings.filePrefix, request.designPath);
     const Result<std::string> content = readTextFile(designPath, kMaxDesignBytes);
     if (!content) return Status::failure(designPath + ": cannot be read");
     const NetworkFileRead read = readNetworkFile(*content);
@@ -182,16 +182,16 @@ Status exportBand(const ExportRequest& request, const std::string& configPath) {
 
     std::string loadName;
     if (!request.loadPath.empty()) {
-        loadName = withPrefix(s.filePrefix, request.loadPath);
-        const Status load = readLoadFile(s.startEntry, loadName);
+        loadName = withPrefix(s.settings.filePrefix, request.loadPath);
+        const Status load = readLoadFile(s.design.startEntry, loadName);
         if (wasNotOpened(load)) return Status::failure(loadName + ": " + load.message());
         if (!load.ok()) return failureIn(loadName, load.line(), load.message());
-        s.startImpedanceMode = kStartFromTable;
+        s.design.startImpedanceMode = kStartFromTable;
     } else if (!nodeDrawn(s, 0)) {
         return Status::failure(designPath + ": the design has no start impedance; give one with --load");
     }
 
-    const double f0 = s.workingFrequency;
+    const double f0 = s.settings.workingFrequency;
     if ((!request.fromMhz || !request.toMhz) && !(f0 > 0))
         return Status::failure(designPath +
                                ": its working frequency is not above 0 MHz; give --from and --to");
@@ -216,8 +216,8 @@ Status exportBand(const ExportRequest& request, const std::string& configPath) {
                                    numberText(freqs[i]) + " MHz");
 
     const std::string text = hasExtension(request.outPath, ".csv")
-                                 ? csvExportText(freqs, gammas, s.referenceImpedance)
-                                 : touchstoneExportText(freqs, gammas, s.referenceImpedance,
+                                 ? csvExportText(freqs, gammas, s.settings.referenceImpedance)
+                                 : touchstoneExportText(freqs, gammas, s.settings.referenceImpedance,
                                                         ExportHeading{request.designPath, request.loadPath});
     if (const Status written = writeFileAtomically(request.outPath, text); !written)
         return Status::failure(request.outPath + ": cannot be written", written.errorNumber());

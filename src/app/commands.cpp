@@ -110,7 +110,7 @@ CommandResult runKeyCommand(Program& p, std::string_view key) {
             if (overridden == key) command = replacement;
         if (command) command(p);
         if (binding.flags & kDispatchAfter) serviceEvents(p);
-        if (binding.flags & kRecomputesItself) p.state.recomputePending = 0;
+        if (binding.flags & kRecomputesItself) p.state.engine.recomputePending = 0;
         return binding.flags & kGoesOnToRecompute ? CommandResult::continueToRecompute : CommandResult::done;
     }
     if (runDesktopCommand(p, key)) return CommandResult::done;

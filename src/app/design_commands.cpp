@@ -33,9 +33,9 @@ void showStep(Program& p, const NetworkRecord* design) {
     read.record.calculatorOperation = now.calculatorOperation;
     read.record.elementSelected = 0;
     // The rebuilt screen has lost the marks; the parity of every pixel says where they were.
-    const auto marks = s.markParity;
+    const auto marks = s.marks.markParity;
     showDesign(p, read);
-    s.markParity = marks;
+    s.marks.markParity = marks;
     redrawMarks(p);
     replaceCurrent(s.history, savedRecordOf(s));
     serviceEvents(p);

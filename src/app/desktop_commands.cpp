@@ -20,7 +20,8 @@ namespace {
 constexpr double kNoticeSeconds = 2;
 
 bool elementSelectedInList(const ProgramState& s) {
-    return s.selectedRow >= 1 && s.selectedRow <= s.elementCount && s.selectedRow <= kMaxElements;
+    return s.panel.selectedRow >= 1 && s.panel.selectedRow <= s.design.elementCount &&
+           s.panel.selectedRow <= kMaxElements;
 }
 
 int ctrlArrowScan(int scan) {
@@ -89,7 +90,7 @@ bool runDesktopCommand(Program& p, std::string_view key) {
 int noteKeyForHistory(Program& p, std::string_view key) {
     int tuned = tunedElementOfKey(key);
     MouseWheel wheel;
-    if (mouseWheelOf(key, wheel)) tuned = elementSelectedInList(p.state) ? p.state.selectedRow : -1;
+    if (mouseWheelOf(key, wheel)) tuned = elementSelectedInList(p.state) ? p.state.panel.selectedRow : -1;
     if (!key.empty() && tuned != p.state.history.tuningRun) endTuningRun(p);
     return tuned;
 }
@@ -118,29 +119,29 @@ void clickElementList(Program& p, int xPx, int yPx) {
     const int row = yPx / kCellHeight + 1, column = xPx / kCellWidth + 1;
     if (column < kPanelColumn || row < kListFirstRow || row > kStartListRow) return;
     const int target = row == kStartListRow ? kNoSelectionRow : row - listRow(0);
-    if (target != kNoSelectionRow && target > s.elementCount) return;
+    if (target != kNoSelectionRow && target > s.design.elementCount) return;
     // F6 from the row before the target lands on it.
-    printAt(p, listRow(s.selectedRow), kSelectionColumn, " ");
-    s.selectedRow = target == 1 ? kNoSelectionRow : target - 1;
+    printAt(p, listRow(s.panel.selectedRow), kSelectionColumn, " ");
+    s.panel.selectedRow = target == 1 ? kNoSelectionRow : target - 1;
     selectNextElement(p);
 }
 
 void wheelTune(Program& p, int notches, bool shift) {
     auto& s = p.state;
     if (notches == 0 || !elementSelectedInList(s)) return;
-    const int element = s.selectedRow;
+    const int element = s.panel.selectedRow;
     const std::size_t first = static_cast<std::size_t>(element - 1) * 4 + (shift ? 2 : 0);
     const TuningCommand command = kTuningKeys[first + (notches > 0 ? 0 : 1)].command;
     for (int n = 0; n < (notches > 0 ? notches : -notches); ++n) {
         // A key would hand the readout back to the cursor; the wheel keeps the element selected.
-        s.elementSelected = 0;
+        s.panel.elementSelected = 0;
         command(p);
-        if (s.selectedRow != element) return;  // a function key serviced meanwhile moved the selection
-        s.elementSelected = 1;
+        if (s.panel.selectedRow != element) return;  // a function key serviced meanwhile moved the selection
+        s.panel.elementSelected = 1;
     }
-    s.recomputePending = 0;
+    s.engine.recomputePending = 0;
     computeNetwork(p);
-    const auto& node = s.gammaTable[static_cast<std::size_t>(element)];
+    const auto& node = s.engine.gammaTable[static_cast<std::size_t>(element)];
     computeReadoutFor(p, Gamma{node[0], node[1]});
     printReadout(p);
     serviceEvents(p);

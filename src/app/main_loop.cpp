@@ -19,8 +19,8 @@ bool isArrow(int scan) {
 
 // Nothing for a pass to do but wait for the keyboard.
 bool loopIdle(Program& p) {
-    return p.platform.keys().empty() && p.state.cursorMovedPending == 0 && p.state.recomputePending == 0 &&
-           !functionKeyWaiting(p);
+    return p.platform.keys().empty() && p.state.panel.cursorMovedPending == 0 &&
+           p.state.engine.recomputePending == 0 && !functionKeyWaiting(p);
 }
 
 }  // namespace
@@ -48,17 +48,17 @@ LoopExit runMainLoop(Program& p) {
         dispatchPoint();
         if (const int scan = scanCodeOf(key); isArrow(scan)) {
             moveCursor(p, scan);
-            s.cursorMovedPending = 1;
+            s.panel.cursorMovedPending = 1;
             continue;
         }
         if (moveCursorByKey(p, key)) {
-            s.cursorMovedPending = 1;
+            s.panel.cursorMovedPending = 1;
             continue;
         }
         dispatchPoint();
-        if (s.cursorMovedPending == 1) {
+        if (s.panel.cursorMovedPending == 1) {
             // The key read in this pass is lost.
-            s.cursorMovedPending = 0;
+            s.panel.cursorMovedPending = 0;
             refreshCursorReadout(p);
             dispatchPoint();
             continue;
@@ -69,8 +69,8 @@ LoopExit runMainLoop(Program& p) {
         if (result == CommandResult::restart) return LoopExit::restart;
         if (result == CommandResult::done) continue;
         dispatchPoint();
-        if (s.recomputePending == 1) {
-            s.recomputePending = 0;
+        if (s.engine.recomputePending == 1) {
+            s.engine.recomputePending = 0;
             computeNetwork(p);
             dispatchPoint();
         }

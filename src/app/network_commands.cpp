@@ -41,7 +41,7 @@ bool askFileNumber(Program& p, const std::string& title, InputResult& number) {
 }
 
 std::string networkPath(const ProgramState& s, const InputResult& number) {
-    return s.filePrefix + number.text + ".vdx";
+    return s.settings.filePrefix + number.text + ".vdx";
 }
 
 void reportSaveFailure(Program& p) {
@@ -50,7 +50,7 @@ void reportSaveFailure(Program& p) {
 
 // The design state a load starts from, and the empty screen of a new network.
 void resetForLoad(Program& p) {
-    p.state.recomputePending = 0;  // whatever it was for is gone with the old design
+    p.state.engine.recomputePending = 0;  // whatever it was for is gone with the old design
     resetDesignScreen(p);
     showKeyReminder(p);
     refreshCursorReadout(p);
@@ -59,9 +59,9 @@ void resetForLoad(Program& p) {
 // Rows 22 and 23: the start impedance as it was shown when the design was saved.
 void printStartPanel(Program& p, const NetworkRecord& shown) {
     const auto& s = p.state;
-    const auto& e = s.startEntry;
+    const auto& e = s.design.startEntry;
     constexpr const char* kEntryFormat = "+#.####^^^^";
-    if (s.startImpedanceMode == kStartReflection) {
+    if (s.design.startImpedanceMode == kStartReflection) {
         printAt(p, kTitleRow, kPanelColumn, "|r|= " + formatUsing(kEntryFormat, e.polarMagnitude));
         printAt(p, kEntryRow, kPanelColumn, "phi= " + formatUsing("+###.##", e.polarAngleDeg));
         return;
@@ -76,21 +76,23 @@ void printStartPanel(Program& p, const NetworkRecord& shown) {
 
 void rebuildDisplay(Program& p, const NetworkRecord& shown, int rightLimit) {
     auto& s = p.state;
-    s.drawnPointsPerArc = s.pointsPerArc;
-    toggleChartGridList(p.screen, s.gridLists[0].data(), s.gridListLengths[0], 0);
-    xorSprite(p, s.labelZ, kLabelZPlace.x, kLabelZPlace.y);
+    s.engine.drawnPointsPerArc = s.settings.pointsPerArc;
+    toggleChartGridList(p.screen, s.pictures.gridLists[0].data(), s.pictures.gridListLengths[0], 0);
+    xorSprite(p, s.pictures.labelZ, kLabelZPlace.x, kLabelZPlace.y);
 
-    const ChartPoint start = chartFromGamma(Gamma{s.gammaTable[0][0], s.gammaTable[0][1]});
-    s.arcPointStore[0][0] = start.x;
-    s.arcPointStore[0][1] = start.y;
-    if (nodeDrawn(s, 0)) xorSprite(p, s.startMarkerBox, start.x - 1, start.y - 1);
+    const ChartPoint start = chartFromGamma(Gamma{s.engine.gammaTable[0][0], s.engine.gammaTable[0][1]});
+    s.engine.arcPointStore[0][0] = start.x;
+    s.engine.arcPointStore[0][1] = start.y;
+    if (nodeDrawn(s, 0)) xorSprite(p, s.pictures.startMarkerBox, start.x - 1, start.y - 1);
 
-    s.cursorX = kChartCentreX;
-    s.cursorY = kChartCentreY;
+    s.panel.cursorX = kChartCentreX;
+    s.panel.cursorY = kChartCentreY;
     showCursorAtStart(p);
-    printAt(p, kReferenceRow, kPanelColumn, formatInField("#######.####", s.referenceImpedance, 12) + " Ohm");
-    printAt(p, kFrequencyRow, kPanelColumn, formatInField("#######.####", s.workingFrequency, 12) + " MHz");
-    for (int i = 1; i <= s.elementCount; ++i) showElementRow(p, i);
+    printAt(p, kReferenceRow, kPanelColumn,
+            formatInField("#######.####", s.settings.referenceImpedance, 12) + " Ohm");
+    printAt(p, kFrequencyRow, kPanelColumn,
+            formatInField("#######.####", s.settings.workingFrequency, 12) + " MHz");
+    for (int i = 1; i <= s.design.elementCount; ++i) showElementRow(p, i);
 
     setFullViewport(p);
     p.screen.fillBox(kPanelBlockLeft, kPanelBlockTop, kPanelBlockRight, kPanelBlockBottom, 0);
@@ -98,11 +100,11 @@ void rebuildDisplay(Program& p, const NetworkRecord& shown, int rightLimit) {
     printStartPanel(p, shown);
     // The start rows are kept as after F9 or "I", so that the element editor puts them back.
     if (nodeDrawn(s, 0)) {
-        s.panelSaved = 1;
+        s.saves.panelSaved = 1;
         savePanelBlock(p);
     }
 
-    s.inputRightLimit = rightLimit;
+    s.panel.inputRightLimit = rightLimit;
     applyWorkingFrequency(p);
     setLayerPalette(p);
 }
@@ -111,8 +113,8 @@ void rebuildDisplay(Program& p, const NetworkRecord& shown, int rightLimit) {
 
 void saveNetwork(Program& p) {
     auto& s = p.state;
-    const int rightLimit = s.inputRightLimit;
-    s.inputRightLimit = kPromptRightLimit;
+    const int rightLimit = s.panel.inputRightLimit;
+    s.panel.inputRightLimit = kPromptRightLimit;
     const Image panel = capturePanelBlock(p);
     InputResult number;
     if (askFileNumber(p, s.messages.msgSaveNet, number)) {
@@ -124,7 +126,7 @@ void saveNetwork(Program& p) {
             p.platform.setTitle(designFileName(number.text));
     }
     putPanelBlock(p, panel);
-    s.inputRightLimit = rightLimit;
+    s.panel.inputRightLimit = rightLimit;
     serviceEvents(p);
 }
 
@@ -132,8 +134,8 @@ namespace {
 
 void clearExclusions(Program& p) {
     auto& s = p.state;
-    std::fill(s.autotuneExcluded.begin() + 1, s.autotuneExcluded.end(), 0);
-    s.excludedCount = 0;
+    std::fill(s.design.autotuneExcluded.begin() + 1, s.design.autotuneExcluded.end(), 0);
+    s.design.excludedCount = 0;
     // The list's exclusion marks go with the flags, even when the load is then cancelled.
     for (int i = 1; i <= kMaxElements; ++i) printAt(p, listRow(i), kExclusionColumn, " ");
 }
@@ -144,14 +146,14 @@ void showDesign(Program& p, const NetworkFileRead& read) {
     clearExclusions(p);
     resetForLoad(p);
     const NetworkRecord shown = applyNetworkFile(read, p.state);
-    rebuildDisplay(p, shown, p.state.inputRightLimit);
+    rebuildDisplay(p, shown, p.state.panel.inputRightLimit);
 }
 
 void loadNetwork(Program& p) {
     auto& s = p.state;
     clearExclusions(p);
-    const int rightLimit = s.inputRightLimit;
-    s.inputRightLimit = kPromptRightLimit;
+    const int rightLimit = s.panel.inputRightLimit;
+    s.panel.inputRightLimit = kPromptRightLimit;
     const Image panel = capturePanelBlock(p);
     InputResult number;
     if (askFileNumber(p, s.messages.msgLoadNet, number)) {
@@ -161,7 +163,7 @@ void loadNetwork(Program& p) {
             printAt(p, kTitleRow, kPanelColumn, s.messages.msgFileNotFound);
             p.platform.sleepFor(3);
         } else if (const NetworkFileRead read = readNetworkFile(*content); read.signatureMatches) {
-            s.inputRightLimit = rightLimit;
+            s.panel.inputRightLimit = rightLimit;
             showDesign(p, read);
             p.platform.setTitle(designFileName(number.text));
             serviceEvents(p);
@@ -169,7 +171,7 @@ void loadNetwork(Program& p) {
         }
     }
     putPanelBlock(p, panel);
-    s.inputRightLimit = rightLimit;
+    s.panel.inputRightLimit = rightLimit;
     setLayerPalette(p);
     serviceEvents(p);
 }

@@ -32,20 +32,20 @@ Image captureLabel(Program& p, std::string_view text, int colour) {
 
 void captureLabels(Program& p) {
     auto& s = p.state;
-    s.labelZ = captureLabel(p, "Z", kLabelZColour);
-    s.labelY = captureLabel(p, "Y", kLabelYColour);
-    s.labelR = captureLabel(p, "R", kLabelRColour);
-    s.labelQ = captureLabel(p, "Q", kLabelQColour);
-    s.labelQ05 = captureLabel(p, ".5", kLabelQColour);
-    s.labelQ1 = captureLabel(p, "1 ", kLabelQColour);
-    s.labelQ2 = captureLabel(p, "2 ", kLabelQColour);
-    s.labelQ5 = captureLabel(p, "5 ", kLabelQColour);
+    s.pictures.labelZ = captureLabel(p, "Z", kLabelZColour);
+    s.pictures.labelY = captureLabel(p, "Y", kLabelYColour);
+    s.pictures.labelR = captureLabel(p, "R", kLabelRColour);
+    s.pictures.labelQ = captureLabel(p, "Q", kLabelQColour);
+    s.pictures.labelQ05 = captureLabel(p, ".5", kLabelQColour);
+    s.pictures.labelQ1 = captureLabel(p, "1 ", kLabelQColour);
+    s.pictures.labelQ2 = captureLabel(p, "2 ", kLabelQColour);
+    s.pictures.labelQ5 = captureLabel(p, "5 ", kLabelQColour);
     setColour(p, kTextColour);
     printAt(p, kLabelPrintRow, kLabelPrintColumn, "  ");
 }
 
 void chooseLanguage(Program& p) {
-    char language = p.state.language;
+    char language = p.state.settings.language;
     if (language != 'i' && language != 'I' && language != 'e' && language != 'E') {
         printAt(p, kLanguageTitleRow, kLanguageTitleColumn, kProductName);
         printAt(p, kLanguageQuestionRow, kLanguageQuestionColumn,
@@ -59,8 +59,9 @@ void chooseLanguage(Program& p) {
         }
     }
     p.screen.clearScreen();
-    p.state.language = (language == 'i' || language == 'I') ? 'I' : 'E';
-    p.state.messages = messageTableFor(p.state.language == 'I' ? Language::italian : Language::english);
+    p.state.settings.language = (language == 'i' || language == 'I') ? 'I' : 'E';
+    p.state.messages =
+        messageTableFor(p.state.settings.language == 'I' ? Language::italian : Language::english);
 }
 
 Image captureDot(Program& p, int colour) {
@@ -74,13 +75,13 @@ Image captureDot(Program& p, int colour) {
 
 void makeDotImages(Program& p) {
     auto& s = p.state;
-    s.dotColour2 = captureDot(p, 2);
-    s.cursorDot = captureDot(p, 15);
+    s.pictures.dotColour2 = captureDot(p, 2);
+    s.pictures.cursorDot = captureDot(p, 15);
     p.screen.box(10, 10, 12, 12, 12);
-    s.startMarkerBox = p.screen.capture(10, 10, 12, 12);
+    s.pictures.startMarkerBox = p.screen.capture(10, 10, 12, 12);
     p.screen.clearViewport();
-    s.endMarkerDot = captureDot(p, 14);
-    s.markDot = captureDot(p, 10);
+    s.pictures.endMarkerDot = captureDot(p, 14);
+    s.pictures.markDot = captureDot(p, 10);
 }
 
 std::vector<std::filesystem::path> gridPictureCandidates() {
@@ -108,7 +109,8 @@ void loadGridPicture(Program& p) {
         if (read.status == ReadStatus::missing) continue;
         const std::vector<std::uint8_t> bytes(read.bytes.begin(), read.bytes.end());
         GridLists lists{};
-        if (read.status == ReadStatus::ok && decodeGridPicture(bytes, lists)) p.state.gridLists = lists;
+        if (read.status == ReadStatus::ok && decodeGridPicture(bytes, lists))
+            p.state.pictures.gridLists = lists;
         return;
     }
 }
@@ -125,7 +127,7 @@ void resetScreen(Program& p) {
 
 void startProgram(Program& p) {
     auto& s = p.state;
-    s.qArcTable = buildQArcTable();
+    s.pictures.qArcTable = buildQArcTable();
     p.screen.selectMode();
     setColour(p, kTextColour);
     printAt(p, kStartTitleRow, kStartTitleColumn, kProductName);
@@ -134,36 +136,36 @@ void startProgram(Program& p) {
     captureLabels(p);
 
     readConfiguration(s, "vdx.cfg");
-    if (s.repeatRateAtStart < 32) p.platform.setKeyRepeat(s.repeatRateAtStart);
+    if (s.settings.repeatRateAtStart < 32) p.platform.setKeyRepeat(s.settings.repeatRateAtStart);
     chooseLanguage(p);
 
-    s.pointsPerArc = s.configuredPointsPerArc;
-    s.drawnPointsPerArc = s.pointsPerArc;
+    s.settings.pointsPerArc = s.settings.configuredPointsPerArc;
+    s.engine.drawnPointsPerArc = s.settings.pointsPerArc;
     setFullViewport(p);
     p.screen.box(0, 0, kFrameRight, kFrameBottom, kFrameColour);
     setChartViewport(p);
     showHelpPage(p);
     printAt(p, kHelpFootRow, kWaitColumn, s.messages.msgPleaseWait);
     loadGridPicture(p);
-    s.gridListLengths = kGridListLengths;
+    s.pictures.gridListLengths = kGridListLengths;
     p.platform.beep();
     printAt(p, kHelpFootRow, kWaitColumn, s.messages.msgPressKeyToContinue);
     p.platform.readKey();
 }
 
 void resetNetworkState(ProgramState& s) {
-    s.circleState = 0;
-    s.workingFrequency = 1;
-    s.panelSaved = 0;
-    s.elementCount = 0;
-    s.computeFrom = 0;
-    s.computeTo = 0;
-    s.staleFrom = 0;
-    s.elementSelected = 0;
-    s.startImpedanceMode = kStartReflection;
-    for (int i = 0; i < static_cast<int>(s.gammaTable.size()); ++i) setNodeDrawn(s, i, false);
-    s.cursorX = kChartCentreX;
-    s.cursorY = kChartCentreY;
+    s.marks.circleState = 0;
+    s.settings.workingFrequency = 1;
+    s.saves.panelSaved = 0;
+    s.design.elementCount = 0;
+    s.engine.computeFrom = 0;
+    s.engine.computeTo = 0;
+    s.engine.staleFrom = 0;
+    s.panel.elementSelected = 0;
+    s.design.startImpedanceMode = kStartReflection;
+    for (int i = 0; i < static_cast<int>(s.engine.gammaTable.size()); ++i) setNodeDrawn(s, i, false);
+    s.panel.cursorX = kChartCentreX;
+    s.panel.cursorY = kChartCentreY;
 }
 
 void resetDesignScreen(Program& p, const DesignResetHook& afterStep) {
@@ -191,7 +193,7 @@ void showKeyReminder(Program& p) {
 
 void setLayerPalette(Program& p) {
     for (int i = 0; i < 4; ++i)
-        p.screen.setPaletteRegister(1 << i, p.state.layerColours[static_cast<std::size_t>(i)]);
+        p.screen.setPaletteRegister(1 << i, p.state.settings.layerColours[static_cast<std::size_t>(i)]);
 }
 
 void beginNewNetwork(Program& p) {
@@ -210,19 +212,19 @@ void beginNewNetwork(Program& p) {
     });
     makeDotImages(p);
     serviceEvents(p);
-    toggleChartGridList(p.screen, s.gridLists[0].data(), s.gridListLengths[0], 0);
-    xorSprite(p, s.labelZ, kLabelZPlace.x, kLabelZPlace.y);
+    toggleChartGridList(p.screen, s.pictures.gridLists[0].data(), s.pictures.gridListLengths[0], 0);
+    xorSprite(p, s.pictures.labelZ, kLabelZPlace.x, kLabelZPlace.y);
     serviceEvents(p);
-    s.cursorX = kChartCentreX;
-    s.cursorY = kChartCentreY;
+    s.panel.cursorX = kChartCentreX;
+    s.panel.cursorY = kChartCentreY;
     showCursorAtStart(p);
     serviceEvents(p);
     installFunctionKeys(p);
     serviceEvents(p);
     showKeyReminder(p);
     serviceEvents(p);
-    s.autotuneExcluded.fill(0);
-    s.excludedCount = 0;
+    s.design.autotuneExcluded.fill(0);
+    s.design.excludedCount = 0;
     serviceEvents(p);
     setLayerPalette(p);
     serviceEvents(p);
@@ -235,8 +237,8 @@ void beginLoadedNetwork(Program& p, const NetworkFileRead& design) {
     resetScreen(p);
     makeDotImages(p);
     installFunctionKeys(p);
-    s.autotuneExcluded.fill(0);
-    s.excludedCount = 0;
+    s.design.autotuneExcluded.fill(0);
+    s.design.excludedCount = 0;
     showDesign(p, design);
     serviceEvents(p);
 }

@@ -13,13 +13,13 @@ namespace {
 
 void putDot(Program& p, Gamma g) {
     const ChartPoint at = chartFromGamma(g);
-    xorSprite(p, p.state.dotColour2, at.x, at.y);
+    xorSprite(p, p.state.pictures.dotColour2, at.x, at.y);
 }
 
 }  // namespace
 
 void redrawLastCircle(Program& p) {
-    const auto& c = p.state.circle;
+    const auto& c = p.state.marks.circle;
     for (int k = 1; k <= c.pointCount; ++k) {
         const double theta = 2 * k * kPi / c.pointCount;
         putDot(p, Gamma{c.centre.re + c.radius * std::cos(theta), c.centre.im + c.radius * std::sin(theta)});
@@ -28,15 +28,15 @@ void redrawLastCircle(Program& p) {
 
 void circlePoint(Program& p) {
     auto& s = p.state;
-    auto& c = s.circle;
-    if (s.circleState == 0) {
-        s.circleState = 1;
-        c.centre = s.readout.gamma;
+    auto& c = s.marks.circle;
+    if (s.marks.circleState == 0) {
+        s.marks.circleState = 1;
+        c.centre = s.panel.readout.gamma;
         putDot(p, c.centre);
         return;
     }
-    s.circleState = 0;
-    const Gamma point = s.readout.gamma;
+    s.marks.circleState = 0;
+    const Gamma point = s.panel.readout.gamma;
     if (point.re == c.centre.re && point.im == c.centre.im) {
         putDot(p, c.centre);  // removes the centre dot; the last circle's record stays
         return;

@@ -38,14 +38,14 @@ constexpr double kCursorLeft = 2, kCursorRight = 466, kCursorTop = 1, kCursorBot
 
 void placeCursor(Program& p, double x, double y) {
     auto& s = p.state;
-    if (x != s.cursorX || y != s.cursorY) {
-        xorSprite(p, s.cursorDot, s.cursorX, s.cursorY);
-        s.cursorX = x;
-        s.cursorY = y;
-        xorSprite(p, s.cursorDot, s.cursorX, s.cursorY);
+    if (x != s.panel.cursorX || y != s.panel.cursorY) {
+        xorSprite(p, s.pictures.cursorDot, s.panel.cursorX, s.panel.cursorY);
+        s.panel.cursorX = x;
+        s.panel.cursorY = y;
+        xorSprite(p, s.pictures.cursorDot, s.panel.cursorX, s.panel.cursorY);
     }
-    s.markX = s.cursorX;
-    s.markY = s.cursorY;
+    s.marks.markX = s.panel.cursorX;
+    s.marks.markY = s.panel.cursorY;
     serviceEvents(p);
 }
 
@@ -53,7 +53,7 @@ void placeCursor(Program& p, double x, double y) {
 
 void moveCursor(Program& p, int scanCode) {
     const auto& s = p.state;
-    double x = s.cursorX, y = s.cursorY;
+    double x = s.panel.cursorX, y = s.panel.cursorY;
     if (scanCode == kScanUp && y - 1 > 0) y -= 1;
     if (scanCode == kScanDown && y + 1 < 346) y += 1;
     if (scanCode == kScanLeft && x - 1 > 1) x -= 1;
@@ -67,13 +67,14 @@ void moveCursorTo(Program& p, double x, double y) {
 }
 
 void computeReadoutFor(Program& p, Gamma g) {
-    p.state.readout = computeReadout(g, p.state.referenceImpedance, p.state.workingFrequency);
+    p.state.panel.readout =
+        computeReadout(g, p.state.settings.referenceImpedance, p.state.settings.workingFrequency);
 }
 
 void printReflectionRows(Program& p) {
     auto& s = p.state;
-    const ReflectionDisplay shown = reflectionValues(s.readout);
-    switch (s.reflectionMode) {
+    const ReflectionDisplay shown = reflectionValues(s.panel.readout);
+    switch (s.settings.reflectionMode) {
         case kShowCartesian:
             printValue(p, kReflectionRow, "Rer= ", shown.re);
             printValue(p, kPhaseRow, "Imr= ", shown.im);
@@ -91,18 +92,18 @@ void printReflectionRows(Program& p) {
 
 void printReadout(Program& p) {
     auto& s = p.state;
-    const ReadoutDisplay shown = displayValues(s.readout);
+    const ReadoutDisplay shown = displayValues(s.panel.readout);
     printValue(p, kConductanceRow, " G = ", shown.gPrime);
-    if (s.componentMode == kShowCapacitance)
+    if (s.settings.componentMode == kShowCapacitance)
         printValue(p, kSusceptanceRow, " Cp= ", shown.cp);
-    else if (s.componentMode == kShowInductance)
+    else if (s.settings.componentMode == kShowInductance)
         printValue(p, kSusceptanceRow, " Lp= ", shown.lp);
     else
         printValue(p, kSusceptanceRow, " B = ", shown.bPrime);
     printValue(p, kResistanceRow, " R = ", shown.r);
-    if (s.componentMode == kShowCapacitance)
+    if (s.settings.componentMode == kShowCapacitance)
         printValue(p, kReactanceRow, " Cs= ", shown.cs);
-    else if (s.componentMode == kShowInductance)
+    else if (s.settings.componentMode == kShowInductance)
         printValue(p, kReactanceRow, " Ls= ", shown.ls);
     else
         printValue(p, kReactanceRow, " X = ", shown.x);
@@ -114,19 +115,20 @@ void printReadout(Program& p) {
 
 void refreshCursorReadout(Program& p) {
     blankStatusCell(p);
-    if (p.state.selectedRow != kNoSelectionRow) deselectElement(p);
-    computeReadoutFor(p, gammaFromChart(ChartPoint{p.state.cursorX, p.state.cursorY}));
+    if (p.state.panel.selectedRow != kNoSelectionRow) deselectElement(p);
+    computeReadoutFor(p, gammaFromChart(ChartPoint{p.state.panel.cursorX, p.state.panel.cursorY}));
     printReadout(p);
 }
 
 void showCursorAtStart(Program& p) {
     int x = 0, y = 0;
-    if (chartPixel(ChartPoint{p.state.cursorX, p.state.cursorY}, x, y)) invertChartPixel(p.screen, x, y);
+    if (chartPixel(ChartPoint{p.state.panel.cursorX, p.state.panel.cursorY}, x, y))
+        invertChartPixel(p.screen, x, y);
     refreshCursorReadout(p);
 }
 
 void markPoint(Program& p) {
-    xorMarkDot(p, p.state.markX, p.state.markY);
+    xorMarkDot(p, p.state.marks.markX, p.state.marks.markY);
 }
 
 }  // namespace vdx

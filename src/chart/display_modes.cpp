@@ -10,14 +10,14 @@
 namespace vdx {
 
 void cycleReflectionMode(Program& p) {
-    auto& mode = p.state.reflectionMode;
+    auto& mode = p.state.settings.reflectionMode;
     blankStatusCell(p);
     mode = mode == kShowPolar ? kShowDecibel : mode == kShowDecibel ? kShowCartesian : kShowPolar;
     printReflectionRows(p);
 }
 
 void cycleComponentMode(Program& p) {
-    auto& mode = p.state.componentMode;
+    auto& mode = p.state.settings.componentMode;
     blankStatusCell(p);
     mode = mode == kShowReactance     ? kShowCapacitance
            : mode == kShowCapacitance ? kShowInductance

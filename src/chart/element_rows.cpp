@@ -20,7 +20,7 @@ constexpr std::size_t kBoxNumberWidth = 10;
 
 void showListRow(Program& p, int i, double number) {
     if (i < 1 || i > kMaxElements) return;
-    const Element& e = p.state.elementTable[static_cast<std::size_t>(i)];
+    const Element& e = p.state.design.elementTable[static_cast<std::size_t>(i)];
     setColour(p, kTextColour);
     printAt(
         p, listRow(i), kPanelColumn,
@@ -30,11 +30,11 @@ void showListRow(Program& p, int i, double number) {
 }  // namespace
 
 bool isElementRow(const ProgramState& s, int row) {
-    return row >= 1 && row <= s.elementCount && row <= kMaxElements;
+    return row >= 1 && row <= s.design.elementCount && row <= kMaxElements;
 }
 
 void showNodeReadout(Program& p, int row) {
-    const auto& node = p.state.gammaTable[static_cast<std::size_t>(row)];
+    const auto& node = p.state.engine.gammaTable[static_cast<std::size_t>(row)];
     computeReadoutFor(p, Gamma{node[0], node[1]});
     printReadout(p);
 }
@@ -62,22 +62,23 @@ void drawElementListLegend(Program& p) {
     printAt(p, kStartListRow, kPanelColumn, "start\xAA    cursor\xC4");
     setColour(p, kTextColour);
     printAt(p, kStartListRow, kSelectionColumn, "*");
-    p.state.selectedRow = kNoSelectionRow;
+    p.state.panel.selectedRow = kNoSelectionRow;
 }
 
 void deselectElement(Program& p) {
-    printAt(p, listRow(p.state.selectedRow), kSelectionColumn, " ");
-    p.state.selectedRow = kNoSelectionRow;
+    printAt(p, listRow(p.state.panel.selectedRow), kSelectionColumn, " ");
+    p.state.panel.selectedRow = kNoSelectionRow;
     printAt(p, kStartListRow, kSelectionColumn, "*");
 }
 
 void showElementRow(Program& p, int i) {
     if (i >= 1 && i <= kMaxElements)
-        showListRow(p, i, p.state.elementTable[static_cast<std::size_t>(i)].value);
+        showListRow(p, i, p.state.design.elementTable[static_cast<std::size_t>(i)].value);
 }
 
 void showElementRowZtx(Program& p, int i) {
-    if (i >= 1 && i <= kMaxElements) showListRow(p, i, p.state.elementTable[static_cast<std::size_t>(i)].ztx);
+    if (i >= 1 && i <= kMaxElements)
+        showListRow(p, i, p.state.design.elementTable[static_cast<std::size_t>(i)].ztx);
 }
 
 void refreshShownReadout(Program& p, int shownRow) {
@@ -87,8 +88,8 @@ void refreshShownReadout(Program& p, int shownRow) {
         return;
     }
     // A frequency change moves the selection mark to the start/cursor row; it goes back.
-    printAt(p, listRow(s.selectedRow), kSelectionColumn, " ");
-    s.selectedRow = shownRow;
+    printAt(p, listRow(s.panel.selectedRow), kSelectionColumn, " ");
+    s.panel.selectedRow = shownRow;
     printAt(p, listRow(shownRow), kSelectionColumn, "*");
     showNodeReadout(p, shownRow);
 }

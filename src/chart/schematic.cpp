@@ -133,14 +133,14 @@ void drawElementSymbol(Program& p, double kind, double connection, int x0, int y
 void schematicCommand(Program& p) {
     auto& s = p.state;
     setFullViewport(p);
-    s.chartStrips[1] = p.screen.capture(kBandLeft, kBandTop, kBandRight, kBandBottom);
+    s.saves.chartStrips[1] = p.screen.capture(kBandLeft, kBandTop, kBandRight, kBandBottom);
     p.screen.fillBox(7, kBandTop, 463, kBandBottom, 0);
     p.screen.box(8, 118, 462, 231, kFrameColour);
 
     for (int i = 1; i <= kMaxElements; ++i) {
         const int x0 = kFirstCellLeft + kSymbolCellWidth * (i - 1);
-        if (i <= s.elementCount) {
-            const Element& e = s.elementTable[static_cast<std::size_t>(i)];
+        if (i <= s.design.elementCount) {
+            const Element& e = s.design.elementTable[static_cast<std::size_t>(i)];
             drawElementSymbol(p, e.kind, e.connection, x0, kCellTop);
         } else {
             draw(p, kSignalRail, x0, kCellTop);
@@ -156,7 +156,7 @@ void schematicCommand(Program& p) {
     }
 
     setFullViewport(p);
-    p.screen.put(kBandLeft, kBandTop, s.chartStrips[1], PutMode::overwrite);
+    p.screen.put(kBandLeft, kBandTop, s.saves.chartStrips[1], PutMode::overwrite);
     setChartViewport(p);
 }
 

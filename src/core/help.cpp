@@ -17,7 +17,7 @@ bool confirmed(Program& p) {
 
 void showHelpPage(Program& p) {
     p.screen.setPaletteRegister(kHelpTextColour, kHelpTextPaletteColour);
-    const Language language = p.state.language == 'I' ? Language::italian : Language::english;
+    const Language language = p.state.settings.language == 'I' ? Language::italian : Language::english;
     for (const HelpLine& line : helpPageLines(language)) {
         setColour(p, line.colour);
         printAt(p, line.row, line.column, line.text);

@@ -84,7 +84,8 @@ InputResult inputField(Program& p, int row, int column, std::string_view alsoAcc
         } else if (acceptedInFieldCharacter(key) || alsoAccepted.find(key) != std::string_view::npos) {
             locate(p, row, c);
             const int position = c - column;
-            if (c < p.state.inputRightLimit && position >= 0 && position < static_cast<int>(buffer.size())) {
+            if (c < p.state.panel.inputRightLimit && position >= 0 &&
+                position < static_cast<int>(buffer.size())) {
                 buffer[static_cast<std::size_t>(position)] = key;
                 printText(p, k);
                 ++c;
@@ -127,28 +128,28 @@ void putPanelBlock(Program& p, const Image& block) {
 }
 
 void savePanelBlock(Program& p) {
-    p.state.panelBlock = capturePanelBlock(p);
+    p.state.saves.panelBlock = capturePanelBlock(p);
 }
 
 void restorePanelBlock(Program& p) {
-    putPanelBlock(p, p.state.panelBlock);
+    putPanelBlock(p, p.state.saves.panelBlock);
 }
 
 void restoreStartPanel(Program& p) {
-    if (p.state.panelSaved == 1) restorePanelBlock(p);
+    if (p.state.saves.panelSaved == 1) restorePanelBlock(p);
     serviceEvents(p);
 }
 
 void saveChartArea(Program& p) {
-    p.state.chartStrips[0] = p.screen.capture(0, 0, 470, 116);
-    p.state.chartStrips[1] = p.screen.capture(0, 117, 470, 232);
-    p.state.chartStrips[2] = p.screen.capture(0, 233, 470, 348);
+    p.state.saves.chartStrips[0] = p.screen.capture(0, 0, 470, 116);
+    p.state.saves.chartStrips[1] = p.screen.capture(0, 117, 470, 232);
+    p.state.saves.chartStrips[2] = p.screen.capture(0, 233, 470, 348);
 }
 
 void restoreChartArea(Program& p) {
-    p.screen.put(0, 0, p.state.chartStrips[0], PutMode::overwrite);
-    p.screen.put(0, 117, p.state.chartStrips[1], PutMode::overwrite);
-    p.screen.put(0, 233, p.state.chartStrips[2], PutMode::overwrite);
+    p.screen.put(0, 0, p.state.saves.chartStrips[0], PutMode::overwrite);
+    p.screen.put(0, 117, p.state.saves.chartStrips[1], PutMode::overwrite);
+    p.screen.put(0, 233, p.state.saves.chartStrips[2], PutMode::overwrite);
 }
 
 void showErrorNotice(Program& p, int row, std::string_view text, double seconds) {

@@ -87,12 +87,12 @@ enum ReflectionMode : int {
     kShowDecibel = 2,    // dB and phi
 };
 
-struct ProgramState {
-    // Settings: defaults, then the configuration file; kept across a restart.
+// The configuration and the working conditions: defaults, then the configuration file; kept across a
+// restart (Z0 and f0 are asked anew for every network).
+struct Settings {
     double lightSpeed = 299.792;  // m*MHz
     double configuredPointsPerArc = 20;
     double pointsPerArc = 20;
-    double drawnPointsPerArc = 20;
     std::string filePrefix;
     char language = 0;  // 'I' or 'E' once chosen
     int repeatRateAtStart = 32;
@@ -100,92 +100,121 @@ struct ProgramState {
     std::array<int, 4> layerColours = {1, 2, 4, 56};
     int tuningStep = 100;  // units of 1/10000
     int savedTuningStep = 100;
-    int inputRightLimit = 79;
-
-    // Network state, reset by every new network.
-    int elementCount = 0;
-    int computeFrom = 0;
-    int computeTo = 0;
-    int elementSelected = 0;
-    int selectedRow = kNoSelectionRow;
     double workingFrequency = 1;    // MHz
     double referenceImpedance = 0;  // ohm, never 0 once asked
-    int startImpedanceMode = kStartReflection;
-    int circleState = 0;
-    int panelSaved = 0;
-    std::array<std::array<double, 3>, 21> gammaTable{};  // real, imaginary, drawn flag
-    double cursorX = kChartCentreX;
-    double cursorY = kChartCentreY;
-    std::array<int, kMaxElements + 1> autotuneExcluded{};
-    int excludedCount = 0;
-
-    // Main loop.
-    int cursorMovedPending = 0;
-    int recomputePending = 0;
-
     // Display modes (kept across a restart).
     int componentMode = kShowReactance;
     int reflectionMode = kShowPolar;
+};
 
-    // Readout of the point last computed for (its gamma is the current reflection coefficient),
-    // and the marking position that "Y", the sweep and MonteCarlo mark.
-    Readout readout;
-    double markX = kChartCentreX;
-    double markY = kChartCentreY;
-    CircleRecord circle;
-
-    // Start impedance entry, element editor, marked points of the sweep and MonteCarlo.
+// The design itself: the start and the elements, and which of them autotune leaves alone.
+struct Design {
+    int elementCount = 0;
+    int startImpedanceMode = kStartReflection;
     StartEntry startEntry;
-    EditorTexts editorTexts;
-    Image elementBoxSave;
-    std::array<std::array<std::int16_t, 2>, kMarkedPointPlaces> markedPoints{};
-    int markedCount = 0;
-    // One bit per screen pixel: set where an odd number of marks ("Y", sweep, MonteCarlo, "^") lie,
-    // so that a design brought back by undo can show them again. Cleared with the screen.
-    std::array<std::uint64_t, kScreenWidth * kScreenHeight / 64> markParity{};
-
-    CalculatorState calculator;
-
-    // The designs Ctrl-Z and Ctrl-Y step through.
-    DesignHistory history;
-
-    // MonteCarlo: the nominal elements saved around a run, and the one random generator, seeded
-    // once with a fixed seed so that a sequence of runs repeats after every start.
-    std::array<Element, kElementRows> monteCarloCopy{};
-    std::uint64_t randomState = 0x2545F4914F6CDD1DULL;
-
-    // The network.
     std::array<Element, kElementRows> elementTable{};
+    std::array<int, kMaxElements + 1> autotuneExcluded{};
+    int excludedCount = 0;
+};
+
+// What the engine computed and drew: node 0 is the start point, node i the output of element i; the
+// arc store holds each element's points as drawn (row 0: the start point's pixel position).
+struct EngineCache {
+    int computeFrom = 0;
+    int computeTo = 0;
+    std::array<std::array<double, 3>, 21> gammaTable{};  // real, imaginary, drawn flag
     std::array<std::array<double, kArcStoreNumbers>, kElementRows> arcPointStore{};
+    double drawnPointsPerArc = 20;
     Gamma outputGamma;
     double qPenalty = 0;
+    double qWeight = 0;
     double endPointX = 0, endPointY = 0;
     int forceFullCompute = 0;
     // Lowest element changed by a tuning key and not recomputed since (0: none). Whatever range a
     // later caller asks for, the engine starts no later than this, so no node stays stale.
     int staleFrom = 0;
-    double qWeight = 0;
+    int recomputePending = 0;
+};
 
-    // Tables and images made at start.
+// The cursor, the selection and the readout of the point last computed for (its gamma is the current
+// reflection coefficient).
+struct PanelState {
+    int elementSelected = 0;
+    int selectedRow = kNoSelectionRow;
+    int inputRightLimit = 79;
+    double cursorX = kChartCentreX;
+    double cursorY = kChartCentreY;
+    int cursorMovedPending = 0;
+    Readout readout;
+};
+
+// What "Y", the sweep and MonteCarlo mark, and the construction circle.
+struct Marks {
+    double markX = kChartCentreX;
+    double markY = kChartCentreY;
+    std::array<std::array<std::int16_t, 2>, kMarkedPointPlaces> markedPoints{};
+    int markedCount = 0;
+    // One bit per screen pixel: set where an odd number of marks ("Y", sweep, MonteCarlo, "^") lie,
+    // so that a design brought back by undo can show them again. Cleared with the screen.
+    std::array<std::uint64_t, kScreenWidth * kScreenHeight / 64> markParity{};
+    int circleState = 0;
+    CircleRecord circle;
+};
+
+// MonteCarlo: the nominal elements saved around a run, and the one random generator, seeded once with a
+// fixed seed so that a sequence of runs repeats after every start.
+struct MonteCarloState {
+    std::array<Element, kElementRows> monteCarloCopy{};
+    std::uint64_t randomState = 0x2545F4914F6CDD1DULL;
+};
+
+// Tables and images made at start.
+struct Pictures {
     std::array<std::array<std::int16_t, 4>, 235> qArcTable{};
     GridLists gridLists{};
     std::array<int, 3> gridListLengths = kGridListLengths;
     Image labelZ, labelY, labelR, labelQ, labelQ05, labelQ1, labelQ2, labelQ5;
     Image dotColour2, cursorDot, endMarkerDot, markDot, startMarkerBox;
-    MessageTable messages;
+};
 
-    // Screen regions saved by commands that write over them.
+// Screen regions saved by commands that write over them.
+struct ScreenSaves {
+    int panelSaved = 0;
+    Image elementBoxSave;
     std::array<Image, 3> chartStrips;
     Image panelBlock;
 };
 
+// The one record of all program state, in named parts; a routine takes the narrowest part it needs.
+struct ProgramState {
+    Settings settings;
+    Design design;
+    EngineCache engine;
+    PanelState panel;
+    Marks marks;
+    ScreenSaves saves;
+    Pictures pictures;
+    MessageTable messages;
+    EditorTexts editorTexts;
+    CalculatorState calculator;
+    MonteCarloState monteCarlo;
+    // The designs Ctrl-Z and Ctrl-Y step through.
+    DesignHistory history;
+};
+
 // The drawn flag of node i: for i >= 1 the arc of element i is on the chart, for 0 the start point is set
 // and its marker shown.
+inline bool nodeDrawn(const EngineCache& e, int i) {
+    return e.gammaTable[static_cast<std::size_t>(i)][2] != 0;
+}
+inline void setNodeDrawn(EngineCache& e, int i, bool drawn) {
+    e.gammaTable[static_cast<std::size_t>(i)][2] = drawn ? 1 : 0;
+}
 inline bool nodeDrawn(const ProgramState& s, int i) {
-    return s.gammaTable[static_cast<std::size_t>(i)][2] != 0;
+    return nodeDrawn(s.engine, i);
 }
 inline void setNodeDrawn(ProgramState& s, int i, bool drawn) {
-    s.gammaTable[static_cast<std::size_t>(i)][2] = drawn ? 1 : 0;
+    setNodeDrawn(s.engine, i, drawn);
 }
 
 }  // namespace vdx

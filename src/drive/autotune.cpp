@@ -31,7 +31,7 @@ constexpr int kMostTunableWithoutWeight = 2;
 double networkCost(Program& p) {
     computeNetwork(p);
     const auto& s = p.state;
-    return cost(s.outputGamma, s.readout.gamma, s.qPenalty);
+    return cost(s.engine.outputGamma, s.panel.readout.gamma, s.engine.qPenalty);
 }
 
 // One step up, else two down, else back up: the value then sits at (1 + s)^2 (1 - s)^2 of where
@@ -67,24 +67,25 @@ void autotune(Program& p) {
     printAt(p, kEscapeHintRow, kPanelColumn, s.messages.msgPressEscToQuit);
     printAt(p, kEntryRow, kPanelColumn, std::string(kPanelTextWidth, ' '));
     printAt(p, kTitleRow, kPanelColumn, s.messages.msgAutotuning);
-    s.pointsPerArc = 1;
+    s.settings.pointsPerArc = 1;
 
     bool stopped = false;
     for (int pass = 1; pass <= kAutotunePasses && !stopped; ++pass) {
-        s.qWeight = kCoarseWeight;
+        s.engine.qWeight = kCoarseWeight;
         if (pass == kFinePass) {
-            s.tuningStep = kFineStep;
-            s.qWeight = kFineWeight;
+            s.settings.tuningStep = kFineStep;
+            s.engine.qWeight = kFineWeight;
         }
         for (int cycle = 1; cycle <= kAutotuneCyclesPerPass; ++cycle) {
-            if (cycle == kUnweightedFromCycle) s.qWeight = 0;
-            if (s.computeTo - s.excludedCount <= kMostTunableWithoutWeight) s.qWeight = 0;
-            s.forceFullCompute = 1;
+            if (cycle == kUnweightedFromCycle) s.engine.qWeight = 0;
+            if (s.engine.computeTo - s.design.excludedCount <= kMostTunableWithoutWeight)
+                s.engine.qWeight = 0;
+            s.engine.forceFullCompute = 1;
             // An element added by F8 meanwhile joins from the next cycle on.
-            const int last = std::min(s.computeTo, kMaxElements);
+            const int last = std::min(s.engine.computeTo, kMaxElements);
             for (int e = 1; e <= last; ++e)
-                if (s.autotuneExcluded[static_cast<std::size_t>(e)] != 1) tryElementSteps(p, e);
-            s.forceFullCompute = 0;
+                if (s.design.autotuneExcluded[static_cast<std::size_t>(e)] != 1) tryElementSteps(p, e);
+            s.engine.forceFullCompute = 0;
             if (escWaiting(p)) {
                 stopped = true;
                 break;
@@ -92,19 +93,19 @@ void autotune(Program& p) {
         }
     }
 
-    s.forceFullCompute = 0;
-    s.computeFrom = 1;
-    s.pointsPerArc = s.configuredPointsPerArc;
-    s.tuningStep = s.savedTuningStep;
+    s.engine.forceFullCompute = 0;
+    s.engine.computeFrom = 1;
+    s.settings.pointsPerArc = s.settings.configuredPointsPerArc;
+    s.settings.tuningStep = s.settings.savedTuningStep;
     printAt(p, kEscapeHintRow, kPanelColumn, std::string(kPanelTextWidth, ' '));
     restorePanelBlock(p);
     // The last step may have changed a value after the last computation: the network and the panel
     // show the tuned design.
-    if (s.recomputePending == 1) {
-        s.recomputePending = 0;
+    if (s.engine.recomputePending == 1) {
+        s.engine.recomputePending = 0;
         computeNetwork(p);
     }
-    refreshShownReadout(p, s.selectedRow);
+    refreshShownReadout(p, s.panel.selectedRow);
     serviceEvents(p);
 }
 

@@ -24,20 +24,20 @@ void askWorkingFrequency(Program& p) {
     blankStatusCell(p);
     printAt(p, kFrequencyRow, kPanelColumn, std::string(kPanelTextWidth, ' '));
     printAt(p, kFrequencyRow, kPanelColumn, "f0(MHz)=");
-    p.state.workingFrequency = inputField(p, kFrequencyRow, kFieldAfter8Column).value;
+    p.state.settings.workingFrequency = inputField(p, kFrequencyRow, kFieldAfter8Column).value;
 }
 
 void printWorkingFrequency(Program& p) {
     printAt(p, kFrequencyRow, kPanelColumn,
-            formatInField("#######.####", p.state.workingFrequency, 12) + " MHz");
+            formatInField("#######.####", p.state.settings.workingFrequency, 12) + " MHz");
 }
 
 void stepWorkingFrequency(Program& p, double direction) {
     auto& s = p.state;
-    const int shownRow = s.selectedRow;
-    s.recomputePending = 1;
+    const int shownRow = s.panel.selectedRow;
+    s.engine.recomputePending = 1;
     blankStatusCell(p);
-    s.workingFrequency = s.workingFrequency + direction * s.tuningStep / 100.0;
+    s.settings.workingFrequency = s.settings.workingFrequency + direction * s.settings.tuningStep / 100.0;
     printWorkingFrequency(p);
     applyWorkingFrequency(p);
     refreshShownReadout(p, shownRow);
@@ -47,7 +47,7 @@ void stepWorkingFrequency(Program& p, double direction) {
 // Appends a pixel to the marked-point list and shows the count; false when the list is full.
 bool recordMarkedPoint(Program& p, int xPx, int yPx) {
     if (!appendMarkedPoint(p, xPx, yPx)) return false;
-    printAt(p, kEntryRow, kSweepMarkedColumn, printedNumber(p.state.markedCount));
+    printAt(p, kEntryRow, kSweepMarkedColumn, printedNumber(p.state.marks.markedCount));
     return true;
 }
 
@@ -77,22 +77,23 @@ double askSweepValue(Program& p, const std::string& label, const char* prefix) {
 void applyWorkingFrequency(Program& p) {
     auto& s = p.state;
     bool asked = false;
-    while (s.workingFrequency == 0) {
+    while (s.settings.workingFrequency == 0) {
         askWorkingFrequency(p);
         asked = true;
     }
-    if (s.startImpedanceMode >= kStartSeriesCapacitance && s.startImpedanceMode <= kStartParallelInductance) {
+    if (s.design.startImpedanceMode >= kStartSeriesCapacitance &&
+        s.design.startImpedanceMode <= kStartParallelInductance) {
         startFromEntryValues(p);
-    } else if (s.startImpedanceMode == kStartFromTable) {
+    } else if (s.design.startImpedanceMode == kStartFromTable) {
         startFromTable(p);
     } else {
         // The start does not depend on f0; the elements do.
-        if (s.elementCount > 0) {
-            s.computeFrom = 1;
-            s.computeTo = s.elementCount;
+        if (s.design.elementCount > 0) {
+            s.engine.computeFrom = 1;
+            s.engine.computeTo = s.design.elementCount;
             computeNetwork(p);
         }
-        const Gamma start{s.gammaTable[0][0], s.gammaTable[0][1]};
+        const Gamma start{s.engine.gammaTable[0][0], s.engine.gammaTable[0][1]};
         deselectElement(p);
         computeReadoutFor(p, start);
     }
@@ -101,7 +102,7 @@ void applyWorkingFrequency(Program& p) {
 }
 
 void enterWorkingFrequency(Program& p) {
-    const int shownRow = p.state.selectedRow;
+    const int shownRow = p.state.panel.selectedRow;
     askWorkingFrequency(p);
     applyWorkingFrequency(p);
     refreshShownReadout(p, shownRow);
@@ -122,9 +123,9 @@ void showBufferFull(Program& p) {
 
 void frequencySweep(Program& p) {
     auto& s = p.state;
-    s.pointsPerArc = 1;
-    const double savedFreqMhz = s.workingFrequency;
-    const int shownRow = s.selectedRow;
+    s.settings.pointsPerArc = 1;
+    const double savedFreqMhz = s.settings.workingFrequency;
+    const int shownRow = s.panel.selectedRow;
     savePanelBlock(p);
     clearPromptRows(p);
 
@@ -138,12 +139,13 @@ void frequencySweep(Program& p) {
     printAt(p, kEntryRow, kPanelColumn, "     K=            ");
     printAt(p, kTitleRow, kPanelColumn, "      Sweep        ");
     printAt(p, kEscapeHintRow, kPanelColumn, s.messages.msgPressEscToQuit);
-    s.markedCount = 0;
+    s.marks.markedCount = 0;
     toggleCursorPixel(p);
 
     int stepCounter = stepsPerMarker - 1;
-    s.workingFrequency = startMhz;
-    while (incrementMhz >= 0 ? s.workingFrequency <= stopMhz : s.workingFrequency >= stopMhz) {
+    s.settings.workingFrequency = startMhz;
+    while (incrementMhz >= 0 ? s.settings.workingFrequency <= stopMhz
+                             : s.settings.workingFrequency >= stopMhz) {
         ++stepCounter;
         printWorkingFrequency(p);
         applyWorkingFrequency(p);
@@ -152,12 +154,13 @@ void frequencySweep(Program& p) {
         // there; where earlier points of the network fell on the same pixel the inversions are
         // counted instead. With no element nothing was drawn and the pixel is read as it is.
         int xPx = 0, yPx = 0;
-        const bool drawable = chartPixel(ChartPoint{s.markX, s.markY}, xPx, yPx);
-        const bool unmarked = s.elementCount > 0 ? unmarkedUnderTrajectory(p, s.elementCount, xPx, yPx)
-                                                 : (chartColourAt(p.screen, xPx, yPx) & 8) != 0;
+        const bool drawable = chartPixel(ChartPoint{s.marks.markX, s.marks.markY}, xPx, yPx);
+        const bool unmarked = s.design.elementCount > 0
+                                  ? unmarkedUnderTrajectory(p, s.design.elementCount, xPx, yPx)
+                                  : (chartColourAt(p.screen, xPx, yPx) & 8) != 0;
         if (drawable && unmarked) {
             if (recordMarkedPoint(p, xPx, yPx)) markPoint(p);
-            if (s.markedCount >= kBufferFullCount) {
+            if (s.marks.markedCount >= kBufferFullCount) {
                 showBufferFull(p);
                 break;
             }
@@ -167,14 +170,14 @@ void frequencySweep(Program& p) {
             if (drawable) markCross(p, xPx, yPx);
         }
         if (p.platform.pollKey() == std::string(1, kKeyEsc)) break;
-        s.workingFrequency = s.workingFrequency + incrementMhz;
+        s.settings.workingFrequency = s.settings.workingFrequency + incrementMhz;
     }
 
     printAt(p, kEscapeHintRow, kPanelColumn, std::string(kPanelTextWidth, ' '));
     toggleCursorPixel(p);
     restorePanelBlock(p);
-    s.pointsPerArc = s.configuredPointsPerArc;
-    s.workingFrequency = savedFreqMhz;
+    s.settings.pointsPerArc = s.settings.configuredPointsPerArc;
+    s.settings.workingFrequency = savedFreqMhz;
     printWorkingFrequency(p);
     applyWorkingFrequency(p);
     refreshShownReadout(p, shownRow);
@@ -192,13 +195,13 @@ void setPointsPerArc(Program& p) {
         const double points = inputField(p, kEntryRow, kFieldAfter2Column).value;
         if (points == 0) break;
         if (!(points >= 1 && points <= 100)) continue;
-        s.configuredPointsPerArc = points;
-        s.pointsPerArc = points;
-        if (s.elementCount == 0) s.drawnPointsPerArc = points;
+        s.settings.configuredPointsPerArc = points;
+        s.settings.pointsPerArc = points;
+        if (s.design.elementCount == 0) s.engine.drawnPointsPerArc = points;
         break;
     }
     restorePanelBlock(p);
-    if (s.elementCount > 0) applyWorkingFrequency(p);
+    if (s.design.elementCount > 0) applyWorkingFrequency(p);
     serviceEvents(p);
 }
 

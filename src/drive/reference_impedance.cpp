@@ -16,16 +16,16 @@ void enterReferenceImpedance(Program& p) {
         blankStatusCell(p);
         printAt(p, kReferenceRow, kReferenceLabelColumn, std::string(kReferenceLabelWidth, ' '));
         printAt(p, kReferenceRow, kReferenceLabelColumn, "Z0=");
-        p.state.referenceImpedance = inputField(p, kReferenceRow, kFieldAfter8Column).value;
-    } while (p.state.referenceImpedance == 0);
+        p.state.settings.referenceImpedance = inputField(p, kReferenceRow, kFieldAfter8Column).value;
+    } while (p.state.settings.referenceImpedance == 0);
     refreshCursorReadout(p);
-    if (p.state.elementCount > 0) {
-        p.state.computeFrom = 1;
+    if (p.state.design.elementCount > 0) {
+        p.state.engine.computeFrom = 1;
         computeNetwork(p);
     }
-    if (p.state.elementSelected == 1) {
-        printAt(p, listRow(p.state.selectedRow), kSelectionColumn, " ");
-        p.state.selectedRow = kMaxElements;
+    if (p.state.panel.elementSelected == 1) {
+        printAt(p, listRow(p.state.panel.selectedRow), kSelectionColumn, " ");
+        p.state.panel.selectedRow = kMaxElements;
         selectNextElement(p);
     }
     serviceEvents(p);

@@ -58,7 +58,7 @@ bool isPole(Gamma g) {
 }
 
 void setCurrentGamma(Program& p, Gamma g) {
-    p.state.readout.gamma = g;
+    p.state.panel.readout.gamma = g;
 }
 
 // Step one of every new start: the first one defines the start point, a later one erases the old marker.
@@ -67,13 +67,14 @@ void releaseOldMarker(Program& p) {
     if (!nodeDrawn(s, 0)) {
         setNodeDrawn(s, 0, true);
     } else {
-        xorSprite(p, s.startMarkerBox, s.arcPointStore[0][0] - 1, s.arcPointStore[0][1] - 1);
+        xorSprite(p, s.pictures.startMarkerBox, s.engine.arcPointStore[0][0] - 1,
+                  s.engine.arcPointStore[0][1] - 1);
     }
 }
 
 void recomputeWholeNetwork(Program& p) {
-    p.state.computeFrom = 1;
-    p.state.computeTo = p.state.elementCount;
+    p.state.engine.computeFrom = 1;
+    p.state.engine.computeTo = p.state.design.elementCount;
     computeNetwork(p);
 }
 
@@ -92,7 +93,7 @@ void reflectionEntry(Program& p) {
         if (magnitude >= 0 && magnitude < kMaxMagnitude) break;
         p.platform.beep();
     }
-    auto& e = s.startEntry;
+    auto& e = s.design.startEntry;
     e.polarMagnitude = magnitude;
     e.polarAngleDeg = angleDeg;
     printAt(p, kTitleRow, kPanelColumn, "|r|= " + formatInField(kEntryFormat, magnitude, kPanelValueWidth));
@@ -100,7 +101,7 @@ void reflectionEntry(Program& p) {
             "phi= " + formatInField(kAngleFormat, shownPhase(kAngleFormat, angleDeg), kPanelValueWidth));
     const double angleRad = angleDeg / kDegreesPerRadian;
     setCurrentGamma(p, Gamma{magnitude * std::cos(angleRad), magnitude * std::sin(angleRad)});
-    s.startImpedanceMode = kStartReflection;
+    s.design.startImpedanceMode = kStartReflection;
     e.menuLetter = 'C';
 }
 
@@ -122,7 +123,7 @@ void componentEntry(Program& p, const ComponentEntry& entry, char menuLetter) {
         printAt(p, kEntryRow, kPanelColumn, std::string("  ") + unitLetter + "=");
         const double second = inputField(p, kEntryRow, kFieldAfter4Column).value;
 
-        const double f0 = s.workingFrequency, z0 = s.referenceImpedance;
+        const double f0 = s.settings.workingFrequency, z0 = s.settings.referenceImpedance;
         const double derived = entry.admittance ? parallelSusceptance(unitLetter, second, f0)
                                                 : seriesReactance(unitLetter, second, f0);
         const Gamma g = entry.admittance ? gammaFromAdmittance(first, derived, z0)
@@ -133,12 +134,12 @@ void componentEntry(Program& p, const ComponentEntry& entry, char menuLetter) {
             continue;
         }
 
-        auto& e = s.startEntry;
+        auto& e = s.design.startEntry;
         e.firstValue = first;
         e.secondValue = second;
         e.unitLetter = unitLetter;
         e.menuLetter = menuLetter;
-        s.startImpedanceMode = entry.modes[unit];
+        s.design.startImpedanceMode = entry.modes[unit];
         if (!entry.admittance && unitLetter != 'X') e.derivedReactance = derived;
         printAt(
             p, kEntryRow, kPanelColumn,
@@ -163,8 +164,8 @@ void fileEntry(Program& p) {
         if (number.value < 1 || number.value > kMaxFileNumber) return;
         // Exactly the typed text: "007" and "7" are different files. Without an impedance table of
         // that name a measured load (Touchstone one-port) is read.
-        const std::string name = s.filePrefix + number.text;
-        auto& e = s.startEntry;
+        const std::string name = s.settings.filePrefix + number.text;
+        auto& e = s.design.startEntry;
         Status read = readLoadFile(e, name + ".inp");
         if (wasNotOpened(read)) {
             read = readLoadFile(e, name + ".s1p");
@@ -187,7 +188,7 @@ void fileEntry(Program& p) {
             continue;
         }
         e.menuLetter = 'F';
-        s.startImpedanceMode = kStartFromTable;
+        s.design.startImpedanceMode = kStartFromTable;
         startFromTable(p);
         return;
     }
@@ -199,49 +200,49 @@ void applyStartPoint(Program& p) {
     auto& s = p.state;
     releaseOldMarker(p);
     blankStatusCell(p);
-    const Gamma g = s.readout.gamma;
+    const Gamma g = s.panel.readout.gamma;
     const ChartPoint at = chartFromGamma(g);
-    s.arcPointStore[0][0] = at.x;
-    s.arcPointStore[0][1] = at.y;
+    s.engine.arcPointStore[0][0] = at.x;
+    s.engine.arcPointStore[0][1] = at.y;
     computeReadoutFor(p, g);
-    s.gammaTable[0][0] = s.readout.gamma.re;
-    s.gammaTable[0][1] = s.readout.gamma.im;
-    xorSprite(p, s.startMarkerBox, at.x - 1, at.y - 1);
+    s.engine.gammaTable[0][0] = s.panel.readout.gamma.re;
+    s.engine.gammaTable[0][1] = s.panel.readout.gamma.im;
+    xorSprite(p, s.pictures.startMarkerBox, at.x - 1, at.y - 1);
     recomputeWholeNetwork(p);
-    setCurrentGamma(p, Gamma{s.gammaTable[0][0], s.gammaTable[0][1]});
+    setCurrentGamma(p, Gamma{s.engine.gammaTable[0][0], s.engine.gammaTable[0][1]});
     deselectElement(p);
 }
 
 void setStartFromCursor(Program& p) {
     auto& s = p.state;
-    s.panelSaved = 1;
+    s.saves.panelSaved = 1;
     refreshCursorReadout(p);
     releaseOldMarker(p);
     // The cursor's Γ, as the readout computed it.
-    s.gammaTable[0][0] = s.readout.gamma.re;
-    s.gammaTable[0][1] = s.readout.gamma.im;
-    s.arcPointStore[0][0] = s.cursorX;
-    s.arcPointStore[0][1] = s.cursorY;
-    xorSprite(p, s.startMarkerBox, s.cursorX - 1, s.cursorY - 1);
+    s.engine.gammaTable[0][0] = s.panel.readout.gamma.re;
+    s.engine.gammaTable[0][1] = s.panel.readout.gamma.im;
+    s.engine.arcPointStore[0][0] = s.panel.cursorX;
+    s.engine.arcPointStore[0][1] = s.panel.cursorY;
+    xorSprite(p, s.pictures.startMarkerBox, s.panel.cursorX - 1, s.panel.cursorY - 1);
     recomputeWholeNetwork(p);
     deselectElement(p);
-    computeReadoutFor(p, s.readout.gamma);
+    computeReadoutFor(p, s.panel.readout.gamma);
     clearPromptRows(p);
     constexpr const char* kStartAngleFormat = "+###.####";
     printAt(p, kTitleRow, kPanelColumn,
-            "|r|= " + formatInField("+#.######^^^^", s.readout.absGamma, kPanelValueWidth));
+            "|r|= " + formatInField("+#.######^^^^", s.panel.readout.absGamma, kPanelValueWidth));
     printAt(p, kEntryRow, kPanelColumn,
-            "phi= " + formatInField(kStartAngleFormat, shownPhase(kStartAngleFormat, s.readout.phiDeg),
+            "phi= " + formatInField(kStartAngleFormat, shownPhase(kStartAngleFormat, s.panel.readout.phiDeg),
                                     kPanelValueWidth));
-    s.startEntry.polarMagnitude = s.readout.absGamma;
-    s.startEntry.polarAngleDeg = s.readout.phiDeg;
-    s.startImpedanceMode = kStartReflection;
+    s.design.startEntry.polarMagnitude = s.panel.readout.absGamma;
+    s.design.startEntry.polarAngleDeg = s.panel.readout.phiDeg;
+    s.design.startImpedanceMode = kStartReflection;
     serviceEvents(p);
 }
 
 void enterStartImpedance(Program& p) {
     auto& s = p.state;
-    s.panelSaved = 1;
+    s.saves.panelSaved = 1;
     savePanelBlock(p);
     for (;;) {
         blankStatusCell(p);
@@ -271,24 +272,24 @@ void enterStartImpedance(Program& p) {
 
 void startFromTable(Program& p) {
     auto& s = p.state;
-    auto& e = s.startEntry;
-    const std::optional<Impedance> z = tableImpedance(e, s.workingFrequency);
+    auto& e = s.design.startEntry;
+    const std::optional<Impedance> z = tableImpedance(e, s.settings.workingFrequency);
     if (!z) return;
     // R is kept with X so that the start can be written as a plain impedance entry.
     e.firstValue = z->r;
     e.derivedReactance = z->x;
-    setCurrentGamma(p, startGammaAt(s, s.workingFrequency));
+    setCurrentGamma(p, startGammaAt(s, s.settings.workingFrequency));
     applyStartPoint(p);
 }
 
 void startFromEntryValues(Program& p) {
     auto& s = p.state;
-    auto& e = s.startEntry;
-    const int mode = s.startImpedanceMode;
+    auto& e = s.design.startEntry;
+    const int mode = s.design.startImpedanceMode;
     if (mode < kStartSeriesCapacitance || mode > kStartParallelInductance) return;
     if (mode <= kStartSeriesInductance)
-        e.derivedReactance = seriesReactance(e.unitLetter, e.secondValue, s.workingFrequency);
-    setCurrentGamma(p, startGammaAt(s, s.workingFrequency));
+        e.derivedReactance = seriesReactance(e.unitLetter, e.secondValue, s.settings.workingFrequency);
+    setCurrentGamma(p, startGammaAt(s, s.settings.workingFrequency));
     applyStartPoint(p);
 }
 

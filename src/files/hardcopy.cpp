@@ -107,9 +107,9 @@ std::string elementTableText(const ProgramState& s) {
     std::string out = kCrLf;
     out += kTableHeading;
     out += kCrLf;
-    const int count = std::clamp(s.elementCount, 0, kMaxElements);
+    const int count = std::clamp(s.design.elementCount, 0, kMaxElements);
     for (int n = 1; n <= count; ++n) {
-        const Element& e = s.elementTable[static_cast<std::size_t>(n)];
+        const Element& e = s.design.elementTable[static_cast<std::size_t>(n)];
         out += kCrLf;
         out +=
             " " + printedCode(e.kind) + std::string(7, ' ') + printedCode(e.connection) + std::string(5, ' ');
@@ -122,8 +122,8 @@ std::string elementTableText(const ProgramState& s) {
     }
     out += kCrLf;
     out += kCrLf;
-    out += " fo=" + printedNumber(s.workingFrequency) + " MHz    Zo=" + printedNumber(s.referenceImpedance) +
-           " ohm" + kCrLf;
+    out += " fo=" + printedNumber(s.settings.workingFrequency) +
+           " MHz    Zo=" + printedNumber(s.settings.referenceImpedance) + " ohm" + kCrLf;
     return out;
 }
 
@@ -156,7 +156,7 @@ int hpRowRepeats(int y) {
 
 void hardcopyCommand(Program& p) {
     auto& s = p.state;
-    s.panelSaved = 1;
+    s.saves.panelSaved = 1;
     savePanelBlock(p);
     bool big = false;
     const std::string printer = askedKey(p, s.messages.msgPrinterMenu);

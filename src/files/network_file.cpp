@@ -209,14 +209,14 @@ int completeElements(int linesRead) {
 
 NetworkRecord networkRecordOf(const ProgramState& s) {
     NetworkRecord r;
-    const auto& e = s.startEntry;
-    r.workingFrequency = s.workingFrequency;
-    r.referenceImpedance = s.referenceImpedance;
-    r.elementCount = s.elementCount;
-    r.startImpedanceMode = s.startImpedanceMode;
-    r.computeFrom = s.computeFrom;
-    r.computeTo = s.computeTo;
-    r.elementSelected = s.elementSelected;
+    const auto& e = s.design.startEntry;
+    r.workingFrequency = s.settings.workingFrequency;
+    r.referenceImpedance = s.settings.referenceImpedance;
+    r.elementCount = s.design.elementCount;
+    r.startImpedanceMode = s.design.startImpedanceMode;
+    r.computeFrom = s.engine.computeFrom;
+    r.computeTo = s.engine.computeTo;
+    r.elementSelected = s.panel.elementSelected;
     r.unitLetter = letterText(e.unitLetter);
     r.secondValue = e.secondValue;
     r.firstValue = e.firstValue;
@@ -226,18 +226,18 @@ NetworkRecord networkRecordOf(const ProgramState& s) {
     // The impedance and admittance entries show their two values as typed.
     r.shownSecond = e.secondValue;
     r.shownFirst = e.firstValue;
-    r.startRe = s.gammaTable[0][0];
-    r.startIm = s.gammaTable[0][1];
+    r.startRe = s.engine.gammaTable[0][0];
+    r.startIm = s.engine.gammaTable[0][1];
     r.startSet = nodeDrawn(s, 0) ? 1 : 0;
-    r.startX = s.arcPointStore[0][0];
-    r.startY = s.arcPointStore[0][1];
+    r.startX = s.engine.arcPointStore[0][0];
+    r.startY = s.engine.arcPointStore[0][1];
     r.calculatorFirst = s.calculator.first;
     r.calculatorSecond = s.calculator.second;
     r.calculatorSecondPolar = s.calculator.secondPolar;
     r.calculatorFirstPolar = s.calculator.firstPolar;
     r.calculatorOperation = letterText(s.calculator.operation);
-    for (std::size_t i = 0; i < s.elementTable.size(); ++i) {
-        const Element& el = s.elementTable[i];
+    for (std::size_t i = 0; i < s.design.elementTable.size(); ++i) {
+        const Element& el = s.design.elementTable[i];
         r.secondary[i] = {el.ztx, el.speedFactor, el.attenuation};
         r.main[i] = {el.kind, el.value, el.connection, el.reserved[0], el.reserved[1], el.reserved[2]};
     }
@@ -275,17 +275,17 @@ NetworkRecord applyNetworkFile(const NetworkFileRead& read, ProgramState& s) {
         visitLines(r, overlay);
     }
 
-    s.workingFrequency = r.workingFrequency;
-    if (r.referenceImpedance != 0) s.referenceImpedance = r.referenceImpedance;
+    s.settings.workingFrequency = r.workingFrequency;
+    if (r.referenceImpedance != 0) s.settings.referenceImpedance = r.referenceImpedance;
     int count = isWholeInRange(r.elementCount, 0, kMaxElements) ? static_cast<int>(r.elementCount) : 0;
     count = std::min(count, completeElements(read.linesRead));
-    s.elementCount = count;
+    s.design.elementCount = count;
     // The whole network is recomputed after a load.
-    s.computeFrom = count > 0 ? 1 : 0;
-    s.computeTo = count;
-    s.elementSelected = count > 0 ? flagOf(r.elementSelected) : 0;
+    s.engine.computeFrom = count > 0 ? 1 : 0;
+    s.engine.computeTo = count;
+    s.panel.elementSelected = count > 0 ? flagOf(r.elementSelected) : 0;
 
-    auto& e = s.startEntry;
+    auto& e = s.design.startEntry;
     e.unitLetter = knownLetter(r.unitLetter, kUnitLetters);
     e.menuLetter = knownLetter(r.menuLetter, kMenuLetters);
     e.secondValue = r.secondValue;
@@ -293,17 +293,18 @@ NetworkRecord applyNetworkFile(const NetworkFileRead& read, ProgramState& s) {
     e.polarMagnitude = r.polarMagnitude;
     e.polarAngleDeg = r.polarAngleDeg;
     if (isWholeInRange(r.startImpedanceMode, kStartReflection, kStartParallelInductance)) {
-        s.startImpedanceMode = static_cast<int>(r.startImpedanceMode);
+        s.design.startImpedanceMode = static_cast<int>(r.startImpedanceMode);
     } else {
         // A table start was never written (its table is not in the file), and no other kind exists:
         // the stored reflection coefficient stands as a start that does not follow the frequency.
-        s.startImpedanceMode = e.menuLetter == 'I' || e.menuLetter == 'A' ? kStartFixed : kStartReflection;
+        s.design.startImpedanceMode =
+            e.menuLetter == 'I' || e.menuLetter == 'A' ? kStartFixed : kStartReflection;
     }
-    s.gammaTable[0][0] = r.startRe;
-    s.gammaTable[0][1] = r.startIm;
+    s.engine.gammaTable[0][0] = r.startRe;
+    s.engine.gammaTable[0][1] = r.startIm;
     setNodeDrawn(s, 0, flagOf(r.startSet) == 1);
-    s.arcPointStore[0][0] = r.startX;
-    s.arcPointStore[0][1] = r.startY;
+    s.engine.arcPointStore[0][0] = r.startX;
+    s.engine.arcPointStore[0][1] = r.startY;
 
     auto& c = s.calculator;
     c.first = r.calculatorFirst;
@@ -313,8 +314,8 @@ NetworkRecord applyNetworkFile(const NetworkFileRead& read, ProgramState& s) {
     c.operation = knownLetter(r.calculatorOperation, kOperations);
     if (c.operation == 0) c.operation = '+';
 
-    for (std::size_t i = 0; i < s.elementTable.size(); ++i) {
-        Element& el = s.elementTable[i];
+    for (std::size_t i = 0; i < s.design.elementTable.size(); ++i) {
+        Element& el = s.design.elementTable[i];
         el.ztx = r.secondary[i][0];
         el.speedFactor = r.secondary[i][1];
         el.attenuation = r.secondary[i][2];
@@ -348,15 +349,15 @@ void fixTableStart(StartEntry& e, int& mode, double workingFrequency) {
 }  // namespace
 
 void fixTableStart(ProgramState& s) {
-    fixTableStart(s.startEntry, s.startImpedanceMode, s.workingFrequency);
+    fixTableStart(s.design.startEntry, s.design.startImpedanceMode, s.settings.workingFrequency);
 }
 
 NetworkRecord savedRecordOf(const ProgramState& s) {
     NetworkRecord r = networkRecordOf(s);
-    if (s.startImpedanceMode != kStartFromTable) return r;
-    StartEntry e = s.startEntry;
-    int mode = s.startImpedanceMode;
-    fixTableStart(e, mode, s.workingFrequency);
+    if (s.design.startImpedanceMode != kStartFromTable) return r;
+    StartEntry e = s.design.startEntry;
+    int mode = s.design.startImpedanceMode;
+    fixTableStart(e, mode, s.settings.workingFrequency);
     r.startImpedanceMode = mode;
     r.unitLetter = letterText(e.unitLetter);
     r.menuLetter = letterText(e.menuLetter);

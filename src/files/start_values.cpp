@@ -45,9 +45,9 @@ std::optional<Impedance> tableImpedance(const StartEntry& e, double freqMhz) {
 }
 
 Gamma startGammaAt(const ProgramState& s, double freqMhz) {
-    const auto& e = s.startEntry;
-    const double z0 = s.referenceImpedance;
-    switch (s.startImpedanceMode) {
+    const auto& e = s.design.startEntry;
+    const double z0 = s.settings.referenceImpedance;
+    switch (s.design.startImpedanceMode) {
         case kStartSeriesCapacitance:
         case kStartSeriesInductance:
             return gammaFromImpedance(e.firstValue, seriesReactance(e.unitLetter, e.secondValue, freqMhz),
@@ -63,7 +63,7 @@ Gamma startGammaAt(const ProgramState& s, double freqMhz) {
         default:
             break;
     }
-    return Gamma{s.gammaTable[0][0], s.gammaTable[0][1]};
+    return Gamma{s.engine.gammaTable[0][0], s.engine.gammaTable[0][1]};
 }
 
 }  // namespace vdx

@@ -24,10 +24,10 @@ std::vector<double> bandFrequencies(double fromMhz, double toMhz, int n) {
 }
 
 void bandResponse(const ProgramState& design, std::span<const double> freqsMhz, std::span<Gamma> out) {
-    const int count = std::clamp(design.elementCount, 0, kMaxElements);
+    const int count = std::clamp(design.design.elementCount, 0, kMaxElements);
     const std::span<const Element> elements =
-        std::span<const Element>(design.elementTable).subspan(1, static_cast<std::size_t>(count));
-    ElementContext context{design.referenceImpedance, 0, design.lightSpeed};
+        std::span<const Element>(design.design.elementTable).subspan(1, static_cast<std::size_t>(count));
+    ElementContext context{design.settings.referenceImpedance, 0, design.settings.lightSpeed};
     const std::size_t n = std::min(freqsMhz.size(), out.size());
     for (std::size_t i = 0; i < n; ++i) {
         context.freqMhz = freqsMhz[i];

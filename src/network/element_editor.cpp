@@ -67,7 +67,7 @@ std::string lineDialog(Program& p) {
     }
 
     setFullViewport(p);
-    s.chartStrips[1] = p.screen.capture(0, kBandTop, kBandRight, kBandBottom);
+    s.saves.chartStrips[1] = p.screen.capture(0, kBandTop, kBandRight, kBandBottom);
     p.screen.fillBox(7, kBandTop, 463, kBandBottom, 0);
     p.screen.box(8, 118, 462, 231, 14);
     for (int k = 0; k <= 4; ++k) drawLineSymbol(p, k, kFirstSymbolLeft + kSymbolSpacing * k, kSymbolTop);
@@ -81,7 +81,7 @@ std::string lineDialog(Program& p) {
         p.platform.beep();
     }
     setFullViewport(p);
-    p.screen.put(0, kBandTop, s.chartStrips[1], PutMode::overwrite);
+    p.screen.put(0, kBandTop, s.saves.chartStrips[1], PutMode::overwrite);
     setChartViewport(p);
     return key;
 }
@@ -107,14 +107,14 @@ void editElement(Program& p) {
         return;
     }
     // A selection outside the network is no selection: then the element is appended.
-    const bool rewrite = s.selectedRow < kNoSelectionRow && isElementRow(s, s.selectedRow);
-    if (!rewrite && s.elementCount >= kMaxElements) {
+    const bool rewrite = s.panel.selectedRow < kNoSelectionRow && isElementRow(s, s.panel.selectedRow);
+    if (!rewrite && s.design.elementCount >= kMaxElements) {
         refuse(p);
         return;
     }
 
     savePanelBlock(p);
-    if (s.elementCount >= 1) s.panelSaved = 1;
+    if (s.design.elementCount >= 1) s.saves.panelSaved = 1;
     clearPromptRows(p);
     printAt(p, kTitleRow, kPanelColumn, "Comp.type(Z-L-C-T-M)");
     const std::string kindKey = shownKey(p, kTitleRow, kKindKeyColumn);
@@ -159,8 +159,8 @@ void editElement(Program& p) {
         p.platform.beep();
     }
 
-    const int row = rewrite ? s.selectedRow : ++s.elementCount;
-    Element& e = s.elementTable[static_cast<std::size_t>(row)];
+    const int row = rewrite ? s.panel.selectedRow : ++s.design.elementCount;
+    Element& e = s.design.elementTable[static_cast<std::size_t>(row)];
     e.kind = static_cast<unsigned char>(kind);
     e.value = prefixedValue(t.valueText, valueUnitExponent(kind));
     e.connection = static_cast<unsigned char>(t.connectionText[0]);
@@ -171,8 +171,8 @@ void editElement(Program& p) {
     showElementRow(p, row);
     deselectElement(p);
 
-    s.computeFrom = row;
-    s.computeTo = s.elementCount;
+    s.engine.computeFrom = row;
+    s.engine.computeTo = s.design.elementCount;
     computeNetwork(p);
     endEditor(p);
 }
@@ -180,45 +180,45 @@ void editElement(Program& p) {
 void selectNextElement(Program& p) {
     auto& s = p.state;
     blankStatusCell(p);
-    printAt(p, listRow(s.selectedRow), kSelectionColumn, " ");
-    int next = s.selectedRow + 1;
+    printAt(p, listRow(s.panel.selectedRow), kSelectionColumn, " ");
+    int next = s.panel.selectedRow + 1;
     if (next > kNoSelectionRow) next = 1;
     if (!isElementRow(s, next)) next = kNoSelectionRow;
-    s.selectedRow = next;
+    s.panel.selectedRow = next;
     if (next == kNoSelectionRow) refreshCursorReadout(p);
     printAt(p, listRow(next), kSelectionColumn, "*");
     if (next == kNoSelectionRow) {
-        s.elementSelected = 0;
+        s.panel.elementSelected = 0;
     } else {
         showNodeReadout(p, next);
-        s.elementSelected = 1;
+        s.panel.elementSelected = 1;
     }
     serviceEvents(p);
 }
 
 void deleteSelectedElement(Program& p) {
     auto& s = p.state;
-    const int gone = s.selectedRow;
+    const int gone = s.panel.selectedRow;
     if (gone == kNoSelectionRow || !isElementRow(s, gone)) {
         refuse(p);
         return;
     }
-    const int count = s.elementCount;
+    const int count = s.design.elementCount;
     // Node 1 stops being drawn when the first element goes; the engine then no longer knows of the
     // end marker, so it is taken off here.
     if (gone == 1 && nodeDrawn(s, 1)) toggleEndMarker(p);
     eraseArcs(p, gone, count);
     for (int i = gone; i < count; ++i) {
         const auto row = static_cast<std::size_t>(i);
-        s.elementTable[row] = s.elementTable[row + 1];
-        s.autotuneExcluded[row] = s.autotuneExcluded[row + 1];
+        s.design.elementTable[row] = s.design.elementTable[row + 1];
+        s.design.autotuneExcluded[row] = s.design.autotuneExcluded[row + 1];
     }
-    s.elementTable[static_cast<std::size_t>(count)] = Element{};
-    s.autotuneExcluded[static_cast<std::size_t>(count)] = 0;
-    s.elementCount = count - 1;
-    s.excludedCount = 0;
+    s.design.elementTable[static_cast<std::size_t>(count)] = Element{};
+    s.design.autotuneExcluded[static_cast<std::size_t>(count)] = 0;
+    s.design.elementCount = count - 1;
+    s.design.excludedCount = 0;
     for (int i = 1; i <= kMaxElements; ++i)
-        s.excludedCount += s.autotuneExcluded[static_cast<std::size_t>(i)];
+        s.design.excludedCount += s.design.autotuneExcluded[static_cast<std::size_t>(i)];
 
     for (int i = gone; i <= count; ++i) {
         if (i < count) {
@@ -228,33 +228,34 @@ void deleteSelectedElement(Program& p) {
         }
         setColour(p, kNoticeColour);
         printAt(p, listRow(i), kExclusionColumn,
-                s.autotuneExcluded[static_cast<std::size_t>(i)] == 1 ? "X" : " ");
+                s.design.autotuneExcluded[static_cast<std::size_t>(i)] == 1 ? "X" : " ");
         setColour(p, kTextColour);
     }
-    if (s.elementCount >= 1) {
+    if (s.design.elementCount >= 1) {
         // From the element that took the place (or the new last one), so the end marker moves too.
-        s.computeFrom = std::min(gone, s.elementCount);
-        s.computeTo = s.elementCount;
+        s.engine.computeFrom = std::min(gone, s.design.elementCount);
+        s.engine.computeTo = s.design.elementCount;
         computeNetwork(p);
-        s.recomputePending = 0;
+        s.engine.recomputePending = 0;
     } else {
-        s.outputGamma = Gamma{s.gammaTable[0][0], s.gammaTable[0][1]};
-        s.computeFrom = s.computeTo = 0;
-        s.recomputePending = 0;
-        s.staleFrom = 0;
+        s.engine.outputGamma = Gamma{s.engine.gammaTable[0][0], s.engine.gammaTable[0][1]};
+        s.engine.computeFrom = s.engine.computeTo = 0;
+        s.engine.recomputePending = 0;
+        s.engine.staleFrom = 0;
     }
     // Nothing is selected: the marker goes to the start row and the readout follows the cursor.
     printAt(p, listRow(gone), kSelectionColumn, " ");
-    s.selectedRow = kMaxElements;
+    s.panel.selectedRow = kMaxElements;
     selectNextElement(p);
 }
 
 void showElementParameters(Program& p) {
     auto& s = p.state;
-    const int row = s.selectedRow >= 1 && s.selectedRow < kElementRows ? s.selectedRow : kSpareRow;
-    const Element& e = s.elementTable[static_cast<std::size_t>(row)];
+    const int row =
+        s.panel.selectedRow >= 1 && s.panel.selectedRow < kElementRows ? s.panel.selectedRow : kSpareRow;
+    const Element& e = s.design.elementTable[static_cast<std::size_t>(row)];
     setChartViewport(p);
-    s.elementBoxSave = p.screen.capture(5, 291, 385, 322);
+    s.saves.elementBoxSave = p.screen.capture(5, 291, 385, 322);
     p.screen.box(5, 291, 385, 322, 14);
     setColour(p, kTextColour);
     printAt(p, kParameterHeadRow, kParameterKindColumn, "elem   val        \xE0          v        Zt/X");
@@ -267,7 +268,7 @@ void showElementParameters(Program& p) {
         printAt(p, kParameterValueRow, kParameterSpeedColumn, parameterBoxNumber(e.speedFactor));
     }
     p.platform.readKey();
-    p.screen.put(5, 291, s.elementBoxSave, PutMode::overwrite);
+    p.screen.put(5, 291, s.saves.elementBoxSave, PutMode::overwrite);
     serviceEvents(p);
 }
 

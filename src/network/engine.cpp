@@ -42,15 +42,15 @@ double qTerm(Gamma g, double z0Ohm, double weight) {
 }  // namespace
 
 void toggleEndMarker(Program& p) {
-    toggleEndMarkerAt(p, p.state.endPointX, p.state.endPointY);
+    toggleEndMarkerAt(p, p.state.engine.endPointX, p.state.engine.endPointY);
 }
 
 void eraseArcs(Program& p, int from, int to) {
     auto& s = p.state;
-    const int drawn = wholePointsPerArc(s.drawnPointsPerArc);
+    const int drawn = wholePointsPerArc(s.engine.drawnPointsPerArc);
     for (int i = std::max(from, 1); i <= std::min(to, kMaxElements); ++i) {
         if (!nodeDrawn(s, i)) continue;
-        const auto& store = s.arcPointStore[static_cast<std::size_t>(i)];
+        const auto& store = s.engine.arcPointStore[static_cast<std::size_t>(i)];
         for (int k = 1; k <= drawn; ++k)
             toggleStoredPoint(p, store[static_cast<std::size_t>(2 * k)],
                               store[static_cast<std::size_t>(2 * k + 1)]);
@@ -91,7 +91,8 @@ MarkerPixels markerPixels(double x, double y) {
 // toggleEndMarkerAt with the dots already rounded.
 void toggleMarkerPixels(Program& p, const MarkerPixels& m) {
     for (std::size_t d = 0; d < 4; ++d)
-        if (m.drawable[d]) xorSpriteAtPixel(p.screen, p.state.endMarkerDot, m.xy[2 * d], m.xy[2 * d + 1]);
+        if (m.drawable[d])
+            xorSpriteAtPixel(p.screen, p.state.pictures.endMarkerDot, m.xy[2 * d], m.xy[2 * d + 1]);
 }
 
 }  // namespace
@@ -109,39 +110,40 @@ template <typename Output>
 void drawNetwork(Program& p, Output output) {
     auto& s = p.state;
     const bool markerShown = nodeDrawn(s, 1);
-    const double oldEndX = s.endPointX, oldEndY = s.endPointY;
-    if (s.forceFullCompute == 1) s.computeFrom = 1;
+    const double oldEndX = s.engine.endPointX, oldEndY = s.engine.endPointY;
+    if (s.engine.forceFullCompute == 1) s.engine.computeFrom = 1;
 
-    const ElementContext context{s.referenceImpedance, s.workingFrequency, s.lightSpeed};
-    const int points = wholePointsPerArc(s.pointsPerArc);
-    int first = std::max(s.computeFrom, 1);
-    if (s.staleFrom > 0) first = std::min(first, s.staleFrom);
-    const int last = std::min(s.computeTo, kMaxElements);
-    if (first <= last) s.staleFrom = 0;
+    const ElementContext context{s.settings.referenceImpedance, s.settings.workingFrequency,
+                                 s.settings.lightSpeed};
+    const int points = wholePointsPerArc(s.settings.pointsPerArc);
+    int first = std::max(s.engine.computeFrom, 1);
+    if (s.engine.staleFrom > 0) first = std::min(first, s.engine.staleFrom);
+    const int last = std::min(s.engine.computeTo, kMaxElements);
+    if (first <= last) s.engine.staleFrom = 0;
     double qMax = 0, qSum = 0;
     for (int i = first; i <= last; ++i) {
-        auto& node = s.gammaTable[static_cast<std::size_t>(i)];
-        auto& store = s.arcPointStore[static_cast<std::size_t>(i)];
+        auto& node = s.engine.gammaTable[static_cast<std::size_t>(i)];
+        auto& store = s.engine.arcPointStore[static_cast<std::size_t>(i)];
         int erase = 0;  // old points still to erase
         if (!nodeDrawn(s, i)) {
             setNodeDrawn(s, i, true);
         } else {
-            erase = wholePointsPerArc(s.drawnPointsPerArc);
-            if (i == s.computeTo) s.drawnPointsPerArc = s.pointsPerArc;
+            erase = wholePointsPerArc(s.engine.drawnPointsPerArc);
+            if (i == s.engine.computeTo) s.engine.drawnPointsPerArc = s.settings.pointsPerArc;
         }
 
         Gamma in{};
         if constexpr (Output::kTakesInput) {
-            const auto& previous = s.gammaTable[static_cast<std::size_t>(i - 1)];
+            const auto& previous = s.engine.gammaTable[static_cast<std::size_t>(i - 1)];
             in = elementInputGamma(Gamma{previous[0], previous[1]}, i == 1);
         }
-        auto element = output.prepare(s.elementTable[static_cast<std::size_t>(i)], context);
+        auto element = output.prepare(s.design.elementTable[static_cast<std::size_t>(i)], context);
         ChartPoint at;
         for (int k = 1; k <= points; ++k) {
             const Gamma out = output(element, i, in, k, points);
             node[0] = out.re;
             node[1] = out.im;
-            s.outputGamma = out;
+            s.engine.outputGamma = out;
             at = chartFromGamma(out);
             double& storedX = store[static_cast<std::size_t>(2 * k)];
             double& storedY = store[static_cast<std::size_t>(2 * k + 1)];
@@ -160,27 +162,28 @@ void drawNetwork(Program& p, Output output) {
         for (int k = points + 1; k <= erase; ++k)
             toggleStoredPoint(p, store[static_cast<std::size_t>(2 * k)],
                               store[static_cast<std::size_t>(2 * k + 1)]);
-        s.endPointX = at.x;
-        s.endPointY = at.y;
+        s.engine.endPointX = at.x;
+        s.engine.endPointY = at.y;
 
-        const double q = qTerm(Gamma{node[0], node[1]}, s.referenceImpedance, s.qWeight);
+        const double q = qTerm(Gamma{node[0], node[1]}, s.settings.referenceImpedance, s.engine.qWeight);
         qMax = std::max(qMax, q);
         qSum += q;
     }
-    const double qMean = s.computeTo > 0 ? qSum / s.computeTo : 0;
-    s.qPenalty = qMax + qMean / 3;
+    const double qMean = s.engine.computeTo > 0 ? qSum / s.engine.computeTo : 0;
+    s.engine.qPenalty = qMax + qMean / 3;
 
     const bool markerDrawn = nodeDrawn(s, 1);
     const MarkerPixels oldMarker = markerShown ? markerPixels(oldEndX, oldEndY) : MarkerPixels{};
-    const MarkerPixels newMarker = markerDrawn ? markerPixels(s.endPointX, s.endPointY) : MarkerPixels{};
+    const MarkerPixels newMarker =
+        markerDrawn ? markerPixels(s.engine.endPointX, s.engine.endPointY) : MarkerPixels{};
     // Unless the marker stays where it is.
     if (!(markerShown && markerDrawn && oldMarker == newMarker)) {
         if (markerShown) toggleMarkerPixels(p, oldMarker);
         if (markerDrawn) toggleMarkerPixels(p, newMarker);
     }
     if (!markerDrawn) return;
-    s.markX = s.endPointX;
-    s.markY = s.endPointY;
+    s.marks.markX = s.engine.endPointX;
+    s.marks.markY = s.engine.endPointY;
 }
 
 // Computes every point as it is drawn, a line's shares by recurrence.
@@ -214,8 +217,9 @@ constexpr std::size_t kSideBySide = 4;
 
 void computeLadders(const ProgramState& s, std::span<const std::array<Element, kElementRows>> variants,
                     int count, std::span<LadderOutputs> out) {
-    const ElementContext context{s.referenceImpedance, s.workingFrequency, s.lightSpeed};
-    const Gamma start{s.gammaTable[0][0], s.gammaTable[0][1]};
+    const ElementContext context{s.settings.referenceImpedance, s.settings.workingFrequency,
+                                 s.settings.lightSpeed};
+    const Gamma start{s.engine.gammaTable[0][0], s.engine.gammaTable[0][1]};
     const std::size_t n = std::min(variants.size(), out.size());
     const int last = std::min(count, kMaxElements);
     for (std::size_t v0 = 0; v0 < n; v0 += kSideBySide) {
@@ -236,8 +240,9 @@ void computeNetwork(Program& p) {
 
 void computeNetworkAhead(Program& p, const LadderOutputs& ahead) {
     const auto& s = p.state;
-    const int from = s.forceFullCompute == 1 ? 1 : std::max(s.computeFrom, 1);
-    const bool wholeLadder = (from == 1 || s.staleFrom == 1) && wholePointsPerArc(s.pointsPerArc) == 1;
+    const int from = s.engine.forceFullCompute == 1 ? 1 : std::max(s.engine.computeFrom, 1);
+    const bool wholeLadder =
+        (from == 1 || s.engine.staleFrom == 1) && wholePointsPerArc(s.settings.pointsPerArc) == 1;
     if (!wholeLadder) return computeNetwork(p);
     drawNetwork(p, OutputAhead{ahead});
 }

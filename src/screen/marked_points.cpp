@@ -24,10 +24,10 @@ bool unmarkedUnderTrajectory(const Program& p, int elementCount, int xPx, int yP
     const auto& s = p.state;
     const int c = chartColourAt(p.screen, xPx, yPx);
     if (c < 0) return true;
-    const int points = wholePointsPerArc(s.pointsPerArc);
+    const int points = wholePointsPerArc(s.settings.pointsPerArc);
     int hits = 0;
     for (int i = 1; i <= elementCount && i <= kMaxElements; ++i) {
-        const auto& store = s.arcPointStore[static_cast<std::size_t>(i)];
+        const auto& store = s.engine.arcPointStore[static_cast<std::size_t>(i)];
         for (int k = 1; k <= points; ++k) {
             const double storedX = store[static_cast<std::size_t>(2 * k)];
             const double storedY = store[static_cast<std::size_t>(2 * k + 1)];
@@ -44,29 +44,30 @@ bool unmarkedUnderTrajectory(const Program& p, int elementCount, int xPx, int yP
 
 bool appendMarkedPoint(Program& p, int xPx, int yPx) {
     auto& s = p.state;
-    if (s.markedCount < 0 || s.markedCount >= kMarkedPointPlaces) return false;
-    s.markedPoints[static_cast<std::size_t>(s.markedCount)] = {static_cast<std::int16_t>(xPx),
-                                                               static_cast<std::int16_t>(yPx)};
-    ++s.markedCount;
-    if (s.markedCount == 4000 || s.markedCount == 4500 || s.markedCount == 4999) p.platform.beep();
+    if (s.marks.markedCount < 0 || s.marks.markedCount >= kMarkedPointPlaces) return false;
+    s.marks.markedPoints[static_cast<std::size_t>(s.marks.markedCount)] = {static_cast<std::int16_t>(xPx),
+                                                                           static_cast<std::int16_t>(yPx)};
+    ++s.marks.markedCount;
+    if (s.marks.markedCount == 4000 || s.marks.markedCount == 4500 || s.marks.markedCount == 4999)
+        p.platform.beep();
     return true;
 }
 
 void flipMarkParity(ProgramState& s, int xPx, int yPx) {
     if (!insideChartViewport(xPx, yPx)) return;
     const auto bit = static_cast<std::size_t>((yPx + kChartTop) * kScreenWidth + xPx + kChartLeft);
-    s.markParity[bit / 64] ^= std::uint64_t{1} << (bit % 64);
+    s.marks.markParity[bit / 64] ^= std::uint64_t{1} << (bit % 64);
 }
 
 void xorMarkDot(Program& p, double x, double y) {
     int xPx = 0, yPx = 0;
     if (!chartPixel(ChartPoint{x, y}, xPx, yPx)) return;
-    xorSpriteAtPixel(p.screen, p.state.markDot, xPx, yPx);
+    xorSpriteAtPixel(p.screen, p.state.pictures.markDot, xPx, yPx);
     flipMarkParity(p.state, xPx, yPx);
 }
 
 void redrawMarks(Program& p) {
-    const auto& parity = p.state.markParity;
+    const auto& parity = p.state.marks.markParity;
     for (std::size_t word = 0; word < parity.size(); ++word) {
         for (std::uint64_t bits = parity[word]; bits != 0; bits &= bits - 1) {
             const auto bit = word * 64 + static_cast<std::size_t>(std::countr_zero(bits));
@@ -77,12 +78,13 @@ void redrawMarks(Program& p) {
 }
 
 void clearMarkParity(ProgramState& s) {
-    s.markParity.fill(0);
+    s.marks.markParity.fill(0);
 }
 
 void toggleCursorPixel(Program& p) {
     int x = 0, y = 0;
-    if (chartPixel(ChartPoint{p.state.cursorX, p.state.cursorY}, x, y)) invertChartPixel(p.screen, x, y);
+    if (chartPixel(ChartPoint{p.state.panel.cursorX, p.state.panel.cursorY}, x, y))
+        invertChartPixel(p.screen, x, y);
 }
 
 }  // namespace vdx

@@ -37,7 +37,7 @@ bool usableBand(const Band& b) {
 }
 
 Band askBand(Program& p) {
-    const double f0 = p.state.workingFrequency;
+    const double f0 = p.state.settings.workingFrequency;
     for (;;) {
         clearPromptRows(p);
         printAt(p, kTitleRow, kPanelColumn, "f1(MHz)=");
@@ -89,7 +89,7 @@ void drawAxes(Program& p, const std::vector<double>& freqsMhz) {
 }
 
 void drawWorkingFrequency(Program& p, const Band& band) {
-    const double f0 = p.state.workingFrequency;
+    const double f0 = p.state.settings.workingFrequency;
     if (!(f0 >= band.f1Mhz && f0 <= band.f2Mhz)) return;
     const int column =
         static_cast<int>(std::lround((f0 - band.f1Mhz) / (band.f2Mhz - band.f1Mhz) * (kBandColumns - 1)));
@@ -118,8 +118,8 @@ void bandViewCommand(Program& p) {
     // Kept here, not in the state's block, which "W" inside the view uses for its own prompts; the
     // block and its flag are given back afterwards, since the panel is then as it was before.
     const Image panel = capturePanelBlock(p);
-    const Image heldBlock = s.panelBlock;
-    const int heldPanelSaved = s.panelSaved;
+    const Image heldBlock = s.saves.panelBlock;
+    const int heldPanelSaved = s.saves.panelSaved;
 
     const Band band = askBand(p);
     const std::vector<double> freqsMhz = bandFrequencies(band.f1Mhz, band.f2Mhz, kBandColumns);
@@ -148,8 +148,8 @@ void bandViewCommand(Program& p) {
         // "W" prints the screen with the view on it and leaves the view open.
         if (key != "W") break;
         hardcopyCommand(p);
-        s.panelBlock = heldBlock;
-        s.panelSaved = heldPanelSaved;
+        s.saves.panelBlock = heldBlock;
+        s.saves.panelSaved = heldPanelSaved;
     }
 
     setFullViewport(p);

@@ -185,7 +185,7 @@ void editSelectedField(Program& p) {
     const FieldPlace& place = kFields[static_cast<std::size_t>(c.selectedField & 3)];
     printAt(p, place.row, place.column - 1,
             std::string(static_cast<std::size_t>(place.rightLimit - place.column + 5), ' '));
-    p.state.inputRightLimit = place.rightLimit;
+    p.state.panel.inputRightLimit = place.rightLimit;
     const InputResult typed = inputField(p, place.row, place.column);
     std::array<double, 2>& term = c.selectedField < 2 ? c.first : c.second;
     term[static_cast<std::size_t>(c.selectedField & 1)] = typed.value;
@@ -212,7 +212,7 @@ void drawCalculator(Program& p) {
     p.screen.line(9, 175, 461, 175, kFrameColour);
     p.screen.line(9, 202, 461, 202, kFrameColour);
     setColour(p, 15);
-    for (const HelpLine& line : p.state.language == 'I' ? kItalianHelp : kEnglishHelp)
+    for (const HelpLine& line : p.state.settings.language == 'I' ? kItalianHelp : kEnglishHelp)
         printAt(p, line.row, line.column, line.text);
     showTerm(p, kFirstRow, c.first, c.firstPolar);
     showTerm(p, kSecondRow, c.second, c.secondPolar);
@@ -399,7 +399,7 @@ void calculatorCommand(Program& p) {
                 break;
         }
     }
-    p.state.inputRightLimit = kDefaultRightLimit;
+    p.state.panel.inputRightLimit = kDefaultRightLimit;
     setFullViewport(p);
     restoreChartArea(p);
     p.screen.setViewport(before.x1, before.y1, before.x2, before.y2);

@@ -102,9 +102,9 @@ constexpr int kLaddersAhead = 16;
 class TrialDraws {
   public:
     TrialDraws(const ProgramState& s, int count, const Tolerances& t)
-        : variants_(kLaddersAhead, s.elementTable), ladders_(kLaddersAhead) {
+        : variants_(kLaddersAhead, s.design.elementTable), ladders_(kLaddersAhead) {
         for (int i = 1; i <= count; ++i) {
-            const double kind = s.monteCarloCopy[static_cast<std::size_t>(i)].kind;
+            const double kind = s.monteCarlo.monteCarloCopy[static_cast<std::size_t>(i)].kind;
             tolerances_.push_back(mainTolerance(kind, t));
             if (kind == kKindImpedance) tolerances_.push_back(t.z);
             if (kind == kKindLine) tolerances_.push_back(t.lineImpedance);
@@ -127,8 +127,8 @@ class TrialDraws {
     const LadderOutputs& scatter(ProgramState& s, int count, int k) {
         if (k >= laddersTo_) computeAhead(s, count, k);
         const auto& variant = variants_[static_cast<std::size_t>(k - laddersFrom_)];
-        std::copy_n(variant.begin() + 1, count, s.elementTable.begin() + 1);
-        s.randomState = statesAfter_[static_cast<std::size_t>(k)];
+        std::copy_n(variant.begin() + 1, count, s.design.elementTable.begin() + 1);
+        s.monteCarlo.randomState = statesAfter_[static_cast<std::size_t>(k)];
         return ladders_[static_cast<std::size_t>(k - laddersFrom_)];
     }
 
@@ -140,7 +140,7 @@ class TrialDraws {
         auto factor = factors_.begin() + static_cast<std::ptrdiff_t>(from * tolerances_.size());
         for (std::size_t v = 0; v < n; ++v) {
             for (int i = 1; i <= count; ++i) {
-                const Element& nominal = s.monteCarloCopy[static_cast<std::size_t>(i)];
+                const Element& nominal = s.monteCarlo.monteCarloCopy[static_cast<std::size_t>(i)];
                 Element& e = variants_[v][static_cast<std::size_t>(i)];
                 e = nominal;
                 e.value = nominal.value * *factor++;
@@ -161,8 +161,8 @@ class TrialDraws {
 
 void computeWholeNetwork(Program& p, int count) {
     if (count < 1) return;
-    p.state.computeFrom = 1;
-    p.state.computeTo = count;
+    p.state.engine.computeFrom = 1;
+    p.state.engine.computeTo = count;
     computeNetwork(p);
 }
 
@@ -171,11 +171,11 @@ void computeWholeNetwork(Program& p, int count) {
 bool recordEndPoint(Program& p, int count) {
     auto& s = p.state;
     int xPx = 0, yPx = 0;
-    if (!chartPixel(ChartPoint{s.markX, s.markY}, xPx, yPx)) return true;
+    if (!chartPixel(ChartPoint{s.marks.markX, s.marks.markY}, xPx, yPx)) return true;
     if (!unmarkedUnderTrajectory(p, count, xPx, yPx)) return true;
     if (!appendMarkedPoint(p, xPx, yPx)) return false;
     markPoint(p);
-    if (s.markedCount < kBufferFullCount) return true;
+    if (s.marks.markedCount < kBufferFullCount) return true;
     showBufferFull(p);
     return false;
 }
@@ -188,9 +188,9 @@ double toleranceFactor(double r, double tolerance) {
 
 void monteCarloRun(Program& p) {
     auto& s = p.state;
-    s.pointsPerArc = 1;
-    const int count = std::clamp(s.elementCount, 0, kMaxElements);
-    std::copy_n(s.elementTable.begin() + 1, count, s.monteCarloCopy.begin() + 1);
+    s.settings.pointsPerArc = 1;
+    const int count = std::clamp(s.design.elementCount, 0, kMaxElements);
+    std::copy_n(s.design.elementTable.begin() + 1, count, s.monteCarlo.monteCarloCopy.begin() + 1);
     savePanelBlock(p);
     clearPromptRows(p);
 
@@ -198,7 +198,7 @@ void monteCarloRun(Program& p) {
     const double trials = askTrialCount(p);
 
     printAt(p, kEntryRow, kPanelColumn, "N=       K=        ");
-    s.markedCount = 0;
+    s.marks.markedCount = 0;
     toggleCursorPixel(p);
 
     TrialDraws draws(s, count, tolerances);
@@ -210,19 +210,19 @@ void monteCarloRun(Program& p) {
         if (next == drawn) {
             drawn = static_cast<int>(std::min<double>(kTrialsDrawnAhead, trials - trial + 1));
             next = 0;
-            draws.drawAhead(s.randomState, drawn);
+            draws.drawAhead(s.monteCarlo.randomState, drawn);
         }
         // The trial number changes every trial (the raster redraws only its changed cells); K only
         // when a mark was added.
         printAt(p, kEntryRow, kMonteCarloTrialColumn,
                 printedWholeNumber(static_cast<long long>(trial), trialText));
-        if (s.markedCount != shownCount) {
-            shownCount = s.markedCount;
+        if (s.marks.markedCount != shownCount) {
+            shownCount = s.marks.markedCount;
             printAt(p, kEntryRow, kMonteCarloMarkedColumn, printedWholeNumber(shownCount + 1, countText));
         }
         const LadderOutputs& ahead = draws.scatter(s, count, next++);
-        s.computeFrom = 1;
-        s.computeTo = count;
+        s.engine.computeFrom = 1;
+        s.engine.computeTo = count;
         computeNetworkAhead(p, ahead);
         if (!recordEndPoint(p, count)) break;
         if (p.platform.keyWaiting() && p.platform.keys().poll() == std::string_view(&kKeyEsc, 1)) break;
@@ -231,19 +231,19 @@ void monteCarloRun(Program& p) {
     printAt(p, kEscapeHintRow, kPanelColumn, kBlankRow);
     toggleCursorPixel(p);
     restorePanelBlock(p);
-    s.pointsPerArc = s.configuredPointsPerArc;
-    std::copy_n(s.monteCarloCopy.begin() + 1, count, s.elementTable.begin() + 1);
+    s.settings.pointsPerArc = s.settings.configuredPointsPerArc;
+    std::copy_n(s.monteCarlo.monteCarloCopy.begin() + 1, count, s.design.elementTable.begin() + 1);
     computeWholeNetwork(p, count);
     // The panel shows the nominal design again, not its last trial.
-    refreshShownReadout(p, s.selectedRow);
+    refreshShownReadout(p, s.panel.selectedRow);
     serviceEvents(p);
 }
 
 void toggleMarks(Program& p) {
     auto& s = p.state;
-    const int count = std::clamp(s.markedCount, 0, kMarkedPointPlaces);
+    const int count = std::clamp(s.marks.markedCount, 0, kMarkedPointPlaces);
     for (int k = 0; k < count; ++k) {
-        const auto& entry = s.markedPoints[static_cast<std::size_t>(k)];
+        const auto& entry = s.marks.markedPoints[static_cast<std::size_t>(k)];
         // Entries off the chart were recorded but never drawn.
         if (!insideChartViewport(entry[0], entry[1])) continue;
         toggleMarkBits(p.screen, entry[0], entry[1]);

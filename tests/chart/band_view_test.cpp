@@ -270,21 +270,21 @@ TEST_F(BandView, ChartPanelAndStateComeBackExactly) {
         after.run();
         EXPECT_TRUE(test::sameScreen(before.screen, after.screen)) << keys;
         const ProgramState &a = before.state, &b = after.state;
-        EXPECT_EQ(a.workingFrequency, b.workingFrequency) << keys;
-        EXPECT_EQ(a.gammaTable, b.gammaTable) << keys;
-        EXPECT_EQ(a.arcPointStore, b.arcPointStore) << keys;
-        EXPECT_EQ(a.outputGamma.re, b.outputGamma.re) << keys;
-        EXPECT_EQ(a.outputGamma.im, b.outputGamma.im) << keys;
-        EXPECT_EQ(a.markX, b.markX) << keys;
-        EXPECT_EQ(a.markY, b.markY) << keys;
-        EXPECT_EQ(a.startEntry.firstValue, b.startEntry.firstValue) << keys;
-        EXPECT_EQ(a.startEntry.derivedReactance, b.startEntry.derivedReactance) << keys;
-        EXPECT_EQ(a.startImpedanceMode, b.startImpedanceMode) << keys;
-        EXPECT_EQ(a.selectedRow, b.selectedRow) << keys;
-        EXPECT_EQ(a.readout.gamma.re, b.readout.gamma.re) << keys;
-        EXPECT_EQ(a.panelBlock.pixels, b.panelBlock.pixels) << keys;
-        EXPECT_EQ(a.panelSaved, b.panelSaved) << keys;
-        EXPECT_EQ(a.recomputePending, b.recomputePending) << keys;
+        EXPECT_EQ(a.settings.workingFrequency, b.settings.workingFrequency) << keys;
+        EXPECT_EQ(a.engine.gammaTable, b.engine.gammaTable) << keys;
+        EXPECT_EQ(a.engine.arcPointStore, b.engine.arcPointStore) << keys;
+        EXPECT_EQ(a.engine.outputGamma.re, b.engine.outputGamma.re) << keys;
+        EXPECT_EQ(a.engine.outputGamma.im, b.engine.outputGamma.im) << keys;
+        EXPECT_EQ(a.marks.markX, b.marks.markX) << keys;
+        EXPECT_EQ(a.marks.markY, b.marks.markY) << keys;
+        EXPECT_EQ(a.design.startEntry.firstValue, b.design.startEntry.firstValue) << keys;
+        EXPECT_EQ(a.design.startEntry.derivedReactance, b.design.startEntry.derivedReactance) << keys;
+        EXPECT_EQ(a.design.startImpedanceMode, b.design.startImpedanceMode) << keys;
+        EXPECT_EQ(a.panel.selectedRow, b.panel.selectedRow) << keys;
+        EXPECT_EQ(a.panel.readout.gamma.re, b.panel.readout.gamma.re) << keys;
+        EXPECT_EQ(a.saves.panelBlock.pixels, b.saves.panelBlock.pixels) << keys;
+        EXPECT_EQ(a.saves.panelSaved, b.saves.panelSaved) << keys;
+        EXPECT_EQ(a.engine.recomputePending, b.engine.recomputePending) << keys;
     }
 }
 

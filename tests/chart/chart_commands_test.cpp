@@ -108,15 +108,15 @@ TEST_F(ChartCommands, AKeyPressedDuringF4RunsInsideItWithTheSameFinalPicture) {
 TEST_F(ChartCommands, CursorStaysInsideTheSquare) {
     HeadlessRun run(kToMainLoop + "{burst}{Left*300}{Up*200}{/burst}");
     run.run();
-    EXPECT_EQ(run.state.cursorX, 2);
-    EXPECT_EQ(run.state.cursorY, 1);
+    EXPECT_EQ(run.state.panel.cursorX, 2);
+    EXPECT_EQ(run.state.panel.cursorY, 1);
     HeadlessRun other(kToMainLoop + "{burst}{Right*300}{Down*200}{/burst}");
     other.run();
-    EXPECT_EQ(other.state.cursorX, 466);
-    EXPECT_EQ(other.state.cursorY, 345);
+    EXPECT_EQ(other.state.panel.cursorX, 466);
+    EXPECT_EQ(other.state.panel.cursorY, 345);
     // The marking position follows every arrow key.
-    EXPECT_EQ(other.state.markX, 466);
-    EXPECT_EQ(other.state.markY, 345);
+    EXPECT_EQ(other.state.marks.markX, 466);
+    EXPECT_EQ(other.state.marks.markY, 345);
 }
 
 TEST_F(ChartCommands, ReadoutIsRefreshedOnceTheArrowsStopAndThatPassLosesItsKey) {
@@ -124,9 +124,9 @@ TEST_F(ChartCommands, ReadoutIsRefreshedOnceTheArrowsStopAndThatPassLosesItsKey)
     // and the "O" that arrives in exactly that pass is lost.
     HeadlessRun run(kToMainLoop + "{burst}{Right*10}O{/burst}");
     run.run();
-    EXPECT_EQ(run.state.componentMode, 0);
+    EXPECT_EQ(run.state.settings.componentMode, 0);
     EXPECT_EQ(run.cells(3, 60, 64), " R = ");
-    EXPECT_NEAR(run.state.readout.gamma.re, 10.0 / 232, 1e-12);
+    EXPECT_NEAR(run.state.panel.readout.gamma.re, 10.0 / 232, 1e-12);
 }
 
 TEST_F(ChartCommands, YTwiceRemovesItsMark) {
@@ -166,8 +166,8 @@ TEST_F(ChartCommands, CircleOfRadiusHalfHas450Dots) {
     // "T" at the centre, then "T" at Γ = (0.5, 0): 116 pixels to the right.
     HeadlessRun run(kToMainLoop + "T{Right*116}T");
     run.run();
-    EXPECT_EQ(run.state.circle.pointCount, 450);
-    EXPECT_DOUBLE_EQ(run.state.circle.radius, 0.5);
+    EXPECT_EQ(run.state.marks.circle.pointCount, 450);
+    EXPECT_DOUBLE_EQ(run.state.marks.circle.radius, 0.5);
     // Dots differ from the picture before by colour bit 1 (dotColour2); the cursor moved too.
     int changed = 0;
     for (int y = 1; y <= 348; ++y)

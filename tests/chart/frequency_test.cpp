@@ -40,7 +40,7 @@ struct FrequencyFixture {
     }
     void add(double kind, double value, double connection, double ztx = 0) {
         auto& s = run.state;
-        s.elementTable[static_cast<std::size_t>(++s.elementCount)] =
+        s.design.elementTable[static_cast<std::size_t>(++s.design.elementCount)] =
             test::makeElement(kind, connection, value, ztx);
     }
     // Draws the network as the main loop leaves it, and shows the cursor pixel.
@@ -57,8 +57,8 @@ struct FrequencyFixture {
     }
     std::vector<Pixel> marked() const {
         std::vector<Pixel> out;
-        for (int k = 0; k < run.state.markedCount; ++k) {
-            const auto& e = run.state.markedPoints[static_cast<std::size_t>(k)];
+        for (int k = 0; k < run.state.marks.markedCount; ++k) {
+            const auto& e = run.state.marks.markedPoints[static_cast<std::size_t>(k)];
             out.push_back({e[0], e[1]});
         }
         return out;
@@ -108,17 +108,17 @@ TEST(FrequencyStep, PlusRaisesByOneMegahertzAndTheNetworkFollows) {
     f.add(kKindInductor, 0.1, kConnectionSeries);
     f.draw();
     f.run.runWith(stepFrequencyUp);
-    EXPECT_EQ(f.run.state.workingFrequency, 101);
+    EXPECT_EQ(f.run.state.settings.workingFrequency, 101);
     EXPECT_EQ(f.run.cells(2, 60, 75), "    101.0000 MHz");
     // Left for the main loop to clear without computing: the step has recomputed already.
-    EXPECT_EQ(f.run.state.recomputePending, 1);
-    const auto& node = f.run.state.gammaTable[1];
+    EXPECT_EQ(f.run.state.engine.recomputePending, 1);
+    const auto& node = f.run.state.engine.gammaTable[1];
     const cd expected = gammaOf(cd(50, 2 * kProgramPi * 101 * 0.1), 50);
     EXPECT_NEAR(node[0], expected.real(), 1e-12);
     EXPECT_NEAR(node[1], expected.imag(), 1e-12);
     // The readout record is the start point's, and no element is selected.
-    EXPECT_EQ(f.run.state.readout.gamma.re, 0);
-    EXPECT_EQ(f.run.state.selectedRow, 9);
+    EXPECT_EQ(f.run.state.panel.readout.gamma.re, 0);
+    EXPECT_EQ(f.run.state.panel.selectedRow, 9);
     EXPECT_EQ(f.run.cells(21, 80, 80), "*");
 }
 
@@ -131,9 +131,9 @@ TEST(FrequencyStep, StepSizesFollowTheTuningStep) {
     for (const Case c :
          {Case{10, true, 100.1}, Case{1000, true, 110}, Case{1000, false, 90}, Case{100, false, 99}}) {
         FrequencyFixture f("", 0, 100);
-        f.run.state.tuningStep = c.step;
+        f.run.state.settings.tuningStep = c.step;
         f.run.runWith(c.up ? stepFrequencyUp : stepFrequencyDown);
-        EXPECT_DOUBLE_EQ(f.run.state.workingFrequency, c.expectedMhz) << c.step << " " << c.up;
+        EXPECT_DOUBLE_EQ(f.run.state.settings.workingFrequency, c.expectedMhz) << c.step << " " << c.up;
     }
 }
 
@@ -142,7 +142,7 @@ TEST(FrequencyStep, MinusReachingZeroAsksForTheFrequency) {
     f.run.runWith(stepFrequencyDown);
     ASSERT_TRUE(f.run.ended);
     // A typed 0 is refused as well: the prompt comes back until a frequency is given.
-    EXPECT_EQ(f.run.state.workingFrequency, 75);
+    EXPECT_EQ(f.run.state.settings.workingFrequency, 75);
     EXPECT_EQ(f.run.cells(2, 60, 70), "f0(MHz)=75 ");
 }
 
@@ -150,7 +150,7 @@ TEST(FrequencyStep, MinusMayGoBelowZeroWithoutAPrompt) {
     FrequencyFixture f("", 0, 0.5);
     f.run.runWith(stepFrequencyDown);
     ASSERT_TRUE(f.run.ended);
-    EXPECT_DOUBLE_EQ(f.run.state.workingFrequency, -0.5);
+    EXPECT_DOUBLE_EQ(f.run.state.settings.workingFrequency, -0.5);
     EXPECT_EQ(f.run.cells(2, 60, 75), "     -0.5000 MHz");
 }
 
@@ -158,21 +158,21 @@ TEST(ApplyFrequency, ComponentStartIsDerivedAgainAtTheNewFrequency) {
     // R = 50 with a series 100 pF: X = -1 / (2 pi f C 1e-6) at f0.
     FrequencyFixture f("", 0, 100);
     auto& s = f.run.state;
-    s.startImpedanceMode = 2;
-    s.startEntry.firstValue = 50;
-    s.startEntry.secondValue = 100;
-    s.startEntry.unitLetter = 'C';
-    s.startEntry.menuLetter = 'I';
+    s.design.startImpedanceMode = 2;
+    s.design.startEntry.firstValue = 50;
+    s.design.startEntry.secondValue = 100;
+    s.design.startEntry.unitLetter = 'C';
+    s.design.startEntry.menuLetter = 'I';
     f.run.runWith(applyWorkingFrequency);
     const double x100 = -1 / (2 * kProgramPi * 100 * 100 * 1e-6);
-    EXPECT_NEAR(s.startEntry.derivedReactance, x100, 1e-9);
-    EXPECT_NEAR(s.gammaTable[0][0], gammaOf(cd(50, x100), 50).real(), 1e-12);
-    EXPECT_NEAR(s.gammaTable[0][1], gammaOf(cd(50, x100), 50).imag(), 1e-12);
+    EXPECT_NEAR(s.design.startEntry.derivedReactance, x100, 1e-9);
+    EXPECT_NEAR(s.engine.gammaTable[0][0], gammaOf(cd(50, x100), 50).real(), 1e-12);
+    EXPECT_NEAR(s.engine.gammaTable[0][1], gammaOf(cd(50, x100), 50).imag(), 1e-12);
 
-    s.workingFrequency = 200;
+    s.settings.workingFrequency = 200;
     f.run.runWith(applyWorkingFrequency);
-    EXPECT_NEAR(s.startEntry.derivedReactance, x100 / 2, 1e-9);
-    EXPECT_NEAR(s.gammaTable[0][1], gammaOf(cd(50, x100 / 2), 50).imag(), 1e-12);
+    EXPECT_NEAR(s.design.startEntry.derivedReactance, x100 / 2, 1e-9);
+    EXPECT_NEAR(s.engine.gammaTable[0][1], gammaOf(cd(50, x100 / 2), 50).imag(), 1e-12);
 }
 
 TEST(ApplyFrequency, FixedStartKeepsItsPointAndCancelsTheSelectionMark) {
@@ -181,22 +181,22 @@ TEST(ApplyFrequency, FixedStartKeepsItsPointAndCancelsTheSelectionMark) {
     f.add(kKindCapacitor, 10, kConnectionParallel);
     f.draw();
     auto& s = f.run.state;
-    s.selectedRow = 1;
+    s.panel.selectedRow = 1;
     f.run.runWith([](Program& p) { printAt(p, 13, 80, "*"); });
-    s.workingFrequency = 150;
+    s.settings.workingFrequency = 150;
     f.run.runWith(applyWorkingFrequency);
-    EXPECT_EQ(s.gammaTable[0][0], start.real());
-    EXPECT_EQ(s.gammaTable[0][1], start.imag());
-    EXPECT_EQ(s.readout.gamma.re, start.real());
-    EXPECT_EQ(s.readout.gamma.im, start.imag());
-    EXPECT_EQ(s.selectedRow, 9);
+    EXPECT_EQ(s.engine.gammaTable[0][0], start.real());
+    EXPECT_EQ(s.engine.gammaTable[0][1], start.imag());
+    EXPECT_EQ(s.panel.readout.gamma.re, start.real());
+    EXPECT_EQ(s.panel.readout.gamma.im, start.imag());
+    EXPECT_EQ(s.panel.selectedRow, 9);
     EXPECT_EQ(f.run.cells(13, 80, 80), " ");
     EXPECT_EQ(f.run.cells(21, 80, 80), "*");
     // Parallel 10 pF at 150 MHz, computed in admittance.
     const cd zStart = 50.0 * (1.0 + start) / (1.0 - start);
     const cd z = 1.0 / (1.0 / zStart + cd(0, 2 * kProgramPi * 150 * 10 * 1e-6));
-    EXPECT_NEAR(s.gammaTable[1][0], gammaOf(z, 50).real(), 1e-12);
-    EXPECT_NEAR(s.gammaTable[1][1], gammaOf(z, 50).imag(), 1e-12);
+    EXPECT_NEAR(s.engine.gammaTable[1][0], gammaOf(z, 50).real(), 1e-12);
+    EXPECT_NEAR(s.engine.gammaTable[1][1], gammaOf(z, 50).imag(), 1e-12);
 }
 
 TEST(Sweep, UpwardsRunsEveryFrequencyOfTheBandAndRestores) {
@@ -209,15 +209,15 @@ TEST(Sweep, UpwardsRunsEveryFrequencyOfTheBandAndRestores) {
     EXPECT_EQ(f.marked(), expected);
 
     const auto& s = f.run.state;
-    EXPECT_EQ(s.workingFrequency, 123);
-    EXPECT_EQ(s.pointsPerArc, s.configuredPointsPerArc);
+    EXPECT_EQ(s.settings.workingFrequency, 123);
+    EXPECT_EQ(s.settings.pointsPerArc, s.settings.configuredPointsPerArc);
     EXPECT_EQ(f.run.cells(2, 60, 75), "    123.0000 MHz");
     EXPECT_EQ(f.run.cells(24, 60, 78), std::string(19, ' '));
     // The network is back at f0 with full arcs.
-    EXPECT_EQ(s.drawnPointsPerArc, 20);
+    EXPECT_EQ(s.engine.drawnPointsPerArc, 20);
     const cd back = gammaOf(cd(50, 2 * kProgramPi * 123 * 0.1), 50);
-    EXPECT_NEAR(s.gammaTable[1][0], back.real(), 1e-12);
-    EXPECT_NEAR(s.gammaTable[1][1], back.imag(), 1e-12);
+    EXPECT_NEAR(s.engine.gammaTable[1][0], back.real(), 1e-12);
+    EXPECT_NEAR(s.engine.gammaTable[1][1], back.imag(), 1e-12);
 }
 
 TEST(Sweep, IncrementAwayFromTheStopRunsNoPassAndLeavesTheScreenAsItWas) {
@@ -230,10 +230,10 @@ TEST(Sweep, IncrementAwayFromTheStopRunsNoPassAndLeavesTheScreenAsItWas) {
         printAt(p, 21, 80, "*");
         refreshCursorReadout(p);
     });
-    f.run.state.markedCount = 17;  // an earlier run's list is given up all the same
+    f.run.state.marks.markedCount = 17;  // an earlier run's list is given up all the same
     const Raster before = f.run.screen;
     f.sweep();
-    EXPECT_EQ(f.run.state.markedCount, 0);
+    EXPECT_EQ(f.run.state.marks.markedCount, 0);
     EXPECT_TRUE(test::sameScreen(before, f.run.screen));
 }
 
@@ -270,8 +270,8 @@ TEST(Sweep, PassesRunTheBandAndEveryNthDrawsTheCross) {
         for (int k = 0; k < c.passes; ++k)
             appendPass(expected, seriesInductorOutput(c.firstMhz + c.stepMhz * k), k % c.crossEvery == 0);
         EXPECT_EQ(f.marked(), expected);
-        EXPECT_EQ(f.run.state.markedCount, c.markedCount);
-        EXPECT_EQ(f.run.state.workingFrequency, 123);
+        EXPECT_EQ(f.run.state.marks.markedCount, c.markedCount);
+        EXPECT_EQ(f.run.state.settings.workingFrequency, 123);
     }
 }
 
@@ -282,7 +282,7 @@ TEST(Sweep, APixelReachedTwiceIsMarkedOnce) {
         f.add(kKindImpedance, 30, kConnectionSeries, 20);
         f.draw();
         f.sweep();
-        count = f.run.state.markedCount;
+        count = f.run.state.marks.markedCount;
         return f.run.screen;
     };
     int once = 0, thrice = 0;
@@ -300,15 +300,15 @@ TEST(Sweep, OutputOffTheChartFillsTheListAndStopsWithBufferFull) {
     f.add(kKindImpedance, 0, kConnectionBlank);
     f.draw();
     f.sweep();
-    EXPECT_EQ(f.run.state.markedCount, 5006);
+    EXPECT_EQ(f.run.state.marks.markedCount, 5006);
     // 4000, 4500 and 4999 entries, then the notice.
     EXPECT_EQ(f.beeps(), 4);
     const auto& events = f.run.platform.events();
     ASSERT_FALSE(events.empty());
     EXPECT_TRUE(std::any_of(events.begin(), events.end(),
                             [](const std::string& e) { return e.ends_with("wait 2.000"); }));
-    EXPECT_EQ(f.run.state.workingFrequency, 123);
-    EXPECT_EQ(f.run.state.markedPoints[5005][0], 930);
+    EXPECT_EQ(f.run.state.settings.workingFrequency, 123);
+    EXPECT_EQ(f.run.state.marks.markedPoints[5005][0], 930);
 }
 
 TEST(Sweep, CrossesAtTheChartEdgeStopRecordingAtTheLastPlace) {
@@ -319,7 +319,7 @@ TEST(Sweep, CrossesAtTheChartEdgeStopRecordingAtTheLastPlace) {
     f.add(kKindImpedance, 0, kConnectionBlank);
     f.draw();
     f.sweep();
-    EXPECT_EQ(f.run.state.markedCount, kMarkedPointPlaces);
+    EXPECT_EQ(f.run.state.marks.markedCount, kMarkedPointPlaces);
     EXPECT_EQ(f.beeps(), 3);
     // 5051 = 13 + 3 x 1679 + 1: the last place takes the first cross pixel of a pass.
     EXPECT_EQ(f.marked().back(), (Pixel{470, 173}));
@@ -334,7 +334,7 @@ TEST(Sweep, EscEndsTheRunAfterThePassThatReadsIt) {
     std::vector<Pixel> expected;
     for (int k = 0; k <= 2; ++k) appendPass(expected, seriesInductorOutput(100 + 10 * k), k == 0);
     EXPECT_EQ(f.marked(), expected);
-    EXPECT_EQ(f.run.state.workingFrequency, 123);
+    EXPECT_EQ(f.run.state.settings.workingFrequency, 123);
 }
 
 TEST(Sweep, ZeroFrequencyAsksAndTheSweepGoesOnFromTheTypedOne) {
@@ -351,7 +351,7 @@ TEST(Sweep, ZeroFrequencyAsksAndTheSweepGoesOnFromTheTypedOne) {
         test::TempDir dir;
         FrequencyFixture f("{text first.txt}0{Enter}100{Enter}50{Enter}1{Enter}{text pass.txt}20{Enter}");
         f.run.state.messages = messageTableFor(c.language);
-        f.run.state.language = c.letter;
+        f.run.state.settings.language = c.letter;
         f.add(kKindInductor, 0.1, kConnectionSeries);
         f.draw();
         f.sweep();
@@ -370,7 +370,7 @@ TEST(Sweep, ZeroFrequencyAsksAndTheSweepGoesOnFromTheTypedOne) {
         appendPass(expected, seriesInductorOutput(20), true);
         appendPass(expected, seriesInductorOutput(70), true);
         EXPECT_EQ(f.marked(), expected) << c.letter;
-        EXPECT_EQ(f.run.state.workingFrequency, 123);
+        EXPECT_EQ(f.run.state.settings.workingFrequency, 123);
     }
 }
 
@@ -406,14 +406,14 @@ TEST(SweepInTheProgram, MarksTheLocusAndGivesTheChartBackToTheMainLoop) {
     run.program.functionKeys.handlers[10] = frequencySweep;
     run.run();
     const auto& s = run.state;
-    ASSERT_EQ(s.elementCount, 1);
-    ASSERT_EQ(s.markedCount, 23);
+    ASSERT_EQ(s.design.elementCount, 1);
+    ASSERT_EQ(s.marks.markedCount, 23);
     for (int k = 0; k <= 10; ++k) {
-        const auto& entry = s.markedPoints[static_cast<std::size_t>(k == 0 ? 0 : 12 + k)];
+        const auto& entry = s.marks.markedPoints[static_cast<std::size_t>(k == 0 ? 0 : 12 + k)];
         EXPECT_EQ((Pixel{entry[0], entry[1]}), seriesInductorOutput(100 + 10 * k)) << k;
     }
-    EXPECT_EQ(s.workingFrequency, 100);
-    EXPECT_EQ(s.pointsPerArc, 20);
+    EXPECT_EQ(s.settings.workingFrequency, 100);
+    EXPECT_EQ(s.settings.pointsPerArc, 20);
     EXPECT_EQ(run.cells(2, 60, 75), "    100.0000 MHz");
     // The start values F9 showed are back on rows 22 and 23.
     EXPECT_EQ(run.cells(22, 60, 64), "|r|= ");

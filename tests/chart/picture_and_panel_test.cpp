@@ -152,10 +152,10 @@ TEST(PointsPerArcPrompt, AcceptsOneToHundredAndZeroCancels) {
         before.run();
         HeadlessRun run(test::kToMainLoop + "{Ctrl-P}" + c.keys);
         run.run();
-        EXPECT_EQ(run.state.configuredPointsPerArc, c.expected) << c.keys;
-        EXPECT_EQ(run.state.pointsPerArc, c.expected) << c.keys;
-        EXPECT_EQ(run.state.drawnPointsPerArc, c.expected) << c.keys;        // no elements yet
-        EXPECT_TRUE(test::sameScreen(before.screen, run.screen)) << c.keys;  // the panel rows come back
+        EXPECT_EQ(run.state.settings.configuredPointsPerArc, c.expected) << c.keys;
+        EXPECT_EQ(run.state.settings.pointsPerArc, c.expected) << c.keys;
+        EXPECT_EQ(run.state.engine.drawnPointsPerArc, c.expected) << c.keys;  // no elements yet
+        EXPECT_TRUE(test::sameScreen(before.screen, run.screen)) << c.keys;   // the panel rows come back
     }
     TempDir dir;
     dir.write("vdx.cfg", test::kEnglishConfig);

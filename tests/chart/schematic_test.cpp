@@ -233,8 +233,8 @@ int wrongPixels(const Raster& screen, const std::vector<std::vector<int>>& expec
 // `closed` tells whether the view returned before the script ran out.
 struct ViewRun {
     ViewRun(const std::vector<Element>& elements, const std::string& script) : run(script) {
-        run.state.elementCount = static_cast<int>(elements.size());
-        for (std::size_t i = 0; i < elements.size(); ++i) run.state.elementTable[i + 1] = elements[i];
+        run.state.design.elementCount = static_cast<int>(elements.size());
+        for (std::size_t i = 0; i < elements.size(); ++i) run.state.design.elementTable[i + 1] = elements[i];
         run.runWith([](Program& p) {
             paintPattern(p.screen);
             setChartViewport(p);

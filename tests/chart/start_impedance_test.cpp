@@ -47,7 +47,7 @@ struct Bench : test::BareProgram {
         setChartViewport(program);
         makeDotImages(program);
     }
-    cd startGamma() const { return {state.gammaTable[0][0], state.gammaTable[0][1]}; }
+    cd startGamma() const { return {state.engine.gammaTable[0][0], state.engine.gammaTable[0][1]}; }
     int markerPixels() const {
         int n = 0;
         for (int y = 1; y <= 348; ++y)
@@ -114,23 +114,25 @@ TEST_F(StartInProgram, F9TakesTheCursorPointAndShowsItsPolarValues) {
     const auto& s = run.state;
     const cd g(20.0 / 232, 10.0 / 172);
     // The cursor's Γ itself: showing a value never changes it.
-    EXPECT_DOUBLE_EQ(s.gammaTable[0][0], g.real());
-    EXPECT_DOUBLE_EQ(s.gammaTable[0][1], g.imag());
-    EXPECT_EQ(s.gammaTable[0][2], 1);
-    EXPECT_EQ(s.arcPointStore[0][0], 254);
-    EXPECT_EQ(s.arcPointStore[0][1], 163);
-    EXPECT_EQ(s.startImpedanceMode, 0);
-    EXPECT_EQ(s.panelSaved, 1);
+    EXPECT_DOUBLE_EQ(s.engine.gammaTable[0][0], g.real());
+    EXPECT_DOUBLE_EQ(s.engine.gammaTable[0][1], g.imag());
+    EXPECT_EQ(s.engine.gammaTable[0][2], 1);
+    EXPECT_EQ(s.engine.arcPointStore[0][0], 254);
+    EXPECT_EQ(s.engine.arcPointStore[0][1], 163);
+    EXPECT_EQ(s.design.startImpedanceMode, 0);
+    EXPECT_EQ(s.saves.panelSaved, 1);
     const double phiDeg = std::atan2(g.imag(), g.real()) * 180 / kProgramPi;
-    EXPECT_DOUBLE_EQ(s.startEntry.polarMagnitude, std::abs(g));
+    EXPECT_DOUBLE_EQ(s.design.startEntry.polarMagnitude, std::abs(g));
     // Degrees per radian from the program's π (57.29578) against 180/3.1415927: 4e-8 apart.
-    EXPECT_NEAR(s.startEntry.polarAngleDeg, phiDeg, 1e-7 * phiDeg);
+    EXPECT_NEAR(s.design.startEntry.polarAngleDeg, phiDeg, 1e-7 * phiDeg);
     // The polar values of that Γ, to the digits shown.
-    EXPECT_DOUBLE_EQ(s.startEntry.polarMagnitude, std::hypot(s.gammaTable[0][0], s.gammaTable[0][1]));
+    EXPECT_DOUBLE_EQ(s.design.startEntry.polarMagnitude,
+                     std::hypot(s.engine.gammaTable[0][0], s.engine.gammaTable[0][1]));
     ASSERT_EQ(run.cells(22, 60, 64), "|r|= ");
     ASSERT_EQ(run.cells(23, 60, 64), "phi= ");
-    EXPECT_NEAR(std::stod(run.cells(22, 65, 80)), s.startEntry.polarMagnitude, 5e-7);  // "+#.######^^^^"
-    EXPECT_NEAR(std::stod(run.cells(23, 65, 80)), s.startEntry.polarAngleDeg, 5e-5);   // "+###.####"
+    EXPECT_NEAR(std::stod(run.cells(22, 65, 80)), s.design.startEntry.polarMagnitude,
+                5e-7);  // "+#.######^^^^"
+    EXPECT_NEAR(std::stod(run.cells(23, 65, 80)), s.design.startEntry.polarAngleDeg, 5e-5);  // "+###.####"
     EXPECT_EQ(run.cells(21, 80, 80), "*");
 }
 
@@ -139,13 +141,13 @@ TEST_F(StartInProgram, CoefficientHalfAtNinetyDegrees) {
     bind(run);
     run.run();
     const auto& s = run.state;
-    EXPECT_NEAR(s.gammaTable[0][0], 0, 1e-7);  // cos(90 / 57.29578) is not quite 0
-    EXPECT_NEAR(s.gammaTable[0][1], 0.5, 1e-12);
-    EXPECT_NEAR(s.arcPointStore[0][0], 234, 1e-5);
-    EXPECT_NEAR(s.arcPointStore[0][1], 87, 1e-9);
+    EXPECT_NEAR(s.engine.gammaTable[0][0], 0, 1e-7);  // cos(90 / 57.29578) is not quite 0
+    EXPECT_NEAR(s.engine.gammaTable[0][1], 0.5, 1e-12);
+    EXPECT_NEAR(s.engine.arcPointStore[0][0], 234, 1e-5);
+    EXPECT_NEAR(s.engine.arcPointStore[0][1], 87, 1e-9);
     EXPECT_EQ(run.cells(22, 60, 75), "|r|= +5.0000E-01");
     EXPECT_EQ(run.cells(23, 60, 71), "phi=  +90.00");
-    EXPECT_EQ(s.startEntry.menuLetter, 'C');
+    EXPECT_EQ(s.design.startEntry.menuLetter, 'C');
     expectMarkerAround(run.screen, after(""), 234, 87);
     // One second after the menu key, one with the title.
     EXPECT_EQ(std::count_if(run.platform.events().begin(), run.platform.events().end(),
@@ -158,10 +160,10 @@ TEST_F(StartInProgram, ComponentStartFollowsANewWorkingFrequency) {
     bind(run);
     run.run();
     const double x = -1 / (2 * kProgramPi * 200 * 100 * 1e-6);
-    EXPECT_NEAR(run.state.startEntry.derivedReactance, x, 1e-9);
-    expectGamma(cd(run.state.gammaTable[0][0], run.state.gammaTable[0][1]), gammaOfImpedance(cd(50, x), 50),
-                "200 MHz");
-    EXPECT_EQ(run.state.startImpedanceMode, 2);
+    EXPECT_NEAR(run.state.design.startEntry.derivedReactance, x, 1e-9);
+    expectGamma(cd(run.state.engine.gammaTable[0][0], run.state.engine.gammaTable[0][1]),
+                gammaOfImpedance(cd(50, x), 50), "200 MHz");
+    EXPECT_EQ(run.state.design.startImpedanceMode, 2);
 }
 
 TEST(StartEntry, MenuBeepsAtEveryOtherKeyAndShowsItsChoice) {
@@ -175,7 +177,7 @@ TEST(StartEntry, MenuBeepsAtEveryOtherKeyAndShowsItsChoice) {
         EXPECT_EQ(b.shownDuringWaits[1].substr(22, 8), "     ->c");
         EXPECT_EQ(b.shownDuringWaits[5].substr(22, 8), "     ->C");
         EXPECT_EQ(b.shownDuringWaits[6].substr(0, 18), messageTableFor(language).msgReflectionTitle);
-        EXPECT_EQ(b.state.panelSaved, 1);
+        EXPECT_EQ(b.state.saves.panelSaved, 1);
         expectGamma(b.startGamma(), std::polar(0.5, 90 / 57.29578), "after the refused keys");
     }
 }
@@ -196,7 +198,7 @@ TEST(StartEntry, CoefficientMagnitudeOutsideZeroToTenIsAskedAgain) {
         ASSERT_TRUE(b.run(enterStartImpedance)) << c.keys;
         EXPECT_EQ(test::beeps(b.platform), c.beeps) << c.keys;
         expectGamma(b.startGamma(), std::polar(c.magnitude, 45 / 57.29578), c.keys);
-        EXPECT_EQ(b.state.startEntry.polarMagnitude, c.magnitude) << c.keys;
+        EXPECT_EQ(b.state.design.startEntry.polarMagnitude, c.magnitude) << c.keys;
     }
     // |r| = 9.99 lies far off the chart: no marker, nothing drawn anywhere.
     Bench off("C9.99{Enter}45{Enter}");
@@ -210,19 +212,19 @@ TEST(StartEntry, ImpedanceWithSeriesCapacitance) {
     const auto& s = b.state;
     const double x = -1 / (2 * kProgramPi * 100 * 100 * 1e-6);
     EXPECT_NEAR(x, -15.915, 5e-4);
-    EXPECT_NEAR(s.startEntry.derivedReactance, x, 1e-9);
-    EXPECT_EQ(s.startImpedanceMode, 2);
-    EXPECT_EQ(s.startEntry.firstValue, 50);
-    EXPECT_EQ(s.startEntry.secondValue, 100);
-    EXPECT_EQ(s.startEntry.unitLetter, 'C');
-    EXPECT_EQ(s.startEntry.menuLetter, 'I');
+    EXPECT_NEAR(s.design.startEntry.derivedReactance, x, 1e-9);
+    EXPECT_EQ(s.design.startImpedanceMode, 2);
+    EXPECT_EQ(s.design.startEntry.firstValue, 50);
+    EXPECT_EQ(s.design.startEntry.secondValue, 100);
+    EXPECT_EQ(s.design.startEntry.unitLetter, 'C');
+    EXPECT_EQ(s.design.startEntry.menuLetter, 'I');
     expectGamma(b.startGamma(), gammaOfImpedance(cd(50, x), 50), "R with C");
     EXPECT_EQ(b.cells(22, 60, 80), "  R= +5.0000E+01     ");
     EXPECT_EQ(b.cells(23, 60, 80), "  C= +1.0000E+02     ");
     // The marker sits where the chart shows that Γ.
     const cd g = b.startGamma();
-    EXPECT_NEAR(s.arcPointStore[0][0], 234 + 232 * g.real(), 1e-9);
-    EXPECT_NEAR(s.arcPointStore[0][1], 173 - 172 * g.imag(), 1e-9);
+    EXPECT_NEAR(s.engine.arcPointStore[0][0], 234 + 232 * g.real(), 1e-9);
+    EXPECT_NEAR(s.engine.arcPointStore[0][1], 173 - 172 * g.imag(), 1e-9);
     EXPECT_EQ(b.markerPixels(), 8);
 }
 
@@ -250,7 +252,7 @@ TEST(StartEntry, ComponentEntriesGiveTheirCircuitsReflection) {
     for (const Case& c : cases) {
         Bench b(c.keys);
         ASSERT_TRUE(b.run(enterStartImpedance)) << c.keys;
-        EXPECT_EQ(b.state.startImpedanceMode, c.mode) << c.keys;
+        EXPECT_EQ(b.state.design.startImpedanceMode, c.mode) << c.keys;
         expectGamma(b.startGamma(), c.gamma, c.keys);
         EXPECT_EQ(test::beeps(b.platform), c.beeps) << c.keys;
     }
@@ -267,29 +269,30 @@ TEST(StartEntry, PoleIsRefusedAndAskedAgain) {
         ASSERT_TRUE(b.run(enterStartImpedance)) << keys;
         EXPECT_EQ(test::beeps(b.platform), 1) << keys;
         expectGamma(b.startGamma(), cd(0, 0), keys);
-        EXPECT_EQ(b.state.startEntry.firstValue, keys[0] == 'I' ? 50 : 0.02) << keys;
+        EXPECT_EQ(b.state.design.startEntry.firstValue, keys[0] == 'I' ? 50 : 0.02) << keys;
     }
 }
 
 TEST(StartEntry, NewStartErasesTheOldMarkerAndRecomputesTheNetwork) {
     Bench b("I50{Enter}X0{Enter}");
     auto& s = b.state;
-    s.elementCount = 1;
-    s.elementTable[1].kind = kKindInductor;
-    s.elementTable[1].value = 0.1;
-    s.elementTable[1].connection = kConnectionSeries;
-    s.gammaTable[0] = {0.3, 0.3, 1};  // a start set before, with its marker
-    s.arcPointStore[0][0] = 234 + 232 * 0.3;
-    s.arcPointStore[0][1] = 173 - 172 * 0.3;
-    xorSprite(b.program, s.startMarkerBox, s.arcPointStore[0][0] - 1, s.arcPointStore[0][1] - 1);
+    s.design.elementCount = 1;
+    s.design.elementTable[1].kind = kKindInductor;
+    s.design.elementTable[1].value = 0.1;
+    s.design.elementTable[1].connection = kConnectionSeries;
+    s.engine.gammaTable[0] = {0.3, 0.3, 1};  // a start set before, with its marker
+    s.engine.arcPointStore[0][0] = 234 + 232 * 0.3;
+    s.engine.arcPointStore[0][1] = 173 - 172 * 0.3;
+    xorSprite(b.program, s.pictures.startMarkerBox, s.engine.arcPointStore[0][0] - 1,
+              s.engine.arcPointStore[0][1] - 1);
     ASSERT_EQ(b.markerPixels(), 8);
     ASSERT_TRUE(b.run(enterStartImpedance));
     EXPECT_EQ(b.markerPixels(), 8);
     EXPECT_EQ(b.screen.at(235, 174) & 12, 0);  // the centre of the box is clear
     EXPECT_EQ(b.screen.at(234, 173), 12);
-    const cd node1(s.gammaTable[1][0], s.gammaTable[1][1]);
+    const cd node1(s.engine.gammaTable[1][0], s.engine.gammaTable[1][1]);
     expectGamma(node1, gammaOfImpedance(cd(50, 2 * kProgramPi * 100 * 0.1), 50), "series L after the start");
-    EXPECT_EQ(s.selectedRow, 9);
+    EXPECT_EQ(s.panel.selectedRow, 9);
 }
 
 TEST(StartEntry, ComponentStartsFollowTheWorkingFrequency) {
@@ -307,7 +310,7 @@ TEST(StartEntry, ComponentStartsFollowTheWorkingFrequency) {
     for (const Case& c : cases) {
         Bench b(c.keys);
         ASSERT_TRUE(b.run(enterStartImpedance)) << c.keys;
-        b.state.workingFrequency = 200;
+        b.state.settings.workingFrequency = 200;
         ASSERT_TRUE(b.run(startFromEntryValues));
         expectGamma(b.startGamma(), c.at200, c.keys);
         EXPECT_EQ(b.markerPixels(), 8) << c.keys;
@@ -317,7 +320,7 @@ TEST(StartEntry, ComponentStartsFollowTheWorkingFrequency) {
         Bench b(keys);
         ASSERT_TRUE(b.run(enterStartImpedance));
         const cd before = b.startGamma();
-        b.state.workingFrequency = 200;
+        b.state.settings.workingFrequency = 200;
         ASSERT_TRUE(b.run(startFromEntryValues));
         expectGamma(b.startGamma(), before, keys);
     }
@@ -339,16 +342,16 @@ TEST_F(StartFromFile, InterpolatesAtTheWorkingFrequency) {
     const Case cases[] = {{50, 40, -20}, {150, 50, -5}, {200, 60, 10}, {400, 90, 40}};
     for (const Case& c : cases) {
         Bench b("F1{Enter}");
-        b.state.workingFrequency = c.freqMhz;
+        b.state.settings.workingFrequency = c.freqMhz;
         ASSERT_TRUE(b.run(enterStartImpedance));
         const auto& s = b.state;
-        EXPECT_EQ(s.startImpedanceMode, 6);
-        EXPECT_EQ(s.startEntry.menuLetter, 'F');
-        EXPECT_EQ(s.startEntry.tableRows, 3);
-        EXPECT_EQ(s.startEntry.table[1].freqMhz, 100);
-        EXPECT_EQ(s.startEntry.table[3].freqMhz, 300);
-        EXPECT_DOUBLE_EQ(s.startEntry.derivedReactance, c.x) << c.freqMhz;
-        EXPECT_DOUBLE_EQ(s.startEntry.firstValue, c.r) << c.freqMhz;
+        EXPECT_EQ(s.design.startImpedanceMode, 6);
+        EXPECT_EQ(s.design.startEntry.menuLetter, 'F');
+        EXPECT_EQ(s.design.startEntry.tableRows, 3);
+        EXPECT_EQ(s.design.startEntry.table[1].freqMhz, 100);
+        EXPECT_EQ(s.design.startEntry.table[3].freqMhz, 300);
+        EXPECT_DOUBLE_EQ(s.design.startEntry.derivedReactance, c.x) << c.freqMhz;
+        EXPECT_DOUBLE_EQ(s.design.startEntry.firstValue, c.r) << c.freqMhz;
         expectGamma(b.startGamma(), gammaOfImpedance(cd(c.r, c.x), 50), std::to_string(c.freqMhz));
         EXPECT_EQ(b.markerPixels(), 8);
         EXPECT_EQ(test::beeps(b.platform), 0);
@@ -359,7 +362,7 @@ TEST_F(StartFromFile, TableStartFollowsTheWorkingFrequency) {
     dir.write("1.inp", "3\n100,40,-20\n200,60,10\n300,90,40\n");
     Bench b("F1{Enter}");
     ASSERT_TRUE(b.run(enterStartImpedance));
-    b.state.workingFrequency = 250;
+    b.state.settings.workingFrequency = 250;
     ASSERT_TRUE(b.run(startFromTable));
     expectGamma(b.startGamma(), gammaOfImpedance(cd(75, 25), 50), "250 MHz");
     EXPECT_EQ(b.markerPixels(), 8);
@@ -370,10 +373,10 @@ TEST_F(StartFromFile, HundredRowFileIsUsedWhole) {
     for (int i = 100; i >= 1; --i) content += std::to_string(i) + "," + std::to_string(i) + ",0\n";
     dir.write("5.inp", content);
     Bench b("F5{Enter}");
-    b.state.workingFrequency = 99.5;
+    b.state.settings.workingFrequency = 99.5;
     ASSERT_TRUE(b.run(enterStartImpedance));
-    EXPECT_EQ(b.state.startEntry.tableRows, 100);
-    EXPECT_EQ(b.state.startEntry.table[100].freqMhz, 100);
+    EXPECT_EQ(b.state.design.startEntry.tableRows, 100);
+    EXPECT_EQ(b.state.design.startEntry.table[100].freqMhz, 100);
     expectGamma(b.startGamma(), gammaOfImpedance(cd(99.5, 0), 50), "between rows 99 and 100");
 }
 
@@ -395,10 +398,10 @@ TEST_F(StartFromFile, MeasuredLoadWhenThereIsNoImpedanceTable) {
     // 100 and 300 MHz: 30 + j40 and 50 ohm; at 200 MHz the straight line between them.
     dir.write("4.s1p", "! analyser\r\n# MHz S RI R 50\r\n100 0 0.5\r\n300 0 0\r\n");
     Bench b("F4{Enter}");
-    b.state.workingFrequency = 200;
+    b.state.settings.workingFrequency = 200;
     ASSERT_TRUE(b.run(enterStartImpedance));
-    EXPECT_EQ(b.state.startImpedanceMode, 6);
-    EXPECT_EQ(b.state.startEntry.tableRows, 2);
+    EXPECT_EQ(b.state.design.startImpedanceMode, 6);
+    EXPECT_EQ(b.state.design.startEntry.tableRows, 2);
     expectGamma(b.startGamma(), gammaOfImpedance(cd(40, 20), 50), "between the two points");
     // An impedance table of the same name comes first.
     dir.write("4.inp", "1\n100,10,0\n");
@@ -420,8 +423,8 @@ TEST_F(StartFromFile, RefusedMeasuredLoadIsShownForThreeSecondsAndTheStartKept) 
         for (const std::string& panel : b.shownDuringWaits)
             shown = shown || panel.substr(0, 19) == messageTableFor(language).msgBadFile;
         EXPECT_TRUE(shown);
-        EXPECT_EQ(b.state.startEntry.tableRows, 1);
-        EXPECT_EQ(b.state.startEntry.table[1].rOhm, 25);  // not the refused file's first point
+        EXPECT_EQ(b.state.design.startEntry.tableRows, 1);
+        EXPECT_EQ(b.state.design.startEntry.table[1].rOhm, 25);  // not the refused file's first point
         expectGamma(b.startGamma(), gammaOfImpedance(cd(25, 0), 50), "kept");
         EXPECT_EQ(b.markerPixels(), 8);
     }
@@ -431,7 +434,7 @@ TEST_F(StartFromFile, FilePrefixIsPutBeforeTheTypedText) {
     std::filesystem::create_directory(dir.path() / "tables");
     dir.write("tables/3.inp", "1\n100,100,0\n");
     Bench b("F3{Enter}");
-    b.state.filePrefix = "tables/";
+    b.state.settings.filePrefix = "tables/";
     ASSERT_TRUE(b.run(enterStartImpedance));
     expectGamma(b.startGamma(), gammaOfImpedance(cd(100, 0), 50), "prefixed");
 }
@@ -450,14 +453,14 @@ TEST_F(StartFromFile, ZeroCancelsAndOtherNumbersOutsideTheRangeEndTheCommand) {
         const auto before = panelOf(b.screen);
         ASSERT_TRUE(b.run(enterStartImpedance)) << keys;
         EXPECT_EQ(panelOf(b.screen), before) << keys;
-        EXPECT_EQ(b.state.gammaTable[0][2], 0) << keys;
+        EXPECT_EQ(b.state.engine.gammaTable[0][2], 0) << keys;
     }
     for (const char* keys : {"F1234567{Enter}", "F-3{Enter}", "F.5{Enter}"}) {
         Bench b(keys);
         ASSERT_TRUE(b.run(enterStartImpedance)) << keys;
         EXPECT_EQ(b.cells(23, 61, 65), "File=") << keys;
         EXPECT_EQ(test::beeps(b.platform), 0) << keys;
-        EXPECT_EQ(b.state.gammaTable[0][2], 0) << keys;
+        EXPECT_EQ(b.state.engine.gammaTable[0][2], 0) << keys;
     }
 }
 
@@ -470,7 +473,7 @@ TEST_F(StartFromFile, FileWithoutUsableRowsIsRefusedAndTheStartKept) {
         ASSERT_TRUE(b.run(enterStartImpedance));
         EXPECT_FALSE(b.run(enterStartImpedance)) << "asks again";  // still at the prompt when the keys end
         EXPECT_EQ(test::beeps(b.platform), 1);
-        EXPECT_EQ(b.state.startEntry.tableRows, 1);
+        EXPECT_EQ(b.state.design.startEntry.tableRows, 1);
         expectGamma(b.startGamma(), gammaOfImpedance(cd(25, 0), 50), "kept");
         EXPECT_EQ(b.markerPixels(), 8);
     }
@@ -481,10 +484,10 @@ TEST(StartPanel, RestoredOnlyWhileItHoldsStartValues) {
     printAt(b.program, 22, 60, "|r|= +5.0000E-01");
     savePanelBlock(b.program);
     printAt(b.program, 22, 60, "something else      ");
-    b.state.panelSaved = 0;
+    b.state.saves.panelSaved = 0;
     ASSERT_TRUE(b.run(restoreStartPanel));
     EXPECT_EQ(b.cells(22, 60, 73), "something else");
-    b.state.panelSaved = 1;
+    b.state.saves.panelSaved = 1;
     ASSERT_TRUE(b.run(restoreStartPanel));
     EXPECT_EQ(b.cells(22, 60, 75), "|r|= +5.0000E-01");
 }

@@ -59,9 +59,9 @@ TEST_F(Desktop, DelLeavesTheNetworkAsIfTheElementWasNeverThere) {
         del.run();
         test::HeadlessRun typed(kStart + c.without + "{F6}{F6}{F6}");  // back on the start row
         typed.run();
-        EXPECT_EQ(del.state.elementCount, 2);
-        EXPECT_EQ(del.state.selectedRow, 9);
-        EXPECT_EQ(del.state.elementSelected, 0);
+        EXPECT_EQ(del.state.design.elementCount, 2);
+        EXPECT_EQ(del.state.panel.selectedRow, 9);
+        EXPECT_EQ(del.state.panel.elementSelected, 0);
         EXPECT_EQ(del.cells(21, 80, 80), "*");
         EXPECT_EQ(del.cells(15, 60, 72), std::string(13, ' '));
         EXPECT_TRUE(sameChartAndList(del.screen, typed.screen));
@@ -73,7 +73,7 @@ TEST_F(Desktop, DelOfTheOnlyElementLeavesTheStartAlone) {
     del.run();
     test::HeadlessRun none(kStart + "{F6}");
     none.run();
-    EXPECT_EQ(del.state.elementCount, 0);
+    EXPECT_EQ(del.state.design.elementCount, 0);
     EXPECT_TRUE(sameChartAndList(del.screen, none.screen));
 }
 
@@ -83,7 +83,7 @@ TEST_F(Desktop, DelWithNothingSelectedBeepsAndChangesNothing) {
     test::HeadlessRun del(kStart + kL + "{Del}");
     del.run();
     EXPECT_EQ(beepsOf(del), beepsOf(before) + 1);
-    EXPECT_EQ(del.state.elementCount, 1);
+    EXPECT_EQ(del.state.design.elementCount, 1);
     EXPECT_TRUE(test::sameScreen(del.screen, before.screen));
 }
 
@@ -106,8 +106,8 @@ TEST_F(Desktop, AClickOnTheChartIsTheArrowsToThatPixel) {
         click.run();
         test::HeadlessRun arrows(kStart + kL + c.arrows + "{wait 1}");
         arrows.run();
-        EXPECT_EQ(click.state.cursorX, arrows.state.cursorX);
-        EXPECT_EQ(click.state.cursorY, arrows.state.cursorY);
+        EXPECT_EQ(click.state.panel.cursorX, arrows.state.panel.cursorX);
+        EXPECT_EQ(click.state.panel.cursorY, arrows.state.panel.cursorY);
         EXPECT_TRUE(test::sameScreen(click.screen, arrows.screen));
     }
 }
@@ -129,8 +129,8 @@ TEST_F(Desktop, CtrlArrowsMoveEightPixelsWithinTheArrowLimits) {
         ctrl.run();
         test::HeadlessRun arrows(kStart + c.arrows + "{wait 1}");
         arrows.run();
-        EXPECT_EQ(ctrl.state.cursorX, arrows.state.cursorX);
-        EXPECT_EQ(ctrl.state.cursorY, arrows.state.cursorY);
+        EXPECT_EQ(ctrl.state.panel.cursorX, arrows.state.panel.cursorX);
+        EXPECT_EQ(ctrl.state.panel.cursorY, arrows.state.panel.cursorY);
         EXPECT_TRUE(test::sameScreen(ctrl.screen, arrows.screen));
     }
 }
@@ -155,7 +155,7 @@ TEST_F(Desktop, AClickOnAListRowSelectsAsF6Would) {
         click.run();
         test::HeadlessRun f6(kStart + kL + kC + kT + c.f6);
         f6.run();
-        EXPECT_EQ(click.state.selectedRow, f6.state.selectedRow);
+        EXPECT_EQ(click.state.panel.selectedRow, f6.state.panel.selectedRow);
         EXPECT_TRUE(test::sameScreen(click.screen, f6.screen));
     }
 }
@@ -179,9 +179,9 @@ TEST_F(Desktop, TheWheelTunesTheSelectedElementAndKeepsItSelected) {
         SCOPED_TRACE(c.name);
         test::HeadlessRun run(kStart + kL + kC + kT + c.keys);
         run.run();
-        EXPECT_NEAR(run.state.elementTable[3].value, c.value, 1e-14);
-        EXPECT_NEAR(run.state.elementTable[3].ztx, c.ztx, 1e-12);
-        EXPECT_EQ(run.state.selectedRow, c.selected);
+        EXPECT_NEAR(run.state.design.elementTable[3].value, c.value, 1e-14);
+        EXPECT_NEAR(run.state.design.elementTable[3].ztx, c.ztx, 1e-12);
+        EXPECT_EQ(run.state.panel.selectedRow, c.selected);
     }
 }
 

@@ -78,7 +78,7 @@ TEST_F(FunctionKeyEvents, APressDuringItsOwnHandlerIsServicedAfterIt) {
 std::string rowTwoSeenByF8;
 void remembersRowTwo(Program& p) {
     rowTwoSeenByF8 = test::HeadlessRunView::cells(p.screen, 2, 60, 67);
-    serviced.push_back("F8 Z0=" + std::to_string(static_cast<int>(p.state.referenceImpedance)));
+    serviced.push_back("F8 Z0=" + std::to_string(static_cast<int>(p.state.settings.referenceImpedance)));
     serviceEvents(p);
 }
 
@@ -89,7 +89,7 @@ TEST_F(FunctionKeyEvents, AfterARestartF8DuringTheZ0PromptRunsBeforeTheF0Prompt)
     run.run();
     EXPECT_EQ(serviced, (std::vector<std::string>{"F8 Z0=75"}));
     EXPECT_EQ(rowTwoSeenByF8, std::string(8, ' '));  // the f0 prompt was not shown yet
-    EXPECT_EQ(run.state.workingFrequency, 200);
+    EXPECT_EQ(run.state.settings.workingFrequency, 200);
 }
 
 TEST_F(FunctionKeyEvents, AtTheFirstStartTheKeysAreOrdinaryAndIgnoredByThePrompts) {
@@ -97,8 +97,8 @@ TEST_F(FunctionKeyEvents, AtTheFirstStartTheKeysAreOrdinaryAndIgnoredByThePrompt
     install(run);
     run.run();
     EXPECT_TRUE(serviced.empty());
-    EXPECT_EQ(run.state.referenceImpedance, 50);
-    EXPECT_EQ(run.state.workingFrequency, 100);
+    EXPECT_EQ(run.state.settings.referenceImpedance, 50);
+    EXPECT_EQ(run.state.settings.workingFrequency, 100);
 }
 
 TEST_F(FunctionKeyEvents, KeysInNoTableOnlyLetTheLoopGoOn) {
@@ -138,14 +138,14 @@ TEST_F(FunctionKeyEvents, TypedAheadKeysAreTakenInTypedOrder) {
         HeadlessRun run(start + c.keys);
         run.run();
         const auto& s = run.state;
-        ASSERT_EQ(s.elementCount, static_cast<int>(c.elements.size())) << c.name;
+        ASSERT_EQ(s.design.elementCount, static_cast<int>(c.elements.size())) << c.name;
         for (std::size_t i = 0; i < c.elements.size(); ++i) {
-            const auto& e = s.elementTable[i + 1];
+            const auto& e = s.design.elementTable[i + 1];
             EXPECT_EQ(e.kind, c.elements[i].kind) << c.name << " element " << i + 1;
             EXPECT_DOUBLE_EQ(e.value, c.elements[i].value) << c.name << " element " << i + 1;
             EXPECT_EQ(e.connection, c.elements[i].connection) << c.name << " element " << i + 1;
         }
-        EXPECT_EQ(s.reflectionMode, 0) << c.name << ": a letter meant for a prompt reached the loop";
+        EXPECT_EQ(s.settings.reflectionMode, 0) << c.name << ": a letter meant for a prompt reached the loop";
         EXPECT_EQ(test::beeps(run.platform), test::beeps(startOnly.platform))
             << c.name << ": a prompt refused a key";
     }

@@ -27,7 +27,7 @@ class InputFieldCases : public ::testing::TestWithParam<FieldCase> {};
 TEST_P(InputFieldCases, ReturnsTheTypedTextAndItsValue) {
     const FieldCase& c = GetParam();
     HeadlessRun run(c.keys);
-    run.state.inputRightLimit = c.rightLimit;
+    run.state.panel.inputRightLimit = c.rightLimit;
     InputResult result;
     run.runWith([&](Program& p) { result = inputField(p, 23, c.column); });
     ASSERT_TRUE(run.ended) << "the field did not end on Enter";

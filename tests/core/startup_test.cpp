@@ -27,14 +27,14 @@ TEST(StartUp, WithoutConfigurationAsksTheLanguage) {
     run.run();
     EXPECT_EQ(run.cells(1, 21, 29), "VELDRANOX");
     EXPECT_EQ(run.cells(15, 14, 55), "Language/Linguaggio   I=Italiano E=English");
-    EXPECT_EQ(run.state.language, 0);
+    EXPECT_EQ(run.state.settings.language, 0);
 }
 
 TEST(StartUp, LanguageKeysOtherThanIAndEAreDiscarded) {
     TempDir dir;
     HeadlessRun run("xq1i");
     run.run();
-    EXPECT_EQ(run.state.language, 'I');
+    EXPECT_EQ(run.state.settings.language, 'I');
     const auto& italian = messageTableFor(Language::italian);
     EXPECT_EQ(run.cells(24, 2, 44), italian.msgPressKeyToContinue);
 }
@@ -44,7 +44,7 @@ TEST(StartUp, ConfiguredLanguageSkipsThePromptAndShowsTheHelpPage) {
     dir.write("vdx.cfg", kEnglishConfig);
     HeadlessRun run("");
     run.run();
-    EXPECT_EQ(run.state.language, 'E');
+    EXPECT_EQ(run.state.settings.language, 'E');
     EXPECT_EQ(run.cells(2, 16, 24), "VELDRANOX");
     EXPECT_EQ(run.cells(23, 14, 48), "press <q> to quit or <r> to restart");
     EXPECT_EQ(run.cells(24, 2, 44), messageTableFor(Language::english).msgPressKeyToContinue);
@@ -58,8 +58,8 @@ TEST(StartUp, PromptsRepeatOnZeroAndLeadIntoTheMainLoop) {
     dir.write("vdx.cfg", kEnglishConfig);
     HeadlessRun run(" 0{Enter}{Enter}50{Enter}0{Enter}100{Enter}");
     run.run();
-    EXPECT_EQ(run.state.referenceImpedance, 50);
-    EXPECT_EQ(run.state.workingFrequency, 100);
+    EXPECT_EQ(run.state.settings.referenceImpedance, 50);
+    EXPECT_EQ(run.state.settings.workingFrequency, 100);
     EXPECT_EQ(run.cells(1, 65, 70), "Z0=50 ");
     EXPECT_EQ(run.cells(2, 60, 72), "f0(MHz)=100  ");
     EXPECT_EQ(run.cells(12, 60, 80), "Type Val Conn Key Sel");
@@ -71,7 +71,7 @@ TEST(StartUp, PromptsRepeatOnZeroAndLeadIntoTheMainLoop) {
     EXPECT_EQ(run.screen.at(0, 0), 14);
     EXPECT_EQ(run.screen.at(471, 349), 14);
     EXPECT_EQ(run.screen.paletteRegister(8), 56);
-    EXPECT_EQ(run.state.selectedRow, 9);
+    EXPECT_EQ(run.state.panel.selectedRow, 9);
 }
 
 TEST(StartUp, HelpAndAKeyLeaveTheScreenPixelIdentical) {
@@ -136,18 +136,18 @@ TEST(Restart, AsksZ0AgainOnAnEmptyChartAndKeepsTheSettings) {
     TempDir dir;
     dir.write("vdx.cfg", "299.792\n12.5\n\nE\n");
     HeadlessRun run(kToMainLoop + "ry");
-    run.state.tuningStep = 1000;
-    run.state.componentMode = 2;
+    run.state.settings.tuningStep = 1000;
+    run.state.settings.componentMode = 2;
     run.run();
     EXPECT_FALSE(run.ended);
     EXPECT_EQ(run.cells(1, 65, 67), "Z0=");
     EXPECT_EQ(run.cells(1, 68, 80), std::string(13, ' ').replace(0, 1, "\xFE"));
     EXPECT_EQ(run.cells(2, 60, 80), std::string(21, ' '));
-    EXPECT_EQ(run.state.elementCount, 0);
-    EXPECT_EQ(run.state.tuningStep, 1000);
-    EXPECT_EQ(run.state.componentMode, 2);
-    EXPECT_EQ(run.state.configuredPointsPerArc, 12.5);
-    EXPECT_EQ(run.state.workingFrequency, 1);
+    EXPECT_EQ(run.state.design.elementCount, 0);
+    EXPECT_EQ(run.state.settings.tuningStep, 1000);
+    EXPECT_EQ(run.state.settings.componentMode, 2);
+    EXPECT_EQ(run.state.settings.configuredPointsPerArc, 12.5);
+    EXPECT_EQ(run.state.settings.workingFrequency, 1);
 }
 
 TEST(Restart, RestartNotConfirmedGoesOn) {
@@ -174,11 +174,11 @@ namespace {
 struct ResetWatch {
     explicit ResetWatch(const std::string& keys) : run(keys) {
         auto& s = run.state;
-        s.language = 'E';
+        s.settings.language = 'E';
         s.messages = messageTableFor(Language::english);
-        s.elementCount = 3;
-        s.excludedCount = 2;
-        s.layerColours = {1, 2, 4, 40};
+        s.design.elementCount = 3;
+        s.design.excludedCount = 2;
+        s.settings.layerColours = {1, 2, 4, 40};
         run.platform.setObserver([this](HeadlessPlatform::Moment moment) {
             if (moment != HeadlessPlatform::Moment::pump) return;
             const std::string now = progress();
@@ -192,13 +192,13 @@ struct ResetWatch {
     std::string progress() const {
         const auto& s = run.state;
         std::string done;
-        if (s.elementCount == 0) done += 'n';
-        if (s.referenceImpedance == 50) done += 'z';
-        if (s.workingFrequency == 100) done += 'f';
+        if (s.design.elementCount == 0) done += 'n';
+        if (s.settings.referenceImpedance == 50) done += 'z';
+        if (s.settings.workingFrequency == 100) done += 'f';
         if (run.cells(12, 60, 80) == "Type Val Conn Key Sel") done += 'h';
         if (run.cells(21, 60, 64) == "start") done += 'l';
         if (run.cells(25, 61, 79) == "q=quit r=new ?=help") done += 'r';
-        if (s.excludedCount == 0) done += 'x';
+        if (s.design.excludedCount == 0) done += 'x';
         if (run.program.functionKeys.handlers[1]) done += 'k';
         if (run.screen.paletteRegister(8) == 40) done += 'p';
         return done;

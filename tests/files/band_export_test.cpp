@@ -129,8 +129,8 @@ void setUpDesign(ProgramState& s, const StartCase& c) {
     test::Design design;
     design.elements = ladder(c.ladder);
     design.applyTo(s);
-    s.startImpedanceMode = c.mode;
-    auto& e = s.startEntry;
+    s.design.startImpedanceMode = c.mode;
+    auto& e = s.design.startEntry;
     e.menuLetter = c.menu;
     if (c.mode == 0) {
         e.polarMagnitude = c.first;
@@ -141,7 +141,7 @@ void setUpDesign(ProgramState& s, const StartCase& c) {
         e.secondValue = c.second;
     }
     const cd g = gammaOf(startByFormula(c, 100));
-    s.gammaTable[0] = {g.real(), g.imag(), 1};
+    s.engine.gammaTable[0] = {g.real(), g.imag(), 1};
 }
 
 std::string fileText(const std::filesystem::path& path) {
@@ -237,9 +237,10 @@ TEST_F(BandExport, EachPointIsWhatTheChartShowsAtThatFrequency) {
             makeDotImages(p);
         });
         for (const Row& row : rows) {
-            chart.state.workingFrequency = row.values[0];
+            chart.state.settings.workingFrequency = row.values[0];
             chart.runWith(applyWorkingFrequency);
-            const auto& out = chart.state.gammaTable[static_cast<std::size_t>(chart.state.elementCount)];
+            const auto& out =
+                chart.state.engine.gammaTable[static_cast<std::size_t>(chart.state.design.elementCount)];
             // Bit for bit: 17 digits read back as the same double.
             EXPECT_EQ(row.values[1], out[0]) << row.values[0];
             EXPECT_EQ(row.values[2], out[1]) << row.values[0];

@@ -10,28 +10,28 @@ namespace {
 
 TEST(Configuration, NoFileGivesTheDefaults) {
     ProgramState s;
-    s.configuredPointsPerArc = 3;
-    s.language = 'I';
+    s.settings.configuredPointsPerArc = 3;
+    s.settings.language = 'I';
     applyConfiguration(s, "");
-    EXPECT_EQ(s.lightSpeed, 299.792);
-    EXPECT_EQ(s.configuredPointsPerArc, 20);
-    EXPECT_EQ(s.filePrefix, "");
-    EXPECT_EQ(s.language, 0);
-    EXPECT_EQ(s.repeatRateAtStart, 32);
-    EXPECT_EQ(s.repeatRateAtExit, 32);
-    EXPECT_EQ(s.layerColours, (std::array<int, 4>{1, 2, 4, 56}));
+    EXPECT_EQ(s.settings.lightSpeed, 299.792);
+    EXPECT_EQ(s.settings.configuredPointsPerArc, 20);
+    EXPECT_EQ(s.settings.filePrefix, "");
+    EXPECT_EQ(s.settings.language, 0);
+    EXPECT_EQ(s.settings.repeatRateAtStart, 32);
+    EXPECT_EQ(s.settings.repeatRateAtExit, 32);
+    EXPECT_EQ(s.settings.layerColours, (std::array<int, 4>{1, 2, 4, 56}));
 }
 
 TEST(Configuration, AllTenItems) {
     ProgramState s;
     applyConfiguration(s, "300\r\n50\r\n\"nets/a,b/\"\r\ni\r\n31\r\n0\r\n0\r\n73\r\n4\r\n7\r\n");
-    EXPECT_EQ(s.lightSpeed, 300);
-    EXPECT_EQ(s.configuredPointsPerArc, 50);
-    EXPECT_EQ(s.filePrefix, "nets/a,b/");
-    EXPECT_EQ(s.language, 'i');
-    EXPECT_EQ(s.repeatRateAtStart, 31);
-    EXPECT_EQ(s.repeatRateAtExit, 0);
-    EXPECT_EQ(s.layerColours, (std::array<int, 4>{0, 9, 4, 7}));  // only the low 6 bits count
+    EXPECT_EQ(s.settings.lightSpeed, 300);
+    EXPECT_EQ(s.settings.configuredPointsPerArc, 50);
+    EXPECT_EQ(s.settings.filePrefix, "nets/a,b/");
+    EXPECT_EQ(s.settings.language, 'i');
+    EXPECT_EQ(s.settings.repeatRateAtStart, 31);
+    EXPECT_EQ(s.settings.repeatRateAtExit, 0);
+    EXPECT_EQ(s.settings.layerColours, (std::array<int, 4>{0, 9, 4, 7}));  // only the low 6 bits count
 }
 
 struct LimitCase {
@@ -49,10 +49,10 @@ TEST_P(ConfigurationLimits, AreApplied) {
     const LimitCase& c = GetParam();
     ProgramState s;
     applyConfiguration(s, c.content);
-    EXPECT_EQ(s.lightSpeed, c.lightSpeed);
-    EXPECT_EQ(s.configuredPointsPerArc, c.pointsPerArc);
-    EXPECT_EQ(s.repeatRateAtStart, c.repeatAtStart);
-    EXPECT_EQ(s.repeatRateAtExit, c.repeatAtExit);
+    EXPECT_EQ(s.settings.lightSpeed, c.lightSpeed);
+    EXPECT_EQ(s.settings.configuredPointsPerArc, c.pointsPerArc);
+    EXPECT_EQ(s.settings.repeatRateAtStart, c.repeatAtStart);
+    EXPECT_EQ(s.settings.repeatRateAtExit, c.repeatAtExit);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -158,7 +158,7 @@ TEST(Hardcopy, KeysOtherThanCapitalEAndHPrintNothingAndThePanelComesBack) {
         EXPECT_TRUE(b.port->jobs().empty()) << key;
         EXPECT_TRUE(b.port->pending().empty()) << key;
         EXPECT_TRUE(test::sameScreen(b.screen, b.before)) << key;
-        EXPECT_EQ(b.state.panelSaved, 1) << key;
+        EXPECT_EQ(b.state.saves.panelSaved, 1) << key;
         EXPECT_EQ(b.shownDuringWaits.size(), 1u) << key;  // the one-second echo only
         EXPECT_EQ(test::beeps(b.platform), 0) << key;
         expectChartViewport(b.screen);
@@ -287,26 +287,26 @@ std::string tableWith(const std::string& elementLines, const std::string& freque
 
 TEST(HardcopyTable, EmptyNetworkIsEmptyLineHeadingTwoEmptyLinesAndFrequency) {
     ProgramState s;
-    s.workingFrequency = 100;
-    s.referenceImpedance = 50;
+    s.settings.workingFrequency = 100;
+    s.settings.referenceImpedance = 50;
     EXPECT_EQ(elementTableText(s), kEmptyTable);
     // Free-format numbers, each followed by its blank.
-    s.workingFrequency = 0.5;
-    s.referenceImpedance = 75.25;
+    s.settings.workingFrequency = 0.5;
+    s.settings.referenceImpedance = 75.25;
     EXPECT_EQ(elementTableText(s), tableWith("", " fo= .5  MHz    Zo= 75.25  ohm"));
 }
 
 TEST(HardcopyTable, OneLinePerElementWithTheNumbersOfItsKind) {
     ProgramState s;
-    s.workingFrequency = 145.2;
-    s.referenceImpedance = 50;
-    s.elementCount = 5;
-    s.elementTable[1] = makeElement('L', 'S', 0.05, 11, 22, 33);  // only the value is printed
-    s.elementTable[2] = makeElement('Z', 'P', 12.5, -7.25, 22, 33);
-    s.elementTable[3] = makeElement('T', '2', 0.3, 75, 0.66, 0.01);  // length, Zt, loss, velocity
-    s.elementTable[4] = makeElement('M', ' ', 1.5);
-    s.elementTable[5] = makeElement('C', 'P', 22.5);
-    s.elementTable[6] = makeElement('C', 'S', 99);  // beyond the count
+    s.settings.workingFrequency = 145.2;
+    s.settings.referenceImpedance = 50;
+    s.design.elementCount = 5;
+    s.design.elementTable[1] = makeElement('L', 'S', 0.05, 11, 22, 33);  // only the value is printed
+    s.design.elementTable[2] = makeElement('Z', 'P', 12.5, -7.25, 22, 33);
+    s.design.elementTable[3] = makeElement('T', '2', 0.3, 75, 0.66, 0.01);  // length, Zt, loss, velocity
+    s.design.elementTable[4] = makeElement('M', ' ', 1.5);
+    s.design.elementTable[5] = makeElement('C', 'P', 22.5);
+    s.design.elementTable[6] = makeElement('C', 'S', 99);  // beyond the count
     const std::string lines = "\r\n L" + sp(7) + "S" + sp(5) + "+5.000E-02 " + "\r\n Z" + sp(7) + "P" +
                               sp(5) + "+1.250E+01 -7.250E+00 " + "\r\n T" + sp(7) + "2" + sp(5) +
                               "+3.000E-01 +7.500E+01 +1.000E-02 +6.600E-01 " + "\r\n M" + sp(7) + " " +
@@ -332,10 +332,10 @@ TEST(HardcopyTable, EveryNumberIsTheCorrectlyRoundedValue) {
     };
     for (const Case& c : cases) {
         ProgramState s;
-        s.workingFrequency = 100;
-        s.referenceImpedance = 50;
-        s.elementCount = 1;
-        s.elementTable[1] = makeElement('T', '0', c.value, c.value, c.value, c.value);
+        s.settings.workingFrequency = 100;
+        s.settings.referenceImpedance = 50;
+        s.design.elementCount = 1;
+        s.design.elementTable[1] = makeElement('T', '0', c.value, c.value, c.value, c.value);
         const std::string p = std::string(c.printed) + " ";
         EXPECT_EQ(elementTableText(s),
                   tableWith("\r\n T" + sp(7) + "0" + sp(5) + p + p + p + p, " fo= 100  MHz    Zo= 50  ohm"))
@@ -347,13 +347,13 @@ TEST(HardcopyTable, CodesThatAreNoPrintableCharacterPrintAsBlanks) {
     // A damaged design file may hold anything in the code fields; a form feed or line feed there must
     // not reach the printer as a command.
     ProgramState s;
-    s.workingFrequency = 100;
-    s.referenceImpedance = 50;
-    s.elementCount = 3;
-    s.elementTable[1] = makeElement('L', 12, 1);
-    s.elementTable[2] = makeElement(0, 10, 1);
-    s.elementTable[3] = makeElement('C', 'P', 1);
-    s.elementTable[3].connection = 80.5;
+    s.settings.workingFrequency = 100;
+    s.settings.referenceImpedance = 50;
+    s.design.elementCount = 3;
+    s.design.elementTable[1] = makeElement('L', 12, 1);
+    s.design.elementTable[2] = makeElement(0, 10, 1);
+    s.design.elementTable[3] = makeElement('C', 'P', 1);
+    s.design.elementTable[3].connection = 80.5;
     const std::string lines = "\r\n L" + sp(7) + " " + sp(5) + "+1.000E+00 " + "\r\n  " + sp(7) + " " +
                               sp(5) + "+1.000E+00 " + "\r\n C" + sp(7) + " " + sp(5) + "+1.000E+00 ";
     EXPECT_EQ(elementTableText(s), tableWith(lines, " fo= 100  MHz    Zo= 50  ohm"));

@@ -85,33 +85,33 @@ struct Bench : test::BareProgram {
 // A state with something in every line, each value easy to write by hand.
 ProgramState smallDesign() {
     ProgramState s;
-    s.workingFrequency = 100;
-    s.referenceImpedance = 50;
-    s.elementCount = 1;
-    s.startImpedanceMode = 1;
-    s.computeFrom = 1;
-    s.computeTo = 1;
-    s.elementSelected = 0;
-    auto& e = s.startEntry;
+    s.settings.workingFrequency = 100;
+    s.settings.referenceImpedance = 50;
+    s.design.elementCount = 1;
+    s.design.startImpedanceMode = 1;
+    s.engine.computeFrom = 1;
+    s.engine.computeTo = 1;
+    s.panel.elementSelected = 0;
+    auto& e = s.design.startEntry;
     e.unitLetter = 'X';
     e.secondValue = -30;
     e.firstValue = 25;
     e.polarMagnitude = 0.5;
     e.polarAngleDeg = 90;
     e.menuLetter = 'I';
-    s.gammaTable[0] = {-0.2, 0.125, 1};
-    s.arcPointStore[0][0] = 187.6;
-    s.arcPointStore[0][1] = 151.5;
+    s.engine.gammaTable[0] = {-0.2, 0.125, 1};
+    s.engine.arcPointStore[0][0] = 187.6;
+    s.engine.arcPointStore[0][1] = 151.5;
     s.calculator.first = {3, 4};
     s.calculator.second = {2, 45};
     s.calculator.secondPolar = 1;
     s.calculator.firstPolar = 0;
     s.calculator.operation = '*';
-    s.elementTable[1] = Element{76, 0.05, 83, {0, 0, 1e-20}, 75, 0.66, 0.01};
+    s.design.elementTable[1] = Element{76, 0.05, 83, {0, 0, 1e-20}, 75, 0.66, 0.01};
     // Rows beyond the count are written as memory holds them.
-    s.elementTable[9].value = -0.000125;
-    s.elementTable[10].kind = 90;
-    s.elementTable[10].value = 12345678901234567890.0;
+    s.design.elementTable[9].value = -0.000125;
+    s.design.elementTable[10].kind = 90;
+    s.design.elementTable[10].value = 12345678901234567890.0;
     return s;
 }
 
@@ -148,8 +148,8 @@ TEST(NetworkFileText, ShownQuantitiesAreTheEnteredOnes) {
     // The panel shows the entered values themselves (its templates round them), so the file's shown
     // quantities are the entered ones, digit for digit.
     ProgramState s = smallDesign();
-    s.startEntry.firstValue = 4.699999;
-    s.startEntry.secondValue = 4.699;
+    s.design.startEntry.firstValue = 4.699999;
+    s.design.startEntry.secondValue = 4.699;
     const std::vector<std::string> lines = linesOf(networkFileText(s));
     EXPECT_EQ(lines[10], " 4.699999 ");  // as entered
     EXPECT_EQ(lines[15], " 4.699999 ");
@@ -159,8 +159,8 @@ TEST(NetworkFileText, ShownQuantitiesAreTheEnteredOnes) {
 
 TEST(NetworkFileRead, WholeFileComesBackToSixteenDigits) {
     ProgramState saved = smallDesign();
-    saved.elementTable[1].value = 1.0 / 3;
-    saved.startEntry.firstValue = 2.0 / 7;
+    saved.design.elementTable[1].value = 1.0 / 3;
+    saved.design.startEntry.firstValue = 2.0 / 7;
     saved.calculator.second[1] = -123456.789012345;
     for (const char* lineEnd : {"\r\n", "\n", "\r"}) {
         std::string text = networkFileText(saved);
@@ -172,11 +172,11 @@ TEST(NetworkFileRead, WholeFileComesBackToSixteenDigits) {
         ProgramState loaded;
         applyNetworkFile(read, loaded);
         EXPECT_EQ(networkFileText(loaded), text) << lineEnd;
-        EXPECT_EQ(freeFormat(loaded.elementTable[1].value), freeFormat(1.0 / 3));
+        EXPECT_EQ(freeFormat(loaded.design.elementTable[1].value), freeFormat(1.0 / 3));
         EXPECT_EQ(loaded.calculator.operation, '*');
         EXPECT_EQ(loaded.calculator.secondPolar, 1);
-        EXPECT_EQ(loaded.startEntry.unitLetter, 'X');
-        EXPECT_EQ(loaded.startEntry.menuLetter, 'I');
+        EXPECT_EQ(loaded.design.startEntry.unitLetter, 'X');
+        EXPECT_EQ(loaded.design.startEntry.menuLetter, 'I');
     }
 }
 
@@ -224,8 +224,9 @@ TEST(NetworkFileRead, StopsAtTheFirstLineThatIsNoNumber) {
 
 TEST(NetworkFileRead, ShortFileKeepsWhatWasReadAndOnlyWholeElements) {
     ProgramState saved = smallDesign();
-    saved.elementCount = 5;
-    for (int i = 1; i <= 5; ++i) saved.elementTable[static_cast<std::size_t>(i)] = Element{67, 10.0 * i, 80};
+    saved.design.elementCount = 5;
+    for (int i = 1; i <= 5; ++i)
+        saved.design.elementTable[static_cast<std::size_t>(i)] = Element{67, 10.0 * i, 80};
     const std::vector<std::string> lines = linesOf(networkFileText(saved));
     struct Case {
         int lines;
@@ -237,17 +238,17 @@ TEST(NetworkFileRead, ShortFileKeepsWhatWasReadAndOnlyWholeElements) {
         const NetworkFileRead read = readNetworkFile(joined(head));
         ASSERT_EQ(read.linesRead, c.lines);
         ProgramState loaded;
-        loaded.referenceImpedance = 75;
-        loaded.elementTable[4].value = -1;  // left over from the design before
+        loaded.settings.referenceImpedance = 75;
+        loaded.design.elementTable[4].value = -1;  // left over from the design before
         applyNetworkFile(read, loaded);
-        EXPECT_EQ(loaded.elementCount, c.elements) << c.lines;
-        EXPECT_EQ(loaded.computeFrom, c.elements > 0 ? 1 : 0) << c.lines;
-        EXPECT_EQ(loaded.computeTo, c.elements) << c.lines;
-        EXPECT_EQ(loaded.workingFrequency, c.lines >= 2 ? 100 : 1) << c.lines;
-        EXPECT_EQ(loaded.referenceImpedance, c.lines >= 3 ? 50 : 75) << c.lines;
-        EXPECT_EQ(loaded.gammaTable[0][2], c.lines >= 19 ? 1 : 0) << c.lines;
-        for (int i = 1; i <= loaded.elementCount; ++i)
-            EXPECT_EQ(loaded.elementTable[static_cast<std::size_t>(i)].value, 10.0 * i) << c.lines;
+        EXPECT_EQ(loaded.design.elementCount, c.elements) << c.lines;
+        EXPECT_EQ(loaded.engine.computeFrom, c.elements > 0 ? 1 : 0) << c.lines;
+        EXPECT_EQ(loaded.engine.computeTo, c.elements) << c.lines;
+        EXPECT_EQ(loaded.settings.workingFrequency, c.lines >= 2 ? 100 : 1) << c.lines;
+        EXPECT_EQ(loaded.settings.referenceImpedance, c.lines >= 3 ? 50 : 75) << c.lines;
+        EXPECT_EQ(loaded.engine.gammaTable[0][2], c.lines >= 19 ? 1 : 0) << c.lines;
+        for (int i = 1; i <= loaded.design.elementCount; ++i)
+            EXPECT_EQ(loaded.design.elementTable[static_cast<std::size_t>(i)].value, 10.0 * i) << c.lines;
     }
 }
 
@@ -265,48 +266,48 @@ TEST(NetworkFileRead, ValuesNoEditorMakesAreMadeSound) {
         return s;
     };
     // The engine range is always the whole network.
-    EXPECT_EQ(loadedWith({{6, " 7 "}, {7, " -3 "}}).computeFrom, 1);
-    EXPECT_EQ(loadedWith({{6, " 7 "}, {7, " -3 "}}).computeTo, 1);
+    EXPECT_EQ(loadedWith({{6, " 7 "}, {7, " -3 "}}).engine.computeFrom, 1);
+    EXPECT_EQ(loadedWith({{6, " 7 "}, {7, " -3 "}}).engine.computeTo, 1);
     // A selection needs an element; flags are 0 or 1.
-    EXPECT_EQ(loadedWith({{8, " 1 "}}).elementSelected, 1);
-    EXPECT_EQ(loadedWith({{4, " 0 "}, {8, " 1 "}}).elementSelected, 0);
-    EXPECT_EQ(loadedWith({{8, " 2 "}}).elementSelected, 0);
-    EXPECT_EQ(loadedWith({{19, " .5 "}}).gammaTable[0][2], 0);
+    EXPECT_EQ(loadedWith({{8, " 1 "}}).panel.elementSelected, 1);
+    EXPECT_EQ(loadedWith({{4, " 0 "}, {8, " 1 "}}).panel.elementSelected, 0);
+    EXPECT_EQ(loadedWith({{8, " 2 "}}).panel.elementSelected, 0);
+    EXPECT_EQ(loadedWith({{19, " .5 "}}).engine.gammaTable[0][2], 0);
     EXPECT_EQ(loadedWith({{26, " 3 "}, {27, " 1 "}}).calculator.secondPolar, 0);
     EXPECT_EQ(loadedWith({{26, " 3 "}, {27, " 1 "}}).calculator.firstPolar, 1);
     // Unknown letters and operations are not taken.
     EXPECT_EQ(loadedWith({{28, "%"}}).calculator.operation, '+');
     EXPECT_EQ(loadedWith({{28, "LN"}}).calculator.operation, '+');
     EXPECT_EQ(loadedWith({{28, "L"}}).calculator.operation, 'L');
-    EXPECT_EQ(loadedWith({{9, "Q"}}).startEntry.unitLetter, 0);
-    EXPECT_EQ(loadedWith({{9, ""}}).startEntry.unitLetter, 0);
-    EXPECT_EQ(loadedWith({{14, "ii"}}).startEntry.menuLetter, 0);
+    EXPECT_EQ(loadedWith({{9, "Q"}}).design.startEntry.unitLetter, 0);
+    EXPECT_EQ(loadedWith({{9, ""}}).design.startEntry.unitLetter, 0);
+    EXPECT_EQ(loadedWith({{14, "ii"}}).design.startEntry.menuLetter, 0);
     // A table start, or a kind that does not exist, keeps the stored reflection coefficient fixed.
-    EXPECT_EQ(loadedWith({{5, " 6 "}}).startImpedanceMode, 1);
-    EXPECT_EQ(loadedWith({{5, " 6 "}, {14, "C"}}).startImpedanceMode, 0);
-    EXPECT_EQ(loadedWith({{5, " 2.5 "}}).startImpedanceMode, 1);
-    EXPECT_EQ(loadedWith({{5, " 3 "}}).startImpedanceMode, 3);
+    EXPECT_EQ(loadedWith({{5, " 6 "}}).design.startImpedanceMode, 1);
+    EXPECT_EQ(loadedWith({{5, " 6 "}, {14, "C"}}).design.startImpedanceMode, 0);
+    EXPECT_EQ(loadedWith({{5, " 2.5 "}}).design.startImpedanceMode, 1);
+    EXPECT_EQ(loadedWith({{5, " 3 "}}).design.startImpedanceMode, 3);
     // Type and connection codes are kept as they are.
-    EXPECT_EQ(loadedWith({{68, " 1000 "}, {70, " -7 "}}).elementTable[1].kind, 1000);
-    EXPECT_EQ(loadedWith({{68, " 1000 "}, {70, " -7 "}}).elementTable[1].connection, -7);
+    EXPECT_EQ(loadedWith({{68, " 1000 "}, {70, " -7 "}}).design.elementTable[1].kind, 1000);
+    EXPECT_EQ(loadedWith({{68, " 1000 "}, {70, " -7 "}}).design.elementTable[1].connection, -7);
 }
 
 TEST(TableStart, BecomesThePlainImpedanceOfTheWorkingFrequency) {
     ProgramState s;
-    s.workingFrequency = 150;
-    s.startImpedanceMode = 6;
-    s.startEntry.menuLetter = 'F';
-    s.startEntry.unitLetter = 'C';
-    s.startEntry.secondValue = 47;
-    s.startEntry.tableRows = 2;
-    s.startEntry.table[1] = {100, 30, -10};
-    s.startEntry.table[2] = {200, 50, 10};
+    s.settings.workingFrequency = 150;
+    s.design.startImpedanceMode = 6;
+    s.design.startEntry.menuLetter = 'F';
+    s.design.startEntry.unitLetter = 'C';
+    s.design.startEntry.secondValue = 47;
+    s.design.startEntry.tableRows = 2;
+    s.design.startEntry.table[1] = {100, 30, -10};
+    s.design.startEntry.table[2] = {200, 50, 10};
     fixTableStart(s);
-    EXPECT_EQ(s.startImpedanceMode, 1);
-    EXPECT_EQ(s.startEntry.unitLetter, 'X');
-    EXPECT_EQ(s.startEntry.menuLetter, 'I');
-    EXPECT_EQ(s.startEntry.firstValue, 40);  // halfway between the rows
-    EXPECT_EQ(s.startEntry.secondValue, 0);
+    EXPECT_EQ(s.design.startImpedanceMode, 1);
+    EXPECT_EQ(s.design.startEntry.unitLetter, 'X');
+    EXPECT_EQ(s.design.startEntry.menuLetter, 'I');
+    EXPECT_EQ(s.design.startEntry.firstValue, 40);  // halfway between the rows
+    EXPECT_EQ(s.design.startEntry.secondValue, 0);
     // Any other start is left alone.
     ProgramState other = smallDesign();
     const std::string before = networkFileText(other);
@@ -355,12 +356,12 @@ TEST_F(NetworkFilePrompt, NameIsPrefixTypedTextAndExtension) {
         // The panel and the field's limit are as they were.
         EXPECT_EQ(b.cells(22, 60, 80), "panel row 22         ") << c.keys;
         EXPECT_EQ(b.cells(23, 60, 80), "panel row 23         ") << c.keys;
-        EXPECT_EQ(b.state.inputRightLimit, 79) << c.keys;
+        EXPECT_EQ(b.state.panel.inputRightLimit, 79) << c.keys;
         EXPECT_EQ(test::beeps(b.platform), c.beeps) << c.keys;
     }
     fs::create_directory("nets");
     Bench prefixed("12{Enter}");
-    prefixed.state.filePrefix = "nets/";
+    prefixed.state.settings.filePrefix = "nets/";
     ASSERT_TRUE(prefixed.run(saveNetwork));
     EXPECT_TRUE(fs::exists("nets/12.vdx"));
 }
@@ -375,7 +376,7 @@ TEST_F(NetworkFilePrompt, TitlesInBothLanguages) {
             EXPECT_EQ(b.cells(22, 60, 59 + static_cast<int>(title.size())), title);
             EXPECT_EQ(b.cells(23, 60, 61), "N=");
             EXPECT_EQ(b.cells(23, 63, 80), std::string(18, ' '));
-            EXPECT_EQ(b.state.inputRightLimit, 68);
+            EXPECT_EQ(b.state.panel.inputRightLimit, 68);
         }
     }
 }
@@ -392,7 +393,7 @@ TEST_F(NetworkFilePrompt, FailedSaveIsReportedAndKeepsThePreviousFile) {
     // The folder of the prefix is missing.
     for (const Language language : {Language::english, Language::italian}) {
         Bench b("12{Enter}", language);
-        b.state.filePrefix = "missing/";
+        b.state.settings.filePrefix = "missing/";
         ASSERT_TRUE(b.run(saveNetwork));
         EXPECT_EQ(test::beeps(b.platform), 1);
         ASSERT_EQ(b.shownDuringWaits.size(), 1u);
@@ -425,7 +426,7 @@ TEST_F(NetworkFilePrompt, ReadOnlyFolderKeepsThePreviousFile) {
             throw test::ChildSkip{"this user writes into read-only folders"};
         }
         Bench b("12{Enter}");
-        b.state.filePrefix = "ro/";
+        b.state.settings.filePrefix = "ro/";
         ASSERT_TRUE(b.run(saveNetwork));
         fs::permissions("ro", fs::perms::owner_all);
         EXPECT_EQ(test::beeps(b.platform), 1);
@@ -439,21 +440,21 @@ TEST_F(NetworkFilePrompt, ReadOnlyFolderKeepsThePreviousFile) {
 TEST_F(NetworkFilePrompt, MissingFileIsReportedAndChangesNothing) {
     for (const Language language : {Language::english, Language::italian}) {
         Bench b("12{Enter}", language);
-        b.state.autotuneExcluded = {0, 1, 0, 1, 0, 0, 0, 0, 1};
-        b.state.excludedCount = 3;
+        b.state.design.autotuneExcluded = {0, 1, 0, 1, 0, 0, 0, 0, 1};
+        b.state.design.excludedCount = 3;
         for (const int row : {13, 15, 20}) printAt(b.program, row, 78, "X");
-        b.state.elementCount = 2;
-        b.state.layerColours = {9, 10, 11, 12};
+        b.state.design.elementCount = 2;
+        b.state.settings.layerColours = {9, 10, 11, 12};
         ASSERT_TRUE(b.run(loadNetwork));
         EXPECT_EQ(test::beeps(b.platform), 1);
         ASSERT_EQ(b.shownDuringWaits.size(), 1u);
         EXPECT_EQ(b.shownDuringWaits[0].substr(0, 19), messageTableFor(language).msgFileNotFound);
         EXPECT_EQ(b.cells(22, 60, 80), "panel row 22         ");
-        EXPECT_EQ(b.state.elementCount, 2);
-        EXPECT_EQ(b.state.inputRightLimit, 79);
+        EXPECT_EQ(b.state.design.elementCount, 2);
+        EXPECT_EQ(b.state.panel.inputRightLimit, 79);
         // Exclusions go even so; the palette is set again.
-        EXPECT_EQ(b.state.excludedCount, 0);
-        EXPECT_EQ(b.state.autotuneExcluded, (std::array<int, 9>{}));
+        EXPECT_EQ(b.state.design.excludedCount, 0);
+        EXPECT_EQ(b.state.design.autotuneExcluded, (std::array<int, 9>{}));
         for (int row = 13; row <= 20; ++row) EXPECT_EQ(b.cells(row, 78, 78), " ") << row;
         EXPECT_EQ(b.screen.paletteRegister(8), 12);
     }
@@ -489,12 +490,12 @@ void expectSameDisplay(const HeadlessRun& a, const HeadlessRun& b) {
 }
 
 void expectSameDesign(const ProgramState& a, const ProgramState& b) {
-    EXPECT_EQ(freeFormat(a.workingFrequency), freeFormat(b.workingFrequency));
-    EXPECT_EQ(freeFormat(a.referenceImpedance), freeFormat(b.referenceImpedance));
-    ASSERT_EQ(a.elementCount, b.elementCount);
-    for (int i = 1; i <= a.elementCount; ++i) {
-        const Element& x = a.elementTable[static_cast<std::size_t>(i)];
-        const Element& y = b.elementTable[static_cast<std::size_t>(i)];
+    EXPECT_EQ(freeFormat(a.settings.workingFrequency), freeFormat(b.settings.workingFrequency));
+    EXPECT_EQ(freeFormat(a.settings.referenceImpedance), freeFormat(b.settings.referenceImpedance));
+    ASSERT_EQ(a.design.elementCount, b.design.elementCount);
+    for (int i = 1; i <= a.design.elementCount; ++i) {
+        const Element& x = a.design.elementTable[static_cast<std::size_t>(i)];
+        const Element& y = b.design.elementTable[static_cast<std::size_t>(i)];
         const std::string what = "element " + std::to_string(i);
         EXPECT_EQ(x.kind, y.kind) << what;
         EXPECT_EQ(x.connection, y.connection) << what;
@@ -503,15 +504,15 @@ void expectSameDesign(const ProgramState& a, const ProgramState& b) {
               std::pair{x.attenuation, y.attenuation}})
             EXPECT_EQ(freeFormat(u), freeFormat(v)) << what;
     }
-    EXPECT_EQ(a.startImpedanceMode, b.startImpedanceMode);
-    EXPECT_EQ(freeFormat(a.startEntry.firstValue), freeFormat(b.startEntry.firstValue));
-    EXPECT_EQ(freeFormat(a.startEntry.secondValue), freeFormat(b.startEntry.secondValue));
-    EXPECT_EQ(a.startEntry.unitLetter, b.startEntry.unitLetter);
+    EXPECT_EQ(a.design.startImpedanceMode, b.design.startImpedanceMode);
+    EXPECT_EQ(freeFormat(a.design.startEntry.firstValue), freeFormat(b.design.startEntry.firstValue));
+    EXPECT_EQ(freeFormat(a.design.startEntry.secondValue), freeFormat(b.design.startEntry.secondValue));
+    EXPECT_EQ(a.design.startEntry.unitLetter, b.design.startEntry.unitLetter);
     for (int k = 0; k < 3; ++k)
-        EXPECT_EQ(freeFormat(a.gammaTable[0][k]), freeFormat(b.gammaTable[0][k])) << k;
+        EXPECT_EQ(freeFormat(a.engine.gammaTable[0][k]), freeFormat(b.engine.gammaTable[0][k])) << k;
     // The output of the network too.
-    const auto& na = a.gammaTable[static_cast<std::size_t>(a.elementCount)];
-    const auto& nb = b.gammaTable[static_cast<std::size_t>(b.elementCount)];
+    const auto& na = a.engine.gammaTable[static_cast<std::size_t>(a.design.elementCount)];
+    const auto& nb = b.engine.gammaTable[static_cast<std::size_t>(b.design.elementCount)];
     EXPECT_NEAR(na[0], nb[0], 1e-12);
     EXPECT_NEAR(na[1], nb[1], 1e-12);
 }
@@ -523,8 +524,8 @@ TEST_F(NetworkFileRuns, DesignComesBackAsItWasSaved) {
     saved.state.calculator.secondPolar = 1;
     saved.state.calculator.operation = '/';
     run(saved);
-    ASSERT_EQ(saved.state.elementCount, 5);
-    ASSERT_EQ(saved.state.startImpedanceMode, 2);
+    ASSERT_EQ(saved.state.design.elementCount, 5);
+    ASSERT_EQ(saved.state.design.startImpedanceMode, 2);
     ASSERT_EQ(saved.cells(22, 60, 75), "  R= +3.0000E+01");
 
     // Another program, with another Z0 and f0 before the load.
@@ -547,8 +548,8 @@ TEST_F(NetworkFileRuns, DesignComesBackAsItWasSaved) {
     second[5] = first[5];
     EXPECT_EQ(second, first);
     // The start rows are kept as after "I", for the element editor to put back.
-    EXPECT_EQ(loaded.state.panelSaved, 1);
-    EXPECT_EQ(loaded.state.selectedRow, 9);
+    EXPECT_EQ(loaded.state.saves.panelSaved, 1);
+    EXPECT_EQ(loaded.state.panel.selectedRow, 9);
 }
 
 TEST_F(NetworkFileRuns, TheElementEditorPutsTheLoadedStartRowsBack) {
@@ -571,7 +572,7 @@ TEST_F(NetworkFileRuns, TheElementEditorPutsTheLoadedStartRowsBack) {
     run(bare);
     HeadlessRun loaded(kToMainLoop + kLoad + "4{Enter}");
     run(loaded);
-    EXPECT_EQ(loaded.state.panelSaved, 0);
+    EXPECT_EQ(loaded.state.saves.panelSaved, 0);
 }
 
 TEST_F(NetworkFileRuns, PolarAndAdmittanceStartsShowTheirPanel) {
@@ -609,8 +610,8 @@ TEST_F(NetworkFileRuns, SignatureDifferingInAnyCharacterIsRefusedSilently) {
         dir.write("5.vdx", first + good.substr(9));
         HeadlessRun refused(kToMainLoop + kLoad + "5{Enter}");
         run(refused);
-        EXPECT_EQ(refused.state.elementCount, 0) << first;
-        EXPECT_EQ(refused.state.workingFrequency, 100) << first;
+        EXPECT_EQ(refused.state.design.elementCount, 0) << first;
+        EXPECT_EQ(refused.state.settings.workingFrequency, 100) << first;
         EXPECT_TRUE(test::sameScreen(refused.screen, before.screen)) << first;
         EXPECT_EQ(refused.platform.events().size(), before.platform.events().size()) << first;  // no beep
     }
@@ -620,16 +621,16 @@ TEST_F(NetworkFileRuns, TableStartIsSavedAsPlainImpedanceAndStaysOne) {
     dir.write("5.inp", "2\r\n100, 30, -10\r\n200, 50, 10\r\n");
     HeadlessRun saved(kToMainLoop + "IF5{Enter}" + kSave + "12{Enter}{F5}200{Enter}");
     run(saved);
-    const auto& e = saved.state.startEntry;
-    EXPECT_EQ(saved.state.startImpedanceMode, 1);
+    const auto& e = saved.state.design.startEntry;
+    EXPECT_EQ(saved.state.design.startImpedanceMode, 1);
     EXPECT_EQ(e.unitLetter, 'X');
     EXPECT_EQ(e.menuLetter, 'I');
     EXPECT_EQ(e.firstValue, 30);
     EXPECT_EQ(e.secondValue, -10);
     // At 200 MHz the table would give 50 + j10; the start stays 30 - j10.
     const cd g = (cd(30, -10) - 50.0) / (cd(30, -10) + 50.0);
-    EXPECT_NEAR(saved.state.gammaTable[0][0], g.real(), 1e-12);
-    EXPECT_NEAR(saved.state.gammaTable[0][1], g.imag(), 1e-12);
+    EXPECT_NEAR(saved.state.engine.gammaTable[0][0], g.real(), 1e-12);
+    EXPECT_NEAR(saved.state.engine.gammaTable[0][1], g.imag(), 1e-12);
     const std::vector<std::string> lines = linesOf(fileContent("12.vdx"));
     ASSERT_EQ(lines.size(), 127u);
     EXPECT_EQ(lines[4], " 1 ");
@@ -649,20 +650,20 @@ TEST_F(NetworkFileRuns, TableStartIsSavedAsPlainImpedanceAndStaysOne) {
 TEST_F(NetworkFileRuns, SelectedElementFlagIsRestoredAndTuningEndsIt) {
     HeadlessRun saved(kToMainLoop + kDesign + "{F6}{F6}" + kSave + "3{Enter}");
     run(saved);
-    ASSERT_EQ(saved.state.elementSelected, 1);
+    ASSERT_EQ(saved.state.panel.elementSelected, 1);
     EXPECT_EQ(linesOf(fileContent("3.vdx"))[7], " 1 ");
 
     HeadlessRun loaded(kToMainLoop + kLoad + "3{Enter}");
     run(loaded);
-    EXPECT_EQ(loaded.state.elementSelected, 1);
-    EXPECT_EQ(loaded.state.selectedRow, 9);
+    EXPECT_EQ(loaded.state.panel.elementSelected, 1);
+    EXPECT_EQ(loaded.state.panel.selectedRow, 9);
     EXPECT_EQ(loaded.cells(21, 80, 80), "*");
 
     HeadlessRun tuned(kToMainLoop + kLoad + "3{Enter}A");
     run(tuned);
-    EXPECT_EQ(tuned.state.elementSelected, 0);
-    EXPECT_EQ(freeFormat(tuned.state.elementTable[1].value),
-              freeFormat(1.01 * loaded.state.elementTable[1].value));
+    EXPECT_EQ(tuned.state.panel.elementSelected, 0);
+    EXPECT_EQ(freeFormat(tuned.state.design.elementTable[1].value),
+              freeFormat(1.01 * loaded.state.design.elementTable[1].value));
 }
 
 TEST_F(NetworkFileRuns, ShortAndDamagedFilesLoadIntoAUsableDesign) {
@@ -694,14 +695,14 @@ TEST_F(NetworkFileRuns, ShortAndDamagedFilesLoadIntoAUsableDesign) {
         const auto& s = loaded.state;
         const std::string what =
             c.content.substr(0, 40) + "... (" + std::to_string(c.content.size()) + " bytes)";
-        EXPECT_EQ(s.elementCount, c.elements + 1) << what;
-        for (int i = 0; i <= s.elementCount; ++i)
-            EXPECT_TRUE(std::isfinite(s.gammaTable[static_cast<std::size_t>(i)][0]) &&
-                        std::isfinite(s.gammaTable[static_cast<std::size_t>(i)][1]))
+        EXPECT_EQ(s.design.elementCount, c.elements + 1) << what;
+        for (int i = 0; i <= s.design.elementCount; ++i)
+            EXPECT_TRUE(std::isfinite(s.engine.gammaTable[static_cast<std::size_t>(i)][0]) &&
+                        std::isfinite(s.engine.gammaTable[static_cast<std::size_t>(i)][1]))
                 << what << " node " << i;
-        EXPECT_EQ(s.elementTable[static_cast<std::size_t>(s.elementCount)].value, 0.2) << what;
-        EXPECT_NE(s.referenceImpedance, 0) << what;
-        EXPECT_NE(s.workingFrequency, 0) << what;
+        EXPECT_EQ(s.design.elementTable[static_cast<std::size_t>(s.design.elementCount)].value, 0.2) << what;
+        EXPECT_NE(s.settings.referenceImpedance, 0) << what;
+        EXPECT_NE(s.settings.workingFrequency, 0) << what;
     }
 }
 
@@ -732,16 +733,16 @@ TEST_F(NetworkFileRuns, LineWithoutVelocityOrImpedanceFromAFilePassesItsInputThr
         HeadlessRun loaded(kToMainLoop + kLoad + "9{Enter}");
         run(loaded);
         const auto& s = loaded.state;
-        ASSERT_EQ(s.elementCount, 5);
-        EXPECT_EQ(s.elementTable[3].kind, kKindLine);
-        EXPECT_EQ(s.gammaTable[3][0], s.gammaTable[2][0]);
-        EXPECT_EQ(s.gammaTable[3][1], s.gammaTable[2][1]);
+        ASSERT_EQ(s.design.elementCount, 5);
+        EXPECT_EQ(s.design.elementTable[3].kind, kKindLine);
+        EXPECT_EQ(s.engine.gammaTable[3][0], s.engine.gammaTable[2][0]);
+        EXPECT_EQ(s.engine.gammaTable[3][1], s.engine.gammaTable[2][1]);
         // The elements after it compute on as usual: the Z element adds 12.5 - j7.25 ohm.
-        const std::complex<double> g2(s.gammaTable[2][0], s.gammaTable[2][1]);
+        const std::complex<double> g2(s.engine.gammaTable[2][0], s.engine.gammaTable[2][1]);
         const std::complex<double> z4 = 50.0 * (1.0 + g2) / (1.0 - g2) + std::complex<double>(12.5, -7.25);
         const std::complex<double> g4 = (z4 - 50.0) / (z4 + 50.0);
-        EXPECT_NEAR(s.gammaTable[4][0], g4.real(), 1e-12);
-        EXPECT_NEAR(s.gammaTable[4][1], g4.imag(), 1e-12);
+        EXPECT_NEAR(s.engine.gammaTable[4][0], g4.real(), 1e-12);
+        EXPECT_NEAR(s.engine.gammaTable[4][1], g4.imag(), 1e-12);
     }
 }
 
@@ -753,7 +754,7 @@ TEST_F(NetworkFileRuns, FrequencyZeroInAFileIsAskedFor) {
     dir.write("2.vdx", joined(lines));
     HeadlessRun loaded(kToMainLoop + kLoad + "2{Enter}100{Enter}");
     run(loaded);
-    EXPECT_EQ(loaded.state.workingFrequency, 100);
+    EXPECT_EQ(loaded.state.settings.workingFrequency, 100);
     expectSameDesign(saved.state, loaded.state);
 }
 

@@ -59,7 +59,7 @@ TEST_F(Undo, EveryKindOfChangeComesBackAsAFreshLoadShowsIt) {
         test::HeadlessRun run(kStart + kSave1 + c.change + "{Ctrl-Z}");
         run.run();
         EXPECT_TRUE(test::sameScreen(run.screen, expected));
-        EXPECT_EQ(run.state.elementCount, 2);
+        EXPECT_EQ(run.state.design.elementCount, 2);
     }
 }
 
@@ -85,7 +85,7 @@ TEST_F(Undo, ATuningRunIsOneStepAndAnotherKeyEndsIt) {
     run.run();
     // The second run is undone, the first stays: four steps of 1 %.
     const double l = 0.05 * 1.01 * 1.01 * 1.01 * 1.01;
-    EXPECT_NEAR(run.state.elementTable[1].value, l, 1e-15);
+    EXPECT_NEAR(run.state.design.elementTable[1].value, l, 1e-15);
 }
 
 TEST_F(Undo, MarksStayAcrossAStepBack) {
@@ -115,7 +115,7 @@ TEST_F(Undo, AHundredStepsAndNoMore) {
     test::HeadlessRun run(keys);
     run.run();
     // The oldest step kept is the first "+": 100 + 1 MHz.
-    EXPECT_DOUBLE_EQ(run.state.workingFrequency, 101);
+    EXPECT_DOUBLE_EQ(run.state.settings.workingFrequency, 101);
     EXPECT_TRUE(run.platform.events().back().ends_with(" beep"));
 }
 

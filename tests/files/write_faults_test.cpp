@@ -38,10 +38,10 @@ struct Bench : test::BareProgram {
     explicit Bench(const std::string& keys) : BareProgram(keys) {
         screen.selectMode();
         setChartViewport(program);
-        state.elementCount = 1;
-        state.elementTable[1].kind = 'L';
-        state.elementTable[1].connection = 'S';
-        state.elementTable[1].value = 0.05;
+        state.design.elementCount = 1;
+        state.design.elementTable[1].kind = 'L';
+        state.design.elementTable[1].connection = 'S';
+        state.design.elementTable[1].value = 0.05;
         printAt(program, 22, 60, "panel row 22");
     }
     bool told(const std::string& message) const {
@@ -138,7 +138,7 @@ TEST(WriteFaults, AFullDiskKeepsThePreviousDesign) {
             }
         }
         Bench full("12{Enter}");
-        full.state.filePrefix = "disk/";
+        full.state.settings.filePrefix = "disk/";
         ASSERT_TRUE(full.run(saveNetwork));
         EXPECT_TRUE(full.told("  Save failed      "));
         EXPECT_EQ(fileContent("disk/12.vdx"), "previous design\r\n");
@@ -146,7 +146,7 @@ TEST(WriteFaults, AFullDiskKeepsThePreviousDesign) {
 
         fs::remove("disk/filler");
         Bench roomy("12{Enter}");
-        roomy.state.filePrefix = "disk/";
+        roomy.state.settings.filePrefix = "disk/";
         ASSERT_TRUE(roomy.run(saveNetwork));
         EXPECT_EQ(test::beeps(roomy.platform), 0);
         EXPECT_EQ(fileContent("disk/12.vdx"), networkFileText(roomy.state));

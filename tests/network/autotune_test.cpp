@@ -55,7 +55,8 @@ struct Look {
 // function keys installed.
 struct Network {
     explicit Network(cd startOhm = {25, -30}, Language language = Language::english) {
-        state.configuredPointsPerArc = state.pointsPerArc = state.drawnPointsPerArc = 20;
+        state.settings.configuredPointsPerArc = state.settings.pointsPerArc = state.engine.drawnPointsPerArc =
+            20;
         test::Design()
             .in(language)
             .withZ0(kZ0Ohm)
@@ -65,21 +66,21 @@ struct Network {
         installFunctionKeys(program);
     }
     Network& add(const Element& e) {
-        state.elementTable[static_cast<std::size_t>(++state.elementCount)] = e;
+        state.design.elementTable[static_cast<std::size_t>(++state.design.elementCount)] = e;
         return *this;
     }
     Network& exclude(int i) {
-        state.autotuneExcluded[static_cast<std::size_t>(i)] = 1;
-        ++state.excludedCount;
+        state.design.autotuneExcluded[static_cast<std::size_t>(i)] = 1;
+        ++state.design.excludedCount;
         return *this;
     }
     Network& cursorAt(int xPx, int yPx) {
-        state.cursorX = xPx;
-        state.cursorY = yPx;
+        state.panel.cursorX = xPx;
+        state.panel.cursorY = yPx;
         return *this;
     }
     void draw() {
-        if (state.elementCount == 0) return;
+        if (state.design.elementCount == 0) return;
         test::drawNetwork(program);
     }
     // Draws the network, types the keys ahead and runs "#".
@@ -96,7 +97,7 @@ struct Network {
             if (moment != HeadlessPlatform::Moment::pump) return;
             std::string panel;
             for (int row = 22; row <= 24; ++row) panel += cells(row, 60, 78) + "|";
-            looks.push_back({state.qWeight, state.tuningStep, panel});
+            looks.push_back({state.engine.qWeight, state.settings.tuningStep, panel});
         });
         platform.keys().setCapture(false);
         autotune(program);
@@ -104,8 +105,8 @@ struct Network {
         platform.keys().setCapture(true);
         return looks;
     }
-    double value(int i) const { return state.elementTable[static_cast<std::size_t>(i)].value; }
-    cd output() const { return {state.outputGamma.re, state.outputGamma.im}; }
+    double value(int i) const { return state.design.elementTable[static_cast<std::size_t>(i)].value; }
+    cd output() const { return {state.engine.outputGamma.re, state.engine.outputGamma.im}; }
     std::string cells(int row, int columnFrom, int columnTo) const {
         return HeadlessRunView::cells(screen, row, columnFrom, columnTo);
     }
@@ -160,8 +161,8 @@ TEST(Autotune, SeriesInductorBringsTheOutputOntoTheCursor) {
     EXPECT_LT(distance, startDistance / 200);
     EXPECT_LT(distance, bestDistance + 2e-3);
     EXPECT_NEAR(n.value(1) / bestInductanceUh, 1, 5e-3);
-    EXPECT_EQ(n.state.readout.gamma.re, target.real());
-    EXPECT_EQ(n.state.readout.gamma.im, target.imag());
+    EXPECT_EQ(n.state.panel.readout.gamma.re, target.real());
+    EXPECT_EQ(n.state.panel.readout.gamma.im, target.imag());
 }
 
 // What the dispatch points of the tuning steps see during a run.
@@ -178,7 +179,8 @@ std::vector<Sample>& samples() {
 // Bound to F10 and pending again after every call, so that every dispatch point records.
 void recordAtDispatchPoint(Program& p) {
     const auto& s = p.state;
-    samples().push_back({s.qWeight, s.qPenalty, s.pointsPerArc, s.tuningStep, s.forceFullCompute});
+    samples().push_back({s.engine.qWeight, s.engine.qPenalty, s.settings.pointsPerArc, s.settings.tuningStep,
+                         s.engine.forceFullCompute});
     p.platform.keys().setPending(10, true);
 }
 
@@ -260,7 +262,7 @@ TEST(Autotune, QWeightOnlyWithMoreThanTwoTunableElements) {
             if (i == c.excluded) continue;
             EXPECT_NE(n.value(i), c.elements[static_cast<std::size_t>(i - 1)].value) << c.name << " " << i;
         }
-        EXPECT_EQ(n.state.forceFullCompute, 0) << c.name;
+        EXPECT_EQ(n.state.engine.forceFullCompute, 0) << c.name;
     }
 }
 
@@ -298,7 +300,7 @@ TEST(Autotune, EscTypedAheadEndsTheRunAtTheEndOfACycle) {
         n.tune(c.keys);
         EXPECT_NEAR(n.value(1), kStartInductanceUh * std::pow(1.01, c.cycles), 1e-15) << c.cycles;
         EXPECT_TRUE(n.platform.keys().empty()) << c.cycles;
-        EXPECT_EQ(n.state.pointsPerArc, 20) << c.cycles;
+        EXPECT_EQ(n.state.settings.pointsPerArc, 20) << c.cycles;
         EXPECT_EQ(n.cells(24, 60, 78), std::string(19, ' ')) << c.cycles;
     }
 }
@@ -310,11 +312,11 @@ TEST(Autotune, ValueThatCannotBeImprovedDriftsByTheStepFactor) {
     for (const int step : {100, 10, 1000}) {
         Network n(cd(25, 0));
         n.add(makeElement(kKindImpedance, kConnectionSeries, 25)).cursorAt(234, 173);
-        n.state.tuningStep = n.state.savedTuningStep = step;
+        n.state.settings.tuningStep = n.state.settings.savedTuningStep = step;
         n.tune({std::string(1, kKeyEsc)});
         const double s = step / 10000.0;
         EXPECT_NEAR(n.value(1), 25 * (1 + s) * (1 + s) * (1 - s) * (1 - s), 1e-12) << step;
-        EXPECT_EQ(n.state.tuningStep, step);
+        EXPECT_EQ(n.state.settings.tuningStep, step);
     }
 }
 
@@ -350,16 +352,16 @@ TEST(Autotune, RestoresPointsPerArcAndTheStepChosenWithF7) {
         Network n;
         addSeriesInductorMatch(n);
         auto& s = n.state;
-        s.tuningStep = s.savedTuningStep = 1000;
-        s.configuredPointsPerArc = 20;
+        s.settings.tuningStep = s.settings.savedTuningStep = 1000;
+        s.settings.configuredPointsPerArc = 20;
         if (c.pressF7) n.program.functionKeys.handlers[7] = changeTuningStep;
         n.tune(c.pressF7 ? std::vector<std::string>{functionKey(7)} : std::vector<std::string>{});
-        EXPECT_EQ(s.tuningStep, c.stepAfter) << c.pressF7;
-        EXPECT_EQ(s.savedTuningStep, c.stepAfter) << c.pressF7;
-        EXPECT_EQ(s.pointsPerArc, 20) << c.pressF7;
-        EXPECT_EQ(s.computeFrom, 1) << c.pressF7;
+        EXPECT_EQ(s.settings.tuningStep, c.stepAfter) << c.pressF7;
+        EXPECT_EQ(s.settings.savedTuningStep, c.stepAfter) << c.pressF7;
+        EXPECT_EQ(s.settings.pointsPerArc, 20) << c.pressF7;
+        EXPECT_EQ(s.engine.computeFrom, 1) << c.pressF7;
         // The run ends with the tuned design computed, so that the panel can show it.
-        EXPECT_EQ(s.recomputePending, 0) << c.pressF7;
+        EXPECT_EQ(s.engine.recomputePending, 0) << c.pressF7;
     }
 }
 
@@ -382,7 +384,7 @@ TEST(Autotune, WithoutElementsOnlyTheMessagesShowAndAllComesBack) {
         // One key for each of the 7 x 30 cycle ends, and one more that stays.
         for (int k = 0; k < kAutotunePasses * kAutotuneCyclesPerPass; ++k) n.platform.keys().press("x");
         n.platform.keys().press("y");
-        s.computeFrom = 0;  // as after start-up
+        s.engine.computeFrom = 0;  // as after start-up
 
         const std::vector<Look> looks = n.watchedTune();
 
@@ -394,15 +396,15 @@ TEST(Autotune, WithoutElementsOnlyTheMessagesShowAndAllComesBack) {
         ASSERT_EQ(n.platform.keys().size(), 1u);
         EXPECT_EQ(n.platform.keys().poll(), "y");
         // No step, nothing computed, nothing for the main loop to redraw.
-        EXPECT_EQ(s.recomputePending, 0);
-        EXPECT_EQ(s.gammaTable[1][2], 0);
+        EXPECT_EQ(s.engine.recomputePending, 0);
+        EXPECT_EQ(s.engine.gammaTable[1][2], 0);
         int differing = 0;
         for (int y = 0; y <= kFrameBottom; ++y)
             for (int x = 0; x <= kFrameRight; ++x) differing += n.screen.at(x, y) != before.at(x, y);
         EXPECT_EQ(differing, 0);
-        EXPECT_EQ(s.pointsPerArc, 20);
-        EXPECT_EQ(s.tuningStep, 100);
-        EXPECT_EQ(s.computeFrom, 1);
+        EXPECT_EQ(s.settings.pointsPerArc, 20);
+        EXPECT_EQ(s.settings.tuningStep, 100);
+        EXPECT_EQ(s.engine.computeFrom, 1);
     }
 }
 
@@ -413,12 +415,12 @@ TEST(Autotune, TuningStepsCancelASelectionSoTheTargetIsTheCursor) {
     auto& s = n.state;
     n.draw();
     selectNextElement(n.program);  // element 1 selected: its output is the readout
-    ASSERT_EQ(s.elementSelected, 1);
+    ASSERT_EQ(s.panel.elementSelected, 1);
     n.tune({std::string(1, kKeyEsc)});
-    EXPECT_EQ(s.elementSelected, 0);
-    EXPECT_EQ(s.selectedRow, 9);
-    EXPECT_EQ(s.readout.gamma.re, gammaAtPixel(kTargetX, kTargetY).real());
-    EXPECT_EQ(s.readout.gamma.im, gammaAtPixel(kTargetX, kTargetY).imag());
+    EXPECT_EQ(s.panel.elementSelected, 0);
+    EXPECT_EQ(s.panel.selectedRow, 9);
+    EXPECT_EQ(s.panel.readout.gamma.re, gammaAtPixel(kTargetX, kTargetY).real());
+    EXPECT_EQ(s.panel.readout.gamma.im, gammaAtPixel(kTargetX, kTargetY).imag());
 }
 
 // The whole program: start at the cursor (F9), a series L of 0.05 uH (F8), the cursor moved to the
@@ -434,10 +436,10 @@ double& tunedValue() {
 
 void setTunedValue(Program& p) {
     auto& s = p.state;
-    s.elementTable[1].value = tunedValue();
-    s.computeFrom = 1;
-    s.computeTo = s.elementCount;
-    s.recomputePending = 1;
+    s.design.elementTable[1].value = tunedValue();
+    s.engine.computeFrom = 1;
+    s.engine.computeTo = s.design.elementCount;
+    s.engine.recomputePending = 1;
     serviceEvents(p);
 }
 
@@ -448,13 +450,13 @@ TEST(AutotuneInProgram, MainLoopRedrawsTheFullArcsAfterTheRun) {
     tuned.program.functionKeys.handlers[10] = autotune;
     tuned.run();
     const auto& s = tuned.state;
-    ASSERT_EQ(s.elementCount, 1);
-    EXPECT_NE(s.elementTable[1].value, 0.05);
-    EXPECT_EQ(s.recomputePending, 0);
-    EXPECT_EQ(s.pointsPerArc, 20);
-    EXPECT_EQ(s.drawnPointsPerArc, 20);
+    ASSERT_EQ(s.design.elementCount, 1);
+    EXPECT_NE(s.design.elementTable[1].value, 0.05);
+    EXPECT_EQ(s.engine.recomputePending, 0);
+    EXPECT_EQ(s.settings.pointsPerArc, 20);
+    EXPECT_EQ(s.engine.drawnPointsPerArc, 20);
 
-    tunedValue() = s.elementTable[1].value;
+    tunedValue() = s.design.elementTable[1].value;
     HeadlessRun fresh(kNetworkKeys + "{F10}");
     fresh.program.functionKeys.handlers[10] = setTunedValue;
     fresh.run();
@@ -462,8 +464,8 @@ TEST(AutotuneInProgram, MainLoopRedrawsTheFullArcsAfterTheRun) {
     for (int y = 0; y <= kFrameBottom; ++y)
         for (int x = 0; x <= kFrameRight; ++x) differing += tuned.screen.at(x, y) != fresh.screen.at(x, y);
     EXPECT_EQ(differing, 0);
-    EXPECT_EQ(tuned.state.endPointX, fresh.state.endPointX);
-    EXPECT_EQ(tuned.state.endPointY, fresh.state.endPointY);
+    EXPECT_EQ(tuned.state.engine.endPointX, fresh.state.engine.endPointX);
+    EXPECT_EQ(tuned.state.engine.endPointY, fresh.state.engine.endPointY);
 }
 
 }  // namespace

@@ -82,8 +82,8 @@ ProgramState stateOf(const Design& d) {
     test::Design design;
     design.withZ0(kZ0).elements = d.elements;
     design.applyTo(s);
-    s.lightSpeed = kLight;
-    s.gammaTable[0][2] = 1;
+    s.settings.lightSpeed = kLight;
+    s.engine.gammaTable[0][2] = 1;
     d.start(s);
     return s;
 }
@@ -98,23 +98,23 @@ Complex tableOhm(double f) {
 
 std::vector<Design> designs() {
     const auto rWithC = [](ProgramState& s) {
-        s.startImpedanceMode = 2;
-        s.startEntry.firstValue = 25;
-        s.startEntry.unitLetter = 'C';
-        s.startEntry.secondValue = 53.05;
+        s.design.startImpedanceMode = 2;
+        s.design.startEntry.firstValue = 25;
+        s.design.startEntry.unitLetter = 'C';
+        s.design.startEntry.secondValue = 53.05;
     };
     const auto gWithL = [](ProgramState& s) {
-        s.startImpedanceMode = 5;
-        s.startEntry.firstValue = 0.012;
-        s.startEntry.unitLetter = 'L';
-        s.startEntry.secondValue = 0.2;
+        s.design.startImpedanceMode = 5;
+        s.design.startEntry.firstValue = 0.012;
+        s.design.startEntry.unitLetter = 'L';
+        s.design.startEntry.secondValue = 0.2;
     };
     const auto table = [](ProgramState& s) {
-        s.startImpedanceMode = 6;
-        s.startEntry.tableRows = 3;
-        s.startEntry.table[1] = {60, 30, 10};
-        s.startEntry.table[2] = {100, 45, -20};
-        s.startEntry.table[3] = {140, 70, 5};
+        s.design.startImpedanceMode = 6;
+        s.design.startEntry.tableRows = 3;
+        s.design.startEntry.table[1] = {60, 30, 10};
+        s.design.startEntry.table[2] = {100, 45, -20};
+        s.design.startEntry.table[3] = {140, 70, 5};
     };
     const auto rOhmC = [](double f) { return Complex(25, -1 / (2 * kProgramPi * f * 53.05e-6)); };
     const auto gSiemensL = [](double f) { return 1.0 / Complex(0.012, -1 / (2 * kProgramPi * f * 0.2)); };
@@ -222,12 +222,13 @@ TEST(BandColumns, IsWhatTheChartShowsAfterAFrequencyChange) {
             test::BareProgram b("");
             b.screen.selectMode();
             b.state = stateOf(d);
-            b.state.pointsPerArc = 7;
+            b.state.settings.pointsPerArc = 7;
             Gamma expected;
             bandResponse(b.state, std::span<const double>(&f, 1), std::span<Gamma>(&expected, 1));
-            b.state.workingFrequency = f;
+            b.state.settings.workingFrequency = f;
             ASSERT_TRUE(b.run(applyWorkingFrequency));
-            const auto& node = b.state.gammaTable[static_cast<std::size_t>(b.state.elementCount)];
+            const auto& node =
+                b.state.engine.gammaTable[static_cast<std::size_t>(b.state.design.elementCount)];
             EXPECT_EQ(node[0], expected.re) << d.name << " " << f;
             EXPECT_EQ(node[1], expected.im) << d.name << " " << f;
         }
@@ -238,8 +239,8 @@ TEST(BandColumns, UnguardedDivisionsStillGiveAPlotRow) {
     // A line with speed factor 0 and a series C of 0 reach divisions by zero in the procedures.
     for (const Element& e : {line(0, 0.5, 50, 0, 0), makeElement(kKindCapacitor, kConnectionSeries, 0)}) {
         ProgramState s = stateOf(designs()[0]);
-        s.elementCount = 1;
-        s.elementTable[1] = e;
+        s.design.elementCount = 1;
+        s.design.elementTable[1] = e;
         const double db = returnLossDb(columnsOf(s, 100, 100.5)[0]);
         EXPECT_TRUE(std::isfinite(db));
         EXPECT_GE(bandPlotRow(db), kBandPlotTop);

@@ -66,16 +66,16 @@ TEST_F(Design, ElementsAreStoredAsTyped) {
     test::HeadlessRun run(kDesign);
     run.run();
     const auto& s = run.state;
-    ASSERT_EQ(s.elementCount, 3);
-    EXPECT_EQ(s.elementTable[1].kind, 'L');
-    EXPECT_EQ(s.elementTable[1].connection, 'S');
-    EXPECT_EQ(s.elementTable[2].kind, 'C');
-    EXPECT_EQ(s.elementTable[2].connection, 'P');
-    EXPECT_EQ(s.elementTable[3].kind, 'T');
-    EXPECT_EQ(s.elementTable[3].connection, '4');
-    EXPECT_EQ(s.elementTable[3].ztx, 50);
-    EXPECT_EQ(s.elementTable[3].speedFactor, 0.66);
-    EXPECT_EQ(s.elementTable[3].attenuation, 0);
+    ASSERT_EQ(s.design.elementCount, 3);
+    EXPECT_EQ(s.design.elementTable[1].kind, 'L');
+    EXPECT_EQ(s.design.elementTable[1].connection, 'S');
+    EXPECT_EQ(s.design.elementTable[2].kind, 'C');
+    EXPECT_EQ(s.design.elementTable[2].connection, 'P');
+    EXPECT_EQ(s.design.elementTable[3].kind, 'T');
+    EXPECT_EQ(s.design.elementTable[3].connection, '4');
+    EXPECT_EQ(s.design.elementTable[3].ztx, 50);
+    EXPECT_EQ(s.design.elementTable[3].speedFactor, 0.66);
+    EXPECT_EQ(s.design.elementTable[3].attenuation, 0);
     EXPECT_EQ(run.cells(13, 60, 72), "L +5.00E-02 S");
     EXPECT_EQ(run.cells(15, 60, 72), "T +3.00E-01 4");
 }
@@ -107,8 +107,8 @@ TEST_F(Design, EverySelectedNodeReadsAsTheCircuitFormulaSays) {
 TEST_F(Design, SelectionWalksTheNodesAndReturnsToTheStart) {
     test::HeadlessRun run(kDesign + "{F6}{F6}{F6}{F6}");
     run.run();
-    EXPECT_EQ(run.state.selectedRow, 9);
-    EXPECT_EQ(run.state.elementSelected, 0);
+    EXPECT_EQ(run.state.panel.selectedRow, 9);
+    EXPECT_EQ(run.state.panel.elementSelected, 0);
     EXPECT_EQ(run.cells(21, 80, 80), "*");
     // Back on the cursor: the chart centre.
     expectPrinted(printedValue(run, 3), 50, "cursor R");
@@ -120,14 +120,14 @@ TEST_F(Design, PointsPerArcChangeRedrawsTheNetworkWithTheNewCount) {
     test::HeadlessRun run(kDesign + "{Ctrl-P}5{Enter}");
     run.run();
     const auto& s = run.state;
-    EXPECT_EQ(s.pointsPerArc, 5);
-    EXPECT_EQ(s.drawnPointsPerArc, 5);
+    EXPECT_EQ(s.settings.pointsPerArc, 5);
+    EXPECT_EQ(s.engine.drawnPointsPerArc, 5);
     // Five points per arc now: point 5 is the node, nothing stored beyond it from this drawing.
     for (int i = 1; i <= 3; ++i) {
-        const auto& row = s.arcPointStore[static_cast<std::size_t>(i)];
-        EXPECT_NEAR(row[10], 232 * s.gammaTable[static_cast<std::size_t>(i)][0] + 234, 1e-9) << i;
+        const auto& row = s.engine.arcPointStore[static_cast<std::size_t>(i)];
+        EXPECT_NEAR(row[10], 232 * s.engine.gammaTable[static_cast<std::size_t>(i)][0] + 234, 1e-9) << i;
     }
-    EXPECT_EQ(s.gammaTable[3], before.state.gammaTable[3]);
+    EXPECT_EQ(s.engine.gammaTable[3], before.state.engine.gammaTable[3]);
     EXPECT_FALSE(test::sameScreen(before.screen, run.screen));
     // Back to 20 points: the picture is the one drawn with 20 in the first place.
     test::HeadlessRun back(kDesign + "{Ctrl-P}5{Enter}{Ctrl-P}20{Enter}");
@@ -139,11 +139,11 @@ TEST_F(Design, TuningKeyThenFrequencyStepTypedAheadGiveTheSamePicture) {
     // "a" then "+" typed ahead: the frequency step recomputes the whole network, covering "a".
     test::HeadlessRun run(kDesign + "{burst}a+{/burst}");
     run.run();
-    EXPECT_EQ(run.state.recomputePending, 0);
-    EXPECT_EQ(run.state.workingFrequency, 101);
+    EXPECT_EQ(run.state.engine.recomputePending, 0);
+    EXPECT_EQ(run.state.settings.workingFrequency, 101);
     test::HeadlessRun direct(kDesign + "a+");
     direct.run();
-    EXPECT_EQ(run.state.gammaTable[3], direct.state.gammaTable[3]);
+    EXPECT_EQ(run.state.engine.gammaTable[3], direct.state.engine.gammaTable[3]);
     EXPECT_TRUE(test::sameScreen(run.screen, direct.screen));
 }
 
@@ -156,17 +156,17 @@ TEST_F(Design, AnEditBetweenATuningKeyAndItsRecomputationLeavesNoStaleNode) {
         tuneValueUp(p, 1);
         for (const char* key : {"C", "3", "3", "\r", "S"}) p.platform.keys().press(key);
         editElement(p);
-        ASSERT_EQ(p.state.recomputePending, 1);
-        p.state.recomputePending = 0;  // what the main loop does next
+        ASSERT_EQ(p.state.engine.recomputePending, 1);
+        p.state.engine.recomputePending = 0;  // what the main loop does next
         computeNetwork(p);
     });
-    ASSERT_EQ(run.state.elementCount, 4);
+    ASSERT_EQ(run.state.design.elementCount, 4);
     const double w = 2 * kProgramPi * 100e6;
     const cd z1 = cd(25, -30) + cd(0, w * 0.05e-6 * 1.01);
     const Gamma expected = gammaFromImpedance(z1.real(), z1.imag(), 50);
-    EXPECT_NEAR(run.state.gammaTable[1][0], expected.re, 1e-12);
-    EXPECT_NEAR(run.state.gammaTable[1][1], expected.im, 1e-12);
-    EXPECT_EQ(run.state.staleFrom, 0);
+    EXPECT_NEAR(run.state.engine.gammaTable[1][0], expected.re, 1e-12);
+    EXPECT_NEAR(run.state.engine.gammaTable[1][1], expected.im, 1e-12);
+    EXPECT_EQ(run.state.engine.staleFrom, 0);
 }
 
 TEST_F(Design, ASweepMarksTheLocusAlsoWhenTheLastElementLeavesThePointWhereItWas) {
@@ -176,9 +176,9 @@ TEST_F(Design, ASweepMarksTheLocusAlsoWhenTheLastElementLeavesThePointWhereItWas
     plain.run();
     test::HeadlessRun withTransformer(kDesign + "{F8}M1{Enter}" + sweep);
     withTransformer.run();
-    EXPECT_GT(plain.state.markedCount, 5);
-    EXPECT_EQ(withTransformer.state.markedCount, plain.state.markedCount);
-    EXPECT_EQ(withTransformer.state.markedPoints, plain.state.markedPoints);
+    EXPECT_GT(plain.state.marks.markedCount, 5);
+    EXPECT_EQ(withTransformer.state.marks.markedCount, plain.state.marks.markedCount);
+    EXPECT_EQ(withTransformer.state.marks.markedPoints, plain.state.marks.markedPoints);
 }
 
 }  // namespace

@@ -24,14 +24,14 @@ constexpr const char* kStartPanelText = "start values";
 // Stands in for the start commands: a start point at Γ = (0, 0.8), above the chart band that the
 // line dialog covers, with start values on the prompt rows that the dialogs must put back.
 void startForTest(Program& p) {
-    p.state.gammaTable[0] = {0.0, 0.8, 1};
+    p.state.engine.gammaTable[0] = {0.0, 0.8, 1};
     printAt(p, 22, 60, kStartPanelText);
-    p.state.panelSaved = 1;
+    p.state.saves.panelSaved = 1;
     serviceEvents(p);
 }
 
 void startWithoutPanel(Program& p) {
-    p.state.gammaTable[0] = {0.0, 0.8, 1};
+    p.state.engine.gammaTable[0] = {0.0, 0.8, 1};
     serviceEvents(p);
 }
 
@@ -114,7 +114,7 @@ TEST_F(Editor, F8WithoutStartImpedanceOnlyBeeps) {
     const auto before = after("");
     const auto run = after("{F8}");
     EXPECT_EQ(beepsAfterStart(*run), 1);
-    EXPECT_EQ(run->state.elementCount, 0);
+    EXPECT_EQ(run->state.design.elementCount, 0);
     EXPECT_TRUE(test::sameScreen(before->screen, run->screen));
 }
 
@@ -124,7 +124,7 @@ TEST_F(Editor, StoresEveryKindAsTypedAndShowsItsListRow) {
         "Enter}"
         "{F8}C-22{Enter}S");
     const auto& s = run->state;
-    ASSERT_EQ(s.elementCount, 5);
+    ASSERT_EQ(s.design.elementCount, 5);
     struct Row {
         double kind, value, connection, ztx, speed, loss;
         const char* listRow;
@@ -137,7 +137,7 @@ TEST_F(Editor, StoresEveryKindAsTypedAndShowsItsListRow) {
     };
     for (int i = 1; i <= 5; ++i) {
         const Row& r = rows[i - 1];
-        const Element& e = s.elementTable[static_cast<std::size_t>(i)];
+        const Element& e = s.design.elementTable[static_cast<std::size_t>(i)];
         EXPECT_EQ(e.kind, r.kind) << i;
         EXPECT_EQ(e.value, r.value) << i;
         EXPECT_EQ(e.connection, r.connection) << i;
@@ -145,14 +145,14 @@ TEST_F(Editor, StoresEveryKindAsTypedAndShowsItsListRow) {
         EXPECT_EQ(e.speedFactor, r.speed) << i;
         EXPECT_EQ(e.attenuation, r.loss) << i;
         EXPECT_EQ(run->cells(i + 12, 60, 77), r.listRow) << i;
-        EXPECT_EQ(s.gammaTable[static_cast<std::size_t>(i)][2], 1) << i;  // its arc is drawn
+        EXPECT_EQ(s.engine.gammaTable[static_cast<std::size_t>(i)][2], 1) << i;  // its arc is drawn
     }
-    EXPECT_EQ(s.computeTo, 5);
+    EXPECT_EQ(s.engine.computeTo, 5);
 }
 
 TEST_F(Editor, InductorAfterImpedanceCarriesTheReactanceShownOnlyInTheZtxForm) {
     const auto run = after("{F9}{F8}Z50{Enter}25{Enter}S{F8}L1{Enter}S");
-    EXPECT_EQ(run->state.elementTable[2].ztx, 25);
+    EXPECT_EQ(run->state.design.elementTable[2].ztx, 25);
     EXPECT_EQ(run->cells(14, 60, 73), "L +1.00E+00 S ");
     run->runWith([](Program& p) { showElementRowZtx(p, 2); });
     EXPECT_EQ(run->cells(14, 60, 73), "L +2.50E+01 S ");
@@ -195,20 +195,20 @@ TEST_F(Editor, WrongAnswersBeepAndLeadBackToTheirQuestion) {
     for (const Case& c : cases) {
         const auto run = after(std::string("{F9}") + c.keys);
         EXPECT_EQ(beepsAfterStart(*run), c.beeps) << c.name;
-        EXPECT_EQ(run->state.elementCount, 0) << c.name;
+        EXPECT_EQ(run->state.design.elementCount, 0) << c.name;
         const int width = static_cast<int>(std::string(c.shown).size());
         EXPECT_EQ(run->cells(c.row, c.column, c.column + width - 1), c.shown) << c.name;
     }
     // After a refused line impedance and speed factor the answers given again are the ones stored.
     const auto line = after("{F9}{F8}T1{Enter}0{Enter}50{Enter}-1{Enter}75{Enter}.66{Enter}{Enter}0");
-    ASSERT_EQ(line->state.elementCount, 1);
-    EXPECT_EQ(line->state.elementTable[1].ztx, 75);
-    EXPECT_EQ(line->state.elementTable[1].speedFactor, .66);
+    ASSERT_EQ(line->state.design.elementCount, 1);
+    EXPECT_EQ(line->state.design.elementTable[1].ztx, 75);
+    EXPECT_EQ(line->state.design.elementTable[1].speedFactor, .66);
     EXPECT_EQ(beepsAfterStart(*line), 0);
     // A reactance typed again replaces the first one.
     const auto run = after("{F9}{F8}Z1{Enter}5{Enter}X7{Enter}P");
-    EXPECT_EQ(run->state.elementTable[1].ztx, 7);
-    EXPECT_EQ(run->state.elementTable[1].connection, kConnectionParallel);
+    EXPECT_EQ(run->state.design.elementTable[1].ztx, 7);
+    EXPECT_EQ(run->state.design.elementTable[1].connection, kConnectionParallel);
 }
 
 TEST_F(Editor, PromptsInBothLanguages) {
@@ -245,28 +245,28 @@ TEST_F(Editor, PromptsInBothLanguages) {
 
 TEST_F(Editor, FullNetworkRefusesUntilAnElementIsSelected) {
     const auto eight = after("{F9}" + kEightCapacitors);
-    ASSERT_EQ(eight->state.elementCount, 8);
+    ASSERT_EQ(eight->state.design.elementCount, 8);
     const auto refused = after("{F9}" + kEightCapacitors + "{F8}");
     EXPECT_EQ(beepsAfterStart(*refused), 1);
-    EXPECT_EQ(refused->state.elementCount, 8);
+    EXPECT_EQ(refused->state.design.elementCount, 8);
     EXPECT_TRUE(test::sameScreen(eight->screen, refused->screen));
 
     const auto run = after("{F9}" + kEightCapacitors + "{F6}{F6}{F6}{F8}L2.5{Enter}S");
     const auto& s = run->state;
     EXPECT_EQ(beepsAfterStart(*run), 0);
-    EXPECT_EQ(s.elementCount, 8);
-    EXPECT_EQ(s.elementTable[3].kind, kKindInductor);
-    EXPECT_EQ(s.elementTable[3].value, 2.5);
-    EXPECT_EQ(s.elementTable[3].connection, kConnectionSeries);
-    for (const int i : {2, 4, 8}) EXPECT_EQ(s.elementTable[static_cast<std::size_t>(i)].value, i);
+    EXPECT_EQ(s.design.elementCount, 8);
+    EXPECT_EQ(s.design.elementTable[3].kind, kKindInductor);
+    EXPECT_EQ(s.design.elementTable[3].value, 2.5);
+    EXPECT_EQ(s.design.elementTable[3].connection, kConnectionSeries);
+    for (const int i : {2, 4, 8}) EXPECT_EQ(s.design.elementTable[static_cast<std::size_t>(i)].value, i);
     EXPECT_EQ(run->cells(15, 60, 73), "L +2.50E+00 S ");
-    EXPECT_EQ(s.computeFrom, 3);  // elements 1 and 2 keep their arcs
+    EXPECT_EQ(s.engine.computeFrom, 3);  // elements 1 and 2 keep their arcs
     // The marker is back on the start row, but the readout still belongs to the element until a
     // tuning key or F6 takes it back.
-    EXPECT_EQ(s.selectedRow, 9);
+    EXPECT_EQ(s.panel.selectedRow, 9);
     EXPECT_EQ(run->cells(15, 80, 80), " ");
     EXPECT_EQ(run->cells(21, 80, 80), "*");
-    EXPECT_EQ(s.elementSelected, 1);
+    EXPECT_EQ(s.panel.elementSelected, 1);
 }
 
 TEST_F(Editor, LineConnectionPictureStaysUntilAValidKeyThenTheBandComesBack) {
@@ -297,7 +297,7 @@ TEST_F(Editor, LineConnectionPictureStaysUntilAValidKeyThenTheBandComesBack) {
 
     // A zero-length cascade line leaves the start point where it was: nothing new lands in the band.
     const auto done = after(prefix + "70");
-    EXPECT_EQ(done->state.elementTable[1].connection, kLineCascade);
+    EXPECT_EQ(done->state.design.elementTable[1].connection, kLineCascade);
     int differing = 0;
     for (int y = 117; y <= 232; ++y)
         for (int x = 0; x <= 470; ++x) differing += done->screen.at(x, y) != before->screen.at(x, y);
@@ -312,10 +312,10 @@ TEST_F(Editor, StartPanelRowsComeBackOnceSaved) {
     // A start that keeps nothing on the prompt rows: the first element leaves them blank, and only
     // from the second element on are they put back.
     const auto first = after("{F7}{F8}L1{Enter}S", startWithoutPanel);
-    EXPECT_EQ(first->state.panelSaved, 0);
+    EXPECT_EQ(first->state.saves.panelSaved, 0);
     EXPECT_EQ(first->cells(22, 60, 80), std::string(21, ' '));
     const auto second = after("{F7}{F8}L1{Enter}S{F8}L2{Enter}S", startWithoutPanel);
-    EXPECT_EQ(second->state.panelSaved, 1);
+    EXPECT_EQ(second->state.saves.panelSaved, 1);
 }
 
 class Selection : public Editor {};
@@ -328,17 +328,17 @@ TEST_F(Selection, F6VisitsEachElementThenTheStartRow) {
         keys += "{F6}";
         const auto run = after(keys);
         const auto& s = run->state;
-        EXPECT_EQ(s.selectedRow, expected) << keys;
+        EXPECT_EQ(s.panel.selectedRow, expected) << keys;
         for (int row = 13; row <= 21; ++row)
             EXPECT_EQ(run->cells(row, 80, 80), row == expected + 12 ? "*" : " ") << keys << " row " << row;
         if (expected == 9) {
-            EXPECT_EQ(s.elementSelected, 0);
-            EXPECT_EQ(s.readout.gamma.re, 0);  // the cursor at the chart centre
-            EXPECT_EQ(s.readout.gamma.im, 0);
+            EXPECT_EQ(s.panel.elementSelected, 0);
+            EXPECT_EQ(s.panel.readout.gamma.re, 0);  // the cursor at the chart centre
+            EXPECT_EQ(s.panel.readout.gamma.im, 0);
         } else {
-            EXPECT_EQ(s.elementSelected, 1);
-            EXPECT_EQ(s.readout.gamma.re, s.gammaTable[static_cast<std::size_t>(expected)][0]);
-            EXPECT_EQ(s.readout.gamma.im, s.gammaTable[static_cast<std::size_t>(expected)][1]);
+            EXPECT_EQ(s.panel.elementSelected, 1);
+            EXPECT_EQ(s.panel.readout.gamma.re, s.engine.gammaTable[static_cast<std::size_t>(expected)][0]);
+            EXPECT_EQ(s.panel.readout.gamma.im, s.engine.gammaTable[static_cast<std::size_t>(expected)][1]);
             EXPECT_NE(run->cells(3, 60, 75), after(threeElements)->cells(3, 60, 75));
         }
     }
@@ -346,10 +346,10 @@ TEST_F(Selection, F6VisitsEachElementThenTheStartRow) {
 
 TEST_F(Selection, F6WithoutElementsStaysOnTheStartRow) {
     const auto run = after("{Right*20}{F6}{F6}");
-    EXPECT_EQ(run->state.selectedRow, 9);
-    EXPECT_EQ(run->state.elementSelected, 0);
+    EXPECT_EQ(run->state.panel.selectedRow, 9);
+    EXPECT_EQ(run->state.panel.elementSelected, 0);
     EXPECT_EQ(run->cells(21, 80, 80), "*");
-    EXPECT_DOUBLE_EQ(run->state.readout.gamma.re, 20.0 / 232);
+    EXPECT_DOUBLE_EQ(run->state.panel.readout.gamma.re, 20.0 / 232);
 }
 
 TEST_F(Selection, ParameterBoxWithNothingSelectedShowsTheSpareRowsZero) {
@@ -379,7 +379,7 @@ TEST_F(Selection, ParameterBoxShowsWhatTheKindUsesAndGoesAwayWithItsKey) {
 
     // The key that closes the box is consumed: "O" would change the component display.
     const auto closed = after("{F9}{F8}Z50{Enter}25{Enter}S{F8}L1{Enter}S{F6}{F6}{F10}O");
-    EXPECT_EQ(closed->state.componentMode, 0);
+    EXPECT_EQ(closed->state.settings.componentMode, 0);
     EXPECT_TRUE(test::sameScreen(before->screen, closed->screen));
 }
 

@@ -44,15 +44,16 @@ struct EngineFixture {
     }
     void add(const Element& e) {
         auto& s = run.state;
-        s.elementTable[static_cast<std::size_t>(++s.elementCount)] = e;
+        s.design.elementTable[static_cast<std::size_t>(++s.design.elementCount)] = e;
     }
     void compute(int from = 1) {
-        run.state.computeFrom = from;
-        run.state.computeTo = run.state.elementCount;
+        run.state.engine.computeFrom = from;
+        run.state.engine.computeTo = run.state.design.elementCount;
         run.runWith(computeNetwork);
     }
     cd nodeZ(int i) const {
-        return impedanceOf(run.state.gammaTable[static_cast<std::size_t>(i)], run.state.referenceImpedance);
+        return impedanceOf(run.state.engine.gammaTable[static_cast<std::size_t>(i)],
+                           run.state.settings.referenceImpedance);
     }
     test::HeadlessRun run;
 };
@@ -90,30 +91,30 @@ TEST(Engine, MatchingLadderAgainstCircuitFormulas) {
     expectNear(f.nodeZ(4), z, "lossy cascade line");
     z *= 1.5 * 1.5;
     expectNear(f.nodeZ(5), z, "transformer");
-    EXPECT_EQ(f.run.state.outputGamma.re, f.run.state.gammaTable[5][0]);
+    EXPECT_EQ(f.run.state.engine.outputGamma.re, f.run.state.engine.gammaTable[5][0]);
 }
 
 TEST(Engine, ArcPointsAreStoredExactAndEveryElementEndsAtItsOutput) {
     EngineFixture f(cd(25, -30));
-    f.run.state.pointsPerArc = 2.5;  // two points, at f = 0.5 and f = 1
-    f.run.state.drawnPointsPerArc = 2.5;
+    f.run.state.settings.pointsPerArc = 2.5;  // two points, at f = 0.5 and f = 1
+    f.run.state.engine.drawnPointsPerArc = 2.5;
     f.add(makeElement(kKindInductor, kConnectionSeries, 0.1));
     f.compute();
-    const auto& store = f.run.state.arcPointStore[1];
+    const auto& store = f.run.state.engine.arcPointStore[1];
     const cd half = cd(25, -30) + cd(0, 2 * kProgramPi * 100e6 * 0.05e-6);
     const Gamma g = gammaFromImpedance(half.real(), half.imag(), 50);
     EXPECT_NEAR(store[2], 232 * g.re + 234, 1e-9);
     EXPECT_NEAR(store[3], 173 - 172 * g.im, 1e-9);
-    const auto& node = f.run.state.gammaTable[1];
+    const auto& node = f.run.state.engine.gammaTable[1];
     EXPECT_NEAR(store[4], 232 * node[0] + 234, 1e-9);
     EXPECT_EQ(store[6], 0);  // no third point
-    EXPECT_EQ(f.run.state.endPointX, store[4]);
-    EXPECT_EQ(f.run.state.markX, store[4]);
+    EXPECT_EQ(f.run.state.engine.endPointX, store[4]);
+    EXPECT_EQ(f.run.state.marks.markX, store[4]);
 }
 
 TEST(Engine, OnePointPerArcAndTheEndMarker) {
     EngineFixture f(cd(50, 50));
-    f.run.state.pointsPerArc = f.run.state.drawnPointsPerArc = 1;
+    f.run.state.settings.pointsPerArc = f.run.state.engine.drawnPointsPerArc = 1;
     f.add(makeElement(kKindCapacitor, kConnectionSeries, 30));
     const Raster before = f.run.screen;
     f.compute();
@@ -121,8 +122,8 @@ TEST(Engine, OnePointPerArcAndTheEndMarker) {
     for (int y = 0; y < kScreenHeight; ++y)
         for (int x = 0; x < kScreenWidth; ++x) changed += f.run.screen.at(x, y) != before.at(x, y);
     EXPECT_EQ(changed, 5);  // the output point and the four marker dots
-    const int ex = static_cast<int>(std::lround(f.run.state.endPointX)) + 1;
-    const int ey = static_cast<int>(std::lround(f.run.state.endPointY)) + 1;
+    const int ex = static_cast<int>(std::lround(f.run.state.engine.endPointX)) + 1;
+    const int ey = static_cast<int>(std::lround(f.run.state.engine.endPointY)) + 1;
     EXPECT_EQ(f.run.screen.at(ex, ey), 15);
     EXPECT_EQ(f.run.screen.at(ex - 1, ey - 1), 14);
     EXPECT_EQ(f.run.screen.at(ex + 1, ey + 1), 14);
@@ -130,7 +131,7 @@ TEST(Engine, OnePointPerArcAndTheEndMarker) {
 
 TEST(Engine, TransformerOfOneWithEvenPointsLeavesNoVisibleArc) {
     EngineFixture f(cd(30, 10));
-    f.run.state.pointsPerArc = f.run.state.drawnPointsPerArc = 20;
+    f.run.state.settings.pointsPerArc = f.run.state.engine.drawnPointsPerArc = 20;
     f.add(makeElement(kKindTransformer, kConnectionBlank, 1));
     const Raster before = f.run.screen;
     f.compute();
@@ -140,29 +141,29 @@ TEST(Engine, TransformerOfOneWithEvenPointsLeavesNoVisibleArc) {
 
 TEST(Engine, RecomputingFromThreeKeepsArcsOneAndTwo) {
     EngineFixture f(cd(25, -30));
-    f.run.state.qWeight = 1;
+    f.run.state.engine.qWeight = 1;
     for (int i = 0; i < 4; ++i) f.add(makeElement(kKindInductor, kConnectionSeries, 0.02 * (i + 1)));
     f.compute();
-    const auto rowsBefore = f.run.state.arcPointStore;
-    const auto nodesBefore = f.run.state.gammaTable;
-    f.run.state.elementTable[3].value *= 2;
+    const auto rowsBefore = f.run.state.engine.arcPointStore;
+    const auto nodesBefore = f.run.state.engine.gammaTable;
+    f.run.state.design.elementTable[3].value *= 2;
     f.compute(3);
-    EXPECT_EQ(f.run.state.arcPointStore[1], rowsBefore[1]);
-    EXPECT_EQ(f.run.state.arcPointStore[2], rowsBefore[2]);
-    EXPECT_EQ(f.run.state.gammaTable[2], nodesBefore[2]);
-    EXPECT_NE(f.run.state.gammaTable[3], nodesBefore[3]);
+    EXPECT_EQ(f.run.state.engine.arcPointStore[1], rowsBefore[1]);
+    EXPECT_EQ(f.run.state.engine.arcPointStore[2], rowsBefore[2]);
+    EXPECT_EQ(f.run.state.engine.gammaTable[2], nodesBefore[2]);
+    EXPECT_NE(f.run.state.engine.gammaTable[3], nodesBefore[3]);
     // The Q penalty covers elements 3 and 4 but its mean divides by 4.
     double q3 = 0, q4 = 0;
     for (const auto& [i, q] : {std::pair{3, &q3}, std::pair{4, &q4}}) {
         const cd z = f.nodeZ(i);
         *q = std::pow(z.imag() / z.real(), 2);  // (B/G)^2 = (X/R)^2
     }
-    EXPECT_NEAR(f.run.state.qPenalty, std::max(q3, q4) + (q3 + q4) / 4 / 3, 1e-9);
+    EXPECT_NEAR(f.run.state.engine.qPenalty, std::max(q3, q4) + (q3 + q4) / 4 / 3, 1e-9);
 }
 
 TEST(Engine, StartAtTheOpenCircuitAndUnguardedDivisionsStayConsistent) {
     EngineFixture f(cd(50, 0));
-    f.run.state.gammaTable[0] = {1, 0, 1};
+    f.run.state.engine.gammaTable[0] = {1, 0, 1};
     f.add(makeElement(kKindInductor, kConnectionSeries, 0.1));
     f.add(makeElement(kKindCapacitor, kConnectionSeries, 0));  // divides by zero
     f.add(makeElement(kKindLine, 48, 1, 0, 0, 0));             // speed factor 0, Zt 0
@@ -178,7 +179,7 @@ TEST(Engine, StartAtTheOpenCircuitAndUnguardedDivisionsStayConsistent) {
         for (int i = 1; i <= 3; ++i)
             for (int k = 1; k <= 20; ++k) {
                 int x = 0, y = 0;
-                const auto& row = p.state.arcPointStore[static_cast<std::size_t>(i)];
+                const auto& row = p.state.engine.arcPointStore[static_cast<std::size_t>(i)];
                 if (chartPixel(ChartPoint{row[static_cast<std::size_t>(2 * k)],
                                           row[static_cast<std::size_t>(2 * k + 1)]},
                                x, y))
@@ -230,10 +231,10 @@ TEST(Engine, SingularElementsOpenOrShortTheLadderAndTheNextNodeComputesFromThere
         const auto& s = f.run.state;
         const cd expected[] = {l.node1, l.node2};
         for (int i = 1; i <= 2; ++i) {
-            const auto& node = s.gammaTable[static_cast<std::size_t>(i)];
+            const auto& node = s.engine.gammaTable[static_cast<std::size_t>(i)];
             EXPECT_LE(std::abs(cd(node[0], node[1]) - expected[i - 1]), 1e-9) << "node " << i;
-            for (int k = 1; k <= wholePointsPerArc(s.pointsPerArc); ++k) {
-                const auto& row = s.arcPointStore[static_cast<std::size_t>(i)];
+            for (int k = 1; k <= wholePointsPerArc(s.settings.pointsPerArc); ++k) {
+                const auto& row = s.engine.arcPointStore[static_cast<std::size_t>(i)];
                 EXPECT_TRUE(std::isfinite(row[static_cast<std::size_t>(2 * k)]) &&
                             std::isfinite(row[static_cast<std::size_t>(2 * k + 1)]))
                     << "node " << i << " point " << k;
@@ -246,7 +247,7 @@ TEST(Engine, SingularElementsOpenOrShortTheLadderAndTheNextNodeComputesFromThere
             EXPECT_LE(rd.absGamma, 1 + 1e-12) << "node " << i;
             EXPECT_GE(rd.swr, 1) << "node " << i;
         }
-        EXPECT_TRUE(std::isfinite(s.qPenalty));
+        EXPECT_TRUE(std::isfinite(s.engine.qPenalty));
     }
 }
 
@@ -256,7 +257,7 @@ TEST(Engine, ReadoutAfterAnOpenShowsTheParallelCapacitorAlone) {
     f.add(makeElement(kKindCapacitor, kConnectionSeries, 0));
     f.add(makeElement(kKindCapacitor, kConnectionParallel, 20));
     f.compute();
-    const auto& node = f.run.state.gammaTable[2];
+    const auto& node = f.run.state.engine.gammaTable[2];
     const Readout rd = computeReadout(Gamma{node[0], node[1]}, 50, 100);
     EXPECT_NEAR(rd.r, 0, 1e-9);
     EXPECT_NEAR(rd.x, -1 / (2 * kProgramPi * 100e6 * 20e-12), 1e-9);
@@ -287,10 +288,10 @@ TEST(Engine, EndMarkerDotsLandWhereFourSeparateSpritesWould) {
     Raster expected = p.screen;
     for (const auto& [x, y] : points) {
         std::swap(expected, p.screen);
-        xorSprite(p, p.state.endMarkerDot, x - 1, y - 1);
-        xorSprite(p, p.state.endMarkerDot, x + 1, y + 1);
-        xorSprite(p, p.state.endMarkerDot, x - 1, y + 1);
-        xorSprite(p, p.state.endMarkerDot, x + 1, y - 1);
+        xorSprite(p, p.state.pictures.endMarkerDot, x - 1, y - 1);
+        xorSprite(p, p.state.pictures.endMarkerDot, x + 1, y + 1);
+        xorSprite(p, p.state.pictures.endMarkerDot, x - 1, y + 1);
+        xorSprite(p, p.state.pictures.endMarkerDot, x + 1, y - 1);
         std::swap(expected, p.screen);
         toggleEndMarkerAt(p, x, y);
         ASSERT_EQ(expected.version(), p.screen.version()) << x << "," << y;

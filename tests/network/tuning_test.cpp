@@ -42,7 +42,7 @@ struct TuningFixture {
         ASSERT_NE(command, nullptr) << key;
         run.runWith(command);
     }
-    const Element& element(int i) const { return run.state.elementTable[static_cast<std::size_t>(i)]; }
+    const Element& element(int i) const { return run.state.design.elementTable[static_cast<std::size_t>(i)]; }
     HeadlessRun run;
 };
 
@@ -67,16 +67,16 @@ TEST(TuningKeys, EachKeyMovesItsElementsNumberOnly) {
             EXPECT_DOUBLE_EQ(e.value, isValue ? before.value * factor : before.value) << key;
             EXPECT_DOUBLE_EQ(e.ztx, isValue ? before.ztx : before.ztx * factor) << key;
         }
-        EXPECT_EQ(f.run.state.computeFrom, element) << key;
-        EXPECT_EQ(f.run.state.computeTo, 8) << key;
-        EXPECT_EQ(f.run.state.recomputePending, 1) << key;
+        EXPECT_EQ(f.run.state.engine.computeFrom, element) << key;
+        EXPECT_EQ(f.run.state.engine.computeTo, 8) << key;
+        EXPECT_EQ(f.run.state.engine.recomputePending, 1) << key;
     }
 }
 
 TEST(TuningKeys, UpThenDownLeavesOneMinusTheStepSquared) {
     for (const int step : {100, 10, 1000}) {
         TuningFixture f(2);
-        f.run.state.tuningStep = step;
+        f.run.state.settings.tuningStep = step;
         f.press("S");
         f.press("X");
         f.press("s");
@@ -89,10 +89,10 @@ TEST(TuningKeys, UpThenDownLeavesOneMinusTheStepSquared) {
 
 TEST(TuningKeys, ZeroStaysZeroAndNoStepChangesTheSign) {
     TuningFixture f(1);
-    auto& e = f.run.state.elementTable[1];
+    auto& e = f.run.state.design.elementTable[1];
     e.value = 0;
     e.ztx = -20;
-    f.run.state.tuningStep = 1000;
+    f.run.state.settings.tuningStep = 1000;
     for (int k = 0; k < 5; ++k) {
         f.press("A");
         f.press("z");
@@ -112,15 +112,15 @@ TEST(TuningKeys, TheListRowShowsTheNumberLastTuned) {
 TEST(TuningKeys, KeyBeyondTheNetworkDoesNothingAtAll) {
     TuningFixture f(2);
     auto& s = f.run.state;
-    s.elementTable[3].value = 7;  // left over from an earlier, longer network
-    s.elementTable[3].ztx = 7;
-    s.computeFrom = 2;
+    s.design.elementTable[3].value = 7;  // left over from an earlier, longer network
+    s.design.elementTable[3].ztx = 7;
+    s.engine.computeFrom = 2;
     const Raster before = f.run.screen;
     for (const char* key : {"D", "C", "d", "c", "K", ";"}) f.press(key);
-    EXPECT_EQ(s.elementTable[3].value, 7);
-    EXPECT_EQ(s.elementTable[3].ztx, 7);
-    EXPECT_EQ(s.recomputePending, 0);
-    EXPECT_EQ(s.computeFrom, 2);
+    EXPECT_EQ(s.design.elementTable[3].value, 7);
+    EXPECT_EQ(s.design.elementTable[3].ztx, 7);
+    EXPECT_EQ(s.engine.recomputePending, 0);
+    EXPECT_EQ(s.engine.computeFrom, 2);
     EXPECT_EQ(test::beeps(f.run.platform), 0);
     EXPECT_TRUE(test::sameScreen(before, f.run.screen));
 }
@@ -130,20 +130,21 @@ TEST(TuningKeys, KeysTypedAheadRecomputeFromTheLowestElementChanged) {
     // every node from 2 on must come out as a full recomputation gives it.
     TuningFixture f(6);
     for (const char* key : {"F", "S", "G"}) f.press(key);
-    EXPECT_EQ(f.run.state.computeFrom, 2);
-    f.run.state.recomputePending = 0;
+    EXPECT_EQ(f.run.state.engine.computeFrom, 2);
+    f.run.state.engine.recomputePending = 0;
     f.run.runWith(computeNetwork);
 
     TuningFixture full(6);
-    for (const int i : {4, 2, 5}) full.run.state.elementTable[static_cast<std::size_t>(i)].value *= 1.01;
-    full.run.state.computeFrom = 1;
+    for (const int i : {4, 2, 5})
+        full.run.state.design.elementTable[static_cast<std::size_t>(i)].value *= 1.01;
+    full.run.state.engine.computeFrom = 1;
     full.run.runWith(computeNetwork);
     for (int i = 1; i <= 6; ++i) {
-        EXPECT_EQ(f.run.state.gammaTable[static_cast<std::size_t>(i)][0],
-                  full.run.state.gammaTable[static_cast<std::size_t>(i)][0])
+        EXPECT_EQ(f.run.state.engine.gammaTable[static_cast<std::size_t>(i)][0],
+                  full.run.state.engine.gammaTable[static_cast<std::size_t>(i)][0])
             << i;
-        EXPECT_EQ(f.run.state.gammaTable[static_cast<std::size_t>(i)][1],
-                  full.run.state.gammaTable[static_cast<std::size_t>(i)][1])
+        EXPECT_EQ(f.run.state.engine.gammaTable[static_cast<std::size_t>(i)][1],
+                  full.run.state.engine.gammaTable[static_cast<std::size_t>(i)][1])
             << i;
     }
     // The arcs on the chart are the same too (the panel differs by the rows the keys rewrote).
@@ -156,43 +157,43 @@ TEST(TuningKeys, KeysTypedAheadRecomputeFromTheLowestElementChanged) {
 TEST(TuningKeys, AfterARecomputationTheNextKeyStartsAtItsOwnElement) {
     TuningFixture f(4);
     f.press("A");
-    f.run.state.recomputePending = 0;  // as the main loop does before computing
+    f.run.state.engine.recomputePending = 0;  // as the main loop does before computing
     f.run.runWith(computeNetwork);
     f.press("F");
-    EXPECT_EQ(f.run.state.computeFrom, 4);
+    EXPECT_EQ(f.run.state.engine.computeFrom, 4);
 }
 
 TEST(TuningKeys, TuningCancelsASelectionAndTheReadoutFollowsTheCursorAgain) {
     TuningFixture f(3);
     auto& s = f.run.state;
-    s.cursorX = 250;
-    s.cursorY = 150;
-    s.selectedRow = 2;
-    s.elementSelected = 1;
-    s.readout.gamma = Gamma{s.gammaTable[2][0], s.gammaTable[2][1]};
+    s.panel.cursorX = 250;
+    s.panel.cursorY = 150;
+    s.panel.selectedRow = 2;
+    s.panel.elementSelected = 1;
+    s.panel.readout.gamma = Gamma{s.engine.gammaTable[2][0], s.engine.gammaTable[2][1]};
     f.run.runWith([](Program& p) { printAt(p, 14, 80, "*"); });
     f.press("d");
-    EXPECT_EQ(s.elementSelected, 0);
-    EXPECT_EQ(s.selectedRow, 9);
+    EXPECT_EQ(s.panel.elementSelected, 0);
+    EXPECT_EQ(s.panel.selectedRow, 9);
     EXPECT_EQ(f.run.cells(14, 80, 80), " ");
     EXPECT_EQ(f.run.cells(21, 80, 80), "*");
-    EXPECT_NEAR(s.readout.gamma.re, 16.0 / 232, 1e-12);
-    EXPECT_NEAR(s.readout.gamma.im, 23.0 / 172, 1e-12);
-    EXPECT_DOUBLE_EQ(s.elementTable[3].ztx, 15.5 * 1.01);
+    EXPECT_NEAR(s.panel.readout.gamma.re, 16.0 / 232, 1e-12);
+    EXPECT_NEAR(s.panel.readout.gamma.im, 23.0 / 172, 1e-12);
+    EXPECT_DOUBLE_EQ(s.design.elementTable[3].ztx, 15.5 * 1.01);
 }
 
 TEST(TuningKeys, ElementZeroStepsTheWorkingFrequency) {
     TuningFixture f(1);
     f.run.runWith([](Program& p) { tuneValueUp(p, 0); });
-    EXPECT_EQ(f.run.state.workingFrequency, 101);
+    EXPECT_EQ(f.run.state.settings.workingFrequency, 101);
     f.run.runWith([](Program& p) { tuneValueDown(p, 0); });
     f.run.runWith([](Program& p) { tuneValueDown(p, 0); });
-    EXPECT_EQ(f.run.state.workingFrequency, 99);
+    EXPECT_EQ(f.run.state.settings.workingFrequency, 99);
     EXPECT_EQ(f.run.cells(2, 60, 75), "     99.0000 MHz");
     // There is no second parameter of the frequency.
     const double ztx = f.element(1).ztx;
     f.run.runWith([](Program& p) { tuneZtxUp(p, 0); });
-    EXPECT_EQ(f.run.state.workingFrequency, 99);
+    EXPECT_EQ(f.run.state.settings.workingFrequency, 99);
     EXPECT_EQ(f.element(1).ztx, ztx);
 }
 
@@ -217,8 +218,8 @@ TEST_F(TuningStepKey, ThreePressesComeBackAndEachBeeps) {
     };
     for (const Case c : {Case{"{F7}", 10}, Case{"{F7}{F7}", 1000}, Case{"{F7}{F7}{F7}", 100}}) {
         const auto run = runWith(c.keys);
-        EXPECT_EQ(run->state.tuningStep, c.step) << c.keys;
-        EXPECT_EQ(run->state.savedTuningStep, c.step) << c.keys;
+        EXPECT_EQ(run->state.settings.tuningStep, c.step) << c.keys;
+        EXPECT_EQ(run->state.settings.savedTuningStep, c.step) << c.keys;
         EXPECT_EQ(test::beeps(run->platform) - test::beeps(none->platform),
                   static_cast<int>(std::string(c.keys).size() / 4))
             << c.keys;
@@ -227,19 +228,19 @@ TEST_F(TuningStepKey, ThreePressesComeBackAndEachBeeps) {
 
 TEST(TuningStep, AStepSetElsewhereIsKeptButStillSaved) {
     HeadlessRun run("");
-    run.state.tuningStep = 37;  // autotune's own steps are only ever 10 or the saved one
+    run.state.settings.tuningStep = 37;  // autotune's own steps are only ever 10 or the saved one
     run.runWith(changeTuningStep);
-    EXPECT_EQ(run.state.tuningStep, 37);
-    EXPECT_EQ(run.state.savedTuningStep, 37);
+    EXPECT_EQ(run.state.settings.tuningStep, 37);
+    EXPECT_EQ(run.state.settings.savedTuningStep, 37);
 }
 
 TEST(AutotuneExclusion, NothingWithTheMarkerOnTheStartRow) {
     TuningFixture f(3);
-    f.run.state.selectedRow = 9;
+    f.run.state.panel.selectedRow = 9;
     const Raster before = f.run.screen;
     f.run.runWith(toggleAutotuneExclusion);
-    EXPECT_EQ(f.run.state.excludedCount, 0);
-    for (const int flag : f.run.state.autotuneExcluded) EXPECT_EQ(flag, 0);
+    EXPECT_EQ(f.run.state.design.excludedCount, 0);
+    for (const int flag : f.run.state.design.autotuneExcluded) EXPECT_EQ(flag, 0);
     EXPECT_TRUE(test::sameScreen(before, f.run.screen));
 }
 
@@ -252,23 +253,23 @@ TEST(AutotuneExclusion, MarksInRedCountsAndComesOffAgain) {
             for (int x = (column - 1) * 8; x < column * 8; ++x) red += f.run.screen.at(x, y) == 12;
         return red;
     };
-    s.selectedRow = 2;
+    s.panel.selectedRow = 2;
     f.run.runWith(toggleAutotuneExclusion);
     EXPECT_EQ(f.run.cells(14, 78, 78), "X");
     EXPECT_GT(redPixels(14, 78), 5);
     EXPECT_EQ(f.run.program.colour, 15);
-    s.selectedRow = 3;
+    s.panel.selectedRow = 3;
     f.run.runWith(toggleAutotuneExclusion);
-    EXPECT_EQ(s.excludedCount, 2);
-    EXPECT_EQ(s.autotuneExcluded[2], 1);
-    EXPECT_EQ(s.autotuneExcluded[3], 1);
+    EXPECT_EQ(s.design.excludedCount, 2);
+    EXPECT_EQ(s.design.autotuneExcluded[2], 1);
+    EXPECT_EQ(s.design.autotuneExcluded[3], 1);
 
-    s.selectedRow = 2;
+    s.panel.selectedRow = 2;
     f.run.runWith(toggleAutotuneExclusion);
     EXPECT_EQ(f.run.cells(14, 78, 78), " ");
     EXPECT_EQ(redPixels(14, 78), 0);
-    EXPECT_EQ(s.autotuneExcluded[2], 0);
-    EXPECT_EQ(s.excludedCount, 1);
+    EXPECT_EQ(s.design.autotuneExcluded[2], 0);
+    EXPECT_EQ(s.design.excludedCount, 1);
     EXPECT_EQ(f.run.cells(15, 78, 78), "X");
 }
 

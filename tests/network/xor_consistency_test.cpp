@@ -22,8 +22,8 @@ namespace {
 // Marks of earlier sweeps: a sweep starts its list afresh, so the test keeps the old ones (F10).
 test::MarkList earlierMarks;
 void keepMarks(Program& p) {
-    for (int k = 0; k < p.state.markedCount; ++k)
-        earlierMarks.push_back(p.state.markedPoints[static_cast<std::size_t>(k)]);
+    for (int k = 0; k < p.state.marks.markedCount; ++k)
+        earlierMarks.push_back(p.state.marks.markedPoints[static_cast<std::size_t>(k)]);
 }
 
 void eraseNetwork(Program& p) {
@@ -58,8 +58,8 @@ TEST(XorConsistency, ALongSessionLeavesNoStrayPixel) {
     run.program.functionKeys.handlers[10] = keepMarks;
     run.run();
     EXPECT_GT(earlierMarks.size(), 0u);
-    ASSERT_EQ(run.state.elementCount, 5);
-    EXPECT_GT(run.state.markedCount, 0);
+    ASSERT_EQ(run.state.design.elementCount, 5);
+    EXPECT_GT(run.state.marks.markedCount, 0);
     EXPECT_FALSE(sameChart(before.screen, run.screen));
     run.runWith(eraseNetwork);
     EXPECT_TRUE(sameChart(before.screen, run.screen));

@@ -100,7 +100,7 @@ TEST(ReadRegularFile, ChartPictureReadsItsTableOnly) {
     writeSparse("vdx.pic", picture, off_t{3} << 30);
     test::HeadlessRun sparse(test::kToMainLoop);
     sparse.run();
-    EXPECT_EQ(sparse.state.gridLists, expected);
+    EXPECT_EQ(sparse.state.pictures.gridLists, expected);
 
     fs::remove("vdx.pic");
     ASSERT_EQ(::mkfifo("vdx.pic", 0644), 0);

@@ -77,8 +77,8 @@ void countedLayer(Program& p) {
 void keepMarksOfLastRun(const Program& p) {
     forgetWipedDrawing(p);
     if (drawn.markToggles % 2 == 0)
-        for (int k = 0; k < p.state.markedCount && k < kMarkedPointPlaces; ++k)
-            drawn.earlierMarks.push_back(p.state.markedPoints[static_cast<std::size_t>(k)]);
+        for (int k = 0; k < p.state.marks.markedCount && k < kMarkedPointPlaces; ++k)
+            drawn.earlierMarks.push_back(p.state.marks.markedPoints[static_cast<std::size_t>(k)]);
     drawn.markToggles = 0;
 }
 
@@ -100,7 +100,7 @@ void countedMarkToggle(Program& p) {
 
 void recordedPointMark(Program& p) {
     forgetWipedDrawing(p);
-    drawn.pointMarks.push_back({p.state.markX, p.state.markY});
+    drawn.pointMarks.push_back({p.state.marks.markX, p.state.marks.markY});
     markPoint(p);
 }
 
@@ -111,10 +111,10 @@ void undoDrawing(Program& p) {
     // Hidden marks are shown again, so that erasing them leaves nothing.
     if (drawn.markToggles % 2) toggleMarks(p);
     test::eraseNetworkDrawing(p, drawn.earlierMarks);
-    for (const auto& [x, y] : drawn.pointMarks) xorSprite(p, p.state.markDot, x, y);
+    for (const auto& [x, y] : drawn.pointMarks) xorSprite(p, p.state.pictures.markDot, x, y);
     // The cursor goes back to where a fresh run has it.
-    xorSprite(p, p.state.cursorDot, p.state.cursorX, p.state.cursorY);
-    xorSprite(p, p.state.cursorDot, drawn.freshCursorX, drawn.freshCursorY);
+    xorSprite(p, p.state.pictures.cursorDot, p.state.panel.cursorX, p.state.panel.cursorY);
+    xorSprite(p, p.state.pictures.cursorDot, drawn.freshCursorX, drawn.freshCursorY);
 }
 
 // Back to the main loop from wherever a session stopped: Esc stops a run or leaves a view, Enter
@@ -202,8 +202,8 @@ bool showStray = false;
 int strayPixels(test::HeadlessRun& run) {
     test::HeadlessRun fresh(test::kToMainLoop);
     fresh.run();
-    drawn.freshCursorX = fresh.state.cursorX;
-    drawn.freshCursorY = fresh.state.cursorY;
+    drawn.freshCursorX = fresh.state.panel.cursorX;
+    drawn.freshCursorY = fresh.state.panel.cursorY;
     run.runWith(undoDrawing);
     int wrong = 0;
     for (int y = 1; y <= 348; ++y)
@@ -215,10 +215,11 @@ int strayPixels(test::HeadlessRun& run) {
             ++wrong;
         }
     if (showStray)
-        std::fprintf(
-            stderr, "  layer toggles F1..F4: %d %d %d %d, marks %d (\"^\" %d) + %zu earlier, %zu \"Y\"\n",
-            drawn.layerToggles[1], drawn.layerToggles[2], drawn.layerToggles[3], drawn.layerToggles[4],
-            run.state.markedCount, drawn.markToggles, drawn.earlierMarks.size(), drawn.pointMarks.size());
+        std::fprintf(stderr,
+                     "  layer toggles F1..F4: %d %d %d %d, marks %d (\"^\" %d) + %zu earlier, %zu \"Y\"\n",
+                     drawn.layerToggles[1], drawn.layerToggles[2], drawn.layerToggles[3],
+                     drawn.layerToggles[4], run.state.marks.markedCount, drawn.markToggles,
+                     drawn.earlierMarks.size(), drawn.pointMarks.size());
     return wrong;
 }
 

@@ -7,11 +7,12 @@ namespace vdx::test {
 
 void Design::applyTo(ProgramState& s) const {
     s.messages = messageTableFor(language);
-    s.language = language == Language::italian ? 'I' : 'E';
-    s.referenceImpedance = z0Ohm;
-    s.workingFrequency = f0Mhz;
-    if (startGamma) s.gammaTable[0] = {startGamma->real(), startGamma->imag(), 1};
-    for (const Element& e : elements) s.elementTable.at(static_cast<std::size_t>(++s.elementCount)) = e;
+    s.settings.language = language == Language::italian ? 'I' : 'E';
+    s.settings.referenceImpedance = z0Ohm;
+    s.settings.workingFrequency = f0Mhz;
+    if (startGamma) s.engine.gammaTable[0] = {startGamma->real(), startGamma->imag(), 1};
+    for (const Element& e : elements)
+        s.design.elementTable.at(static_cast<std::size_t>(++s.design.elementCount)) = e;
 }
 
 void Design::setUp(Program& p) const {
@@ -21,8 +22,8 @@ void Design::setUp(Program& p) const {
 }
 
 void drawNetwork(Program& p) {
-    p.state.computeFrom = 1;
-    p.state.computeTo = p.state.elementCount;
+    p.state.engine.computeFrom = 1;
+    p.state.engine.computeTo = p.state.design.elementCount;
     computeNetwork(p);
 }
 

@@ -10,10 +10,10 @@ namespace vdx::test {
 
 void eraseNetworkDrawing(Program& p, const MarkList& earlierMarks) {
     auto& s = p.state;
-    if (s.gammaTable[1][2] == 1) toggleEndMarker(p);
-    for (int i = 1; i <= s.elementCount; ++i) {
-        const auto& row = s.arcPointStore[static_cast<std::size_t>(i)];
-        for (int k = 1; k <= wholePointsPerArc(s.drawnPointsPerArc); ++k) {
+    if (s.engine.gammaTable[1][2] == 1) toggleEndMarker(p);
+    for (int i = 1; i <= s.design.elementCount; ++i) {
+        const auto& row = s.engine.arcPointStore[static_cast<std::size_t>(i)];
+        for (int k = 1; k <= wholePointsPerArc(s.engine.drawnPointsPerArc); ++k) {
             int x = 0, y = 0;
             if (chartPixel(ChartPoint{row[static_cast<std::size_t>(2 * k)],
                                       row[static_cast<std::size_t>(2 * k + 1)]},
@@ -21,11 +21,12 @@ void eraseNetworkDrawing(Program& p, const MarkList& earlierMarks) {
                 invertChartPixel(p.screen, x, y);
         }
     }
-    if (s.gammaTable[0][2] == 1)
-        xorSprite(p, s.startMarkerBox, s.arcPointStore[0][0] - 1, s.arcPointStore[0][1] - 1);
-    for (int k = 0; k < s.markedCount && k < kMarkedPointPlaces; ++k)
-        toggleMarkBits(p.screen, s.markedPoints[static_cast<std::size_t>(k)][0],
-                       s.markedPoints[static_cast<std::size_t>(k)][1]);
+    if (s.engine.gammaTable[0][2] == 1)
+        xorSprite(p, s.pictures.startMarkerBox, s.engine.arcPointStore[0][0] - 1,
+                  s.engine.arcPointStore[0][1] - 1);
+    for (int k = 0; k < s.marks.markedCount && k < kMarkedPointPlaces; ++k)
+        toggleMarkBits(p.screen, s.marks.markedPoints[static_cast<std::size_t>(k)][0],
+                       s.marks.markedPoints[static_cast<std::size_t>(k)][1]);
     for (const auto& mark : earlierMarks) toggleMarkBits(p.screen, mark[0], mark[1]);
 }
 

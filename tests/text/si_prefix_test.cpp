@@ -53,13 +53,13 @@ TEST_F(PrefixedEditor, ValueFieldsTakePrefixesOtherFieldsDoNot) {
                           "{F8}Z4.7k{Enter}1k{Enter}S");
     run.run();
     const auto& s = run.state;
-    ASSERT_EQ(s.elementCount, 4);
-    EXPECT_EQ(s.elementTable[1].value, 0.0875);
-    EXPECT_EQ(s.elementTable[2].value, 2200);
-    EXPECT_EQ(s.elementTable[3].value, 0.15);
-    EXPECT_EQ(s.elementTable[3].speedFactor, 0.66);  // the speed field takes no prefix: "m" not typed
-    EXPECT_EQ(s.elementTable[4].value, 4700);
-    EXPECT_EQ(s.elementTable[4].ztx, 1000);
+    ASSERT_EQ(s.design.elementCount, 4);
+    EXPECT_EQ(s.design.elementTable[1].value, 0.0875);
+    EXPECT_EQ(s.design.elementTable[2].value, 2200);
+    EXPECT_EQ(s.design.elementTable[3].value, 0.15);
+    EXPECT_EQ(s.design.elementTable[3].speedFactor, 0.66);  // the speed field takes no prefix: "m" not typed
+    EXPECT_EQ(s.design.elementTable[4].value, 4700);
+    EXPECT_EQ(s.design.elementTable[4].ztx, 1000);
     EXPECT_EQ(run.cells(13, 60, 72), "L +8.75E-02 S");
 }
 

@@ -275,7 +275,7 @@ MessageTable messagesFor(char language) {
 // Runs the calculator alone on the keys; a script that ends leaves it open, as the user sees it.
 struct Calc {
     explicit Calc(const std::string& keys, char language = 'E') : run(keys) {
-        run.state.language = language;
+        run.state.settings.language = language;
         run.state.messages = messagesFor(language);
     }
     Calc& go() {
@@ -586,7 +586,7 @@ TEST(CalculatorScreen, FieldsTakeEighteenCharacters) {
         // Left open after the entry, the limit of that field is still in force.
         Calc open(std::string(c.keys) + "{Enter}" + digits + "{Enter}");
         open.go();
-        EXPECT_EQ(open.run.state.inputRightLimit, c.limit) << c.keys;
+        EXPECT_EQ(open.run.state.panel.inputRightLimit, c.limit) << c.keys;
         EXPECT_EQ(open.run.cells(c.row, c.column, c.column + 18), digits.substr(0, 18) + " ") << c.keys;
         const CalculatorState& s = open.run.state.calculator;
         const std::array<double, 2>& term = c.row == 10 ? s.first : s.second;
@@ -595,7 +595,7 @@ TEST(CalculatorScreen, FieldsTakeEighteenCharacters) {
         Calc closed(std::string(c.keys) + "{Enter}" + digits + "{Enter}$");
         closed.go();
         EXPECT_TRUE(closed.run.ended);
-        EXPECT_EQ(closed.run.state.inputRightLimit, 79) << c.keys;
+        EXPECT_EQ(closed.run.state.panel.inputRightLimit, 79) << c.keys;
     }
 }
 
@@ -664,7 +664,7 @@ TEST_F(CalculatorInProgram, ChartComesBackPixelForPixel) {
         const auto r =
             run(network + "{F10}" + typeTerms(3, 4, 0, 0) + "/>{Space}{Enter}1e400{Enter}E$", language);
         ASSERT_TRUE(screenBefore && screenAfter) << language;
-        EXPECT_EQ(r->state.elementCount, 2) << language;
+        EXPECT_EQ(r->state.design.elementCount, 2) << language;
         // Something worth restoring lay under the box and the key help.
         int covered = 0;
         for (int y = 117; y <= 232; ++y)
@@ -672,7 +672,7 @@ TEST_F(CalculatorInProgram, ChartComesBackPixelForPixel) {
         EXPECT_GT(covered, 1000) << language;
         EXPECT_TRUE(test::sameScreen(*screenBefore, *screenAfter)) << language;
         EXPECT_EQ(r->screen.viewport().x1, 1) << language;  // back in the chart viewport
-        EXPECT_EQ(r->state.inputRightLimit, 79) << language;
+        EXPECT_EQ(r->state.panel.inputRightLimit, 79) << language;
     }
 }
 

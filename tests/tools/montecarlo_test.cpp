@@ -41,8 +41,8 @@ constexpr std::uint64_t kGoldenGamma = 0x9E3779B97F4A7C15ULL;  // splitmix64's s
 
 std::vector<Pixel> markedPixels(const ProgramState& s) {
     std::vector<Pixel> out;
-    for (int k = 0; k < s.markedCount; ++k) {
-        const auto& e = s.markedPoints[static_cast<std::size_t>(k)];
+    for (int k = 0; k < s.marks.markedCount; ++k) {
+        const auto& e = s.marks.markedPoints[static_cast<std::size_t>(k)];
         out.push_back({e[0], e[1]});
     }
     return out;
@@ -74,9 +74,9 @@ class Probe {
   public:
     Probe(const Raster& screen, const ProgramState& state) : screen_(screen), state_(state) {}
 
-    void start() { seenRandomState_ = state_.randomState; }
+    void start() { seenRandomState_ = state_.monteCarlo.randomState; }
     void observe(HeadlessPlatform::Moment moment) {
-        if (moment == HeadlessPlatform::Moment::beep) beepCounts.push_back(state_.markedCount);
+        if (moment == HeadlessPlatform::Moment::beep) beepCounts.push_back(state_.marks.markedCount);
         if (moment == HeadlessPlatform::Moment::pump) poll();
     }
 
@@ -87,20 +87,20 @@ class Probe {
 
   private:
     void poll() {
-        if (state_.randomState == seenRandomState_) {
+        if (state_.monteCarlo.randomState == seenRandomState_) {
             std::array<std::string, 3> rows;
             for (int r = 22; r <= 24; ++r)
                 rows[static_cast<std::size_t>(r - 22)] = test::HeadlessRunView::cells(screen_, r, 60, 78);
             if (panels.empty() || panels.back() != rows) panels.push_back(rows);
             return;
         }
-        seenRandomState_ = state_.randomState;
+        seenRandomState_ = state_.monteCarlo.randomState;
         TrialView view{readTrialRow ? test::HeadlessRunView::cells(screen_, 23, 60, 78) : "",
                        {},
-                       state_.markedCount,
-                       state_.pointsPerArc};
-        for (int i = 1; i <= state_.elementCount; ++i)
-            view.elements.push_back(state_.elementTable[static_cast<std::size_t>(i)]);
+                       state_.marks.markedCount,
+                       state_.settings.pointsPerArc};
+        for (int i = 1; i <= state_.design.elementCount; ++i)
+            view.elements.push_back(state_.design.elementTable[static_cast<std::size_t>(i)]);
         trials.push_back(view);
     }
 
@@ -120,7 +120,7 @@ struct MonteCarloFixture {
         invertChartPixel(screen, 234, 173);
     }
     Element& add(double kind, double value, double connection, double ztx = 0) {
-        Element& e = state.elementTable[static_cast<std::size_t>(++state.elementCount)];
+        Element& e = state.design.elementTable[static_cast<std::size_t>(++state.design.elementCount)];
         e = test::makeElement(kind, connection, value, ztx);
         return e;
     }
@@ -189,8 +189,8 @@ TEST(MonteCarlo, EveryTrialScattersTheNominalValuesInElementOrder) {
     f.add(kKindInductor, 0.2, kConnectionSeries);
     f.add(kKindTransformer, 1.5, kConnectionBlank);
     f.draw();
-    const auto nominal = f.state.elementTable;
-    f.state.randomState = 1234567;
+    const auto nominal = f.state.design.elementTable;
+    f.state.monteCarlo.randomState = 1234567;
     f.run();
 
     ASSERT_EQ(f.probe.trials.size(), 2u);
@@ -213,10 +213,11 @@ TEST(MonteCarlo, EveryTrialScattersTheNominalValuesInElementOrder) {
         EXPECT_EQ(f.probe.trials[trial].pointsPerArc, 1);
     }
     // The nominal network is back, bit for bit, with full arcs.
-    for (std::size_t i = 1; i <= 5; ++i) EXPECT_TRUE(sameElement(f.state.elementTable[i], nominal[i])) << i;
-    EXPECT_EQ(f.state.pointsPerArc, 20);
-    EXPECT_EQ(f.state.drawnPointsPerArc, 20);
-    EXPECT_EQ(f.state.randomState, 1234567 + 14 * kGoldenGamma);
+    for (std::size_t i = 1; i <= 5; ++i)
+        EXPECT_TRUE(sameElement(f.state.design.elementTable[i], nominal[i])) << i;
+    EXPECT_EQ(f.state.settings.pointsPerArc, 20);
+    EXPECT_EQ(f.state.engine.drawnPointsPerArc, 20);
+    EXPECT_EQ(f.state.monteCarlo.randomState, 1234567 + 14 * kGoldenGamma);
 }
 
 TEST(MonteCarlo, ZeroTolerancesMarkTheNominalEndOnce) {
@@ -269,18 +270,19 @@ TEST(MonteCarlo, NoTrialCountRunsNothingAndGivesEverythingBack) {
         f.program.colour = 15;
         printAt(f.program, 22, 60, "|r|= +5.0000E-01");
         printAt(f.program, 23, 60, "phi= +1.2000E+01");
-        f.state.markedCount = 17;  // the list of an earlier run is given up all the same
+        f.state.marks.markedCount = 17;  // the list of an earlier run is given up all the same
         const Raster before = f.screen;
-        const auto nominal = f.state.elementTable;
-        const std::uint64_t seed = f.state.randomState;
+        const auto nominal = f.state.design.elementTable;
+        const std::uint64_t seed = f.state.monteCarlo.randomState;
         f.run();
         EXPECT_TRUE(f.probe.trials.empty()) << c.trials;
         EXPECT_EQ(f.beeps(), c.beeps) << c.trials;
-        EXPECT_EQ(f.state.markedCount, 0) << c.trials;
-        EXPECT_EQ(f.state.randomState, seed) << c.trials;
+        EXPECT_EQ(f.state.marks.markedCount, 0) << c.trials;
+        EXPECT_EQ(f.state.monteCarlo.randomState, seed) << c.trials;
         EXPECT_TRUE(test::sameScreen(before, f.screen)) << c.trials;
-        for (std::size_t i = 1; i <= 2; ++i) EXPECT_TRUE(sameElement(f.state.elementTable[i], nominal[i]));
-        EXPECT_EQ(f.state.pointsPerArc, 20);
+        for (std::size_t i = 1; i <= 2; ++i)
+            EXPECT_TRUE(sameElement(f.state.design.elementTable[i], nominal[i]));
+        EXPECT_EQ(f.state.settings.pointsPerArc, 20);
     }
 }
 
@@ -288,11 +290,11 @@ TEST(MonteCarlo, ANetworkWithoutElementsRunsNoTrial) {
     MonteCarloFixture f(runKeys({"50", "50", "50", "50", "50", "50"}, "25"), cd(0.3, 0.2));
     f.draw();
     const Raster before = f.screen;
-    const std::uint64_t seed = f.state.randomState;
+    const std::uint64_t seed = f.state.monteCarlo.randomState;
     f.run();
     EXPECT_TRUE(f.probe.trials.empty());
-    EXPECT_EQ(f.state.randomState, seed);
-    EXPECT_EQ(f.state.markedCount, 0);
+    EXPECT_EQ(f.state.monteCarlo.randomState, seed);
+    EXPECT_EQ(f.state.marks.markedCount, 0);
     EXPECT_TRUE(test::sameScreen(before, f.screen));
 }
 
@@ -304,7 +306,7 @@ TEST(MonteCarlo, TrialCountAboveTheLimitBeepsAndStillRuns) {
     f.run();
     EXPECT_EQ(f.probe.trials.size(), 3u);
     EXPECT_EQ(f.probe.beepCounts, std::vector<int>{0});  // the beep of the cut, before any mark
-    EXPECT_EQ(f.state.markedCount, 1);
+    EXPECT_EQ(f.state.marks.markedCount, 1);
 }
 
 TEST(MonteCarlo, PromptsShowTheirLabelsAndFieldsInBothLanguages) {
@@ -358,7 +360,7 @@ TEST(MonteCarlo, OutOfRangeTolerancesAreAskedAgainExceptForC) {
     f.add(kKindImpedance, 40, kConnectionSeries, 30);
     f.add(kKindCapacitor, 10, kConnectionParallel);
     f.draw();
-    f.state.randomState = 1234567;
+    f.state.monteCarlo.randomState = 1234567;
     f.run();
     EXPECT_EQ(f.probe.beepCounts, (std::vector<int>{0, 0}));
     ASSERT_EQ(f.probe.trials.size(), 2u);
@@ -381,7 +383,7 @@ TEST(MonteCarlo, SpreadEndPointsFillTheListToFiveThousandAndStop) {
     const Raster before = f.screen;
     f.probe.readTrialRow = false;
     f.run();
-    EXPECT_EQ(f.state.markedCount, 5000);
+    EXPECT_EQ(f.state.marks.markedCount, 5000);
     // Three warnings, then the notice, held for two seconds.
     EXPECT_EQ(f.probe.beepCounts, (std::vector<int>{4000, 4500, 4999, 5000}));
     const auto& events = f.platform.events();
@@ -411,13 +413,14 @@ TEST(MonteCarlo, EndPointsOffTheChartAreRecordedButNeverDrawn) {
     f.add(kKindImpedance, 0, kConnectionSeries, 0);
     f.draw();
     const Raster before = f.screen;
-    const std::uint64_t seed = f.state.randomState;
+    const std::uint64_t seed = f.state.monteCarlo.randomState;
     f.probe.readTrialRow = false;
     f.run();
-    EXPECT_EQ(f.state.markedCount, 5000);
-    EXPECT_EQ(f.state.randomState, seed + 2 * 5000 * kGoldenGamma);  // two draws a trial, 5000 trials
-    EXPECT_EQ(f.state.markedPoints[4999][0], 930);
-    EXPECT_EQ(f.state.markedPoints[4999][1], 173);
+    EXPECT_EQ(f.state.marks.markedCount, 5000);
+    EXPECT_EQ(f.state.monteCarlo.randomState,
+              seed + 2 * 5000 * kGoldenGamma);  // two draws a trial, 5000 trials
+    EXPECT_EQ(f.state.marks.markedPoints[4999][0], 930);
+    EXPECT_EQ(f.state.marks.markedPoints[4999][1], 173);
     EXPECT_TRUE(test::sameScreen(before, f.screen));
     toggleMarks(f.program);
     EXPECT_TRUE(test::sameScreen(before, f.screen));
@@ -432,8 +435,8 @@ TEST(ToggleMarks, TogglesTheListedPixelsInsideTheChartOnly) {
     f.screen.fillBox(0, 0, 469, 347, 0);
     const std::vector<std::array<std::int16_t, 2>> entries = {
         {0, 0}, {469, 347}, {200, 100}, {470, 10}, {10, 348}, {-1, 5}, {5, -1}, {30000, -30000}};
-    for (std::size_t k = 0; k < entries.size(); ++k) f.state.markedPoints[k] = entries[k];
-    f.state.markedCount = static_cast<int>(entries.size());
+    for (std::size_t k = 0; k < entries.size(); ++k) f.state.marks.markedPoints[k] = entries[k];
+    f.state.marks.markedCount = static_cast<int>(entries.size());
     const Raster before = f.screen;
 
     toggleMarks(f.program);
@@ -442,7 +445,7 @@ TEST(ToggleMarks, TogglesTheListedPixelsInsideTheChartOnly) {
             const bool listed = (x == 1 && y == 1) || (x == 470 && y == 348) || (x == 201 && y == 101);
             ASSERT_EQ(f.screen.at(x, y), before.at(x, y) ^ (listed ? 10 : 0)) << x << " " << y;
         }
-    EXPECT_EQ(f.state.markedCount, 8);
+    EXPECT_EQ(f.state.marks.markedCount, 8);
     toggleMarks(f.program);
     EXPECT_TRUE(test::sameScreen(before, f.screen));
 }
@@ -451,7 +454,7 @@ TEST(ToggleMarks, AnEmptyListChangesNothing) {
     MonteCarloFixture f("");
     f.add(kKindInductor, 0.1, kConnectionSeries);
     f.draw();
-    f.state.markedPoints[0] = {100, 100};  // a place beyond the count is not a mark
+    f.state.marks.markedPoints[0] = {100, 100};  // a place beyond the count is not a mark
     const Raster before = f.screen;
     toggleMarks(f.program);
     EXPECT_TRUE(test::sameScreen(before, f.screen));
@@ -487,13 +490,13 @@ TEST(MonteCarloInTheProgram, EscTypedAheadEndsTheRunAfterTheThirdTrial) {
     const ProgramRun plain(kProgramStart);
     ProgramRun scattered(kProgramStart + "{F10}" + kScatterL + "{burst}10{Enter}xy{Esc}{/burst}");
     const auto& s = scattered.run.state;
-    ASSERT_EQ(s.elementCount, 1);
+    ASSERT_EQ(s.design.elementCount, 1);
     ASSERT_EQ(keptRuns.size(), 1u);
     // One draw a trial: the other two keys were taken and dropped by trials 1 and 2.
-    EXPECT_EQ(s.randomState, plain.run.state.randomState + 3 * kGoldenGamma);
-    EXPECT_GE(s.markedCount, 1);
-    EXPECT_LE(s.markedCount, 3);
-    EXPECT_EQ(s.elementTable[1].value, 0.1);
+    EXPECT_EQ(s.monteCarlo.randomState, plain.run.state.monteCarlo.randomState + 3 * kGoldenGamma);
+    EXPECT_GE(s.marks.markedCount, 1);
+    EXPECT_LE(s.marks.markedCount, 3);
+    EXPECT_EQ(s.design.elementTable[1].value, 0.1);
 
     // Without its marks the screen is the same network's before the run: "^" takes them off,
     // a second "^" puts them back.
