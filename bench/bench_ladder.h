@@ -3,7 +3,7 @@
 // ztx, speed factor, attenuation (dB/m).
 #include <cstddef>
 
-#include "core/program_state.h"
+#include "design/program_state.h"
 
 namespace bench {
 

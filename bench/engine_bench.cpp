@@ -4,12 +4,12 @@
 #include "app/startup.h"
 #include "bench_keys.h"
 #include "bench_ladder.h"
-#include "core/program.h"
-#include "drive/frequency.h"
-#include "network/engine.h"
+#include "commands/frequency.h"
 #include "platform/headless_platform.h"
 #include "platform/key_script.h"
+#include "program/program.h"
 #include "rf/conversions.h"
+#include "view/engine.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 
 #include "app/band_export.h"
 #include "bench_ladder.h"
-#include "core/program_state.h"
-#include "network/band_response.h"
+#include "design/band_response.h"
+#include "design/program_state.h"
 #include "rf/conversions.h"
 
 namespace {

@@ -11,15 +11,15 @@
 #include "app/startup.h"
 #include "bench_keys.h"
 #include "bench_ladder.h"
-#include "core/function_keys.h"
-#include "core/program.h"
-#include "drive/autotune.h"
-#include "drive/frequency.h"
-#include "network/engine.h"
+#include "commands/autotune.h"
+#include "commands/frequency.h"
+#include "commands/montecarlo.h"
 #include "platform/headless_platform.h"
 #include "platform/key_script.h"
+#include "program/function_keys.h"
+#include "program/program.h"
 #include "rf/conversions.h"
-#include "tools/montecarlo.h"
+#include "view/engine.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "files/config_file.h"
+#include "design/config_file.h"
 #include "fuzz_check.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -5,11 +5,11 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/constants.h"
-#include "core/grid_picture.h"
+#include "design/grid_picture.h"
 #include "fuzz_check.h"
+#include "layout/constants.h"
 #include "platform/raster.h"
-#include "screen/raster_primitives.h"
+#include "view/raster_primitives.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::vector<std::uint8_t> bytes(data, data + std::min(size, vdx::kGridPictureBytes));

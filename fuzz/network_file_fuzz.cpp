@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "files/network_file.h"
+#include "design/network_file.h"
 #include "fuzz_check.h"
 
 namespace {

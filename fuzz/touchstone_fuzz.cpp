@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "files/touchstone.h"
+#include "design/touchstone.h"
 #include "fuzz_check.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

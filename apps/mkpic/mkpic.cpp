@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "chart/grid_design.h"
-#include "core/grid_picture.h"
+#include "design/grid_picture.h"
+#include "view/grid_design.h"
 
 namespace {
 

@@ -9,13 +9,13 @@
 
 #include "app/band_export.h"
 #include "app/startup.h"
-#include "core/program.h"
-#include "files/network_file.h"
+#include "design/network_file.h"
 #include "platform/file_io.h"
 #include "platform/headless_platform.h"
 #include "platform/key_script.h"
 #include "platform/printer_port.h"
 #include "platform/raster.h"
+#include "program/program.h"
 #ifdef VDX_HAVE_WINDOW
 #include "platform/sdl_platform.h"
 #endif

@@ -5,12 +5,12 @@
 #include <memory>
 #include <vector>
 
-#include "core/constants.h"
-#include "core/program_state.h"
-#include "files/config_file.h"
-#include "files/load_file.h"
-#include "files/network_file.h"
-#include "network/band_response.h"
+#include "design/band_response.h"
+#include "design/config_file.h"
+#include "design/load_file.h"
+#include "design/network_file.h"
+#include "design/program_state.h"
+#include "layout/constants.h"
 #include "platform/file_io.h"
 
 namespace vdx {

@@ -3,24 +3,24 @@
 #include <array>
 #include <cstddef>
 
-#include "app/desktop_commands.h"
-#include "app/network_commands.h"
-#include "chart/circles.h"
-#include "chart/cursor_readout.h"
-#include "chart/display_modes.h"
-#include "chart/layers.h"
-#include "chart/schematic.h"
-#include "core/function_keys.h"
-#include "core/help.h"
-#include "drive/autotune.h"
-#include "drive/frequency.h"
-#include "drive/start_impedance.h"
-#include "drive/tuning.h"
-#include "files/hardcopy.h"
-#include "network/element_editor.h"
-#include "tools/band_view.h"
-#include "tools/calculator.h"
-#include "tools/montecarlo.h"
+#include "commands/autotune.h"
+#include "commands/band_view.h"
+#include "commands/calculator.h"
+#include "commands/desktop_commands.h"
+#include "commands/element_editor.h"
+#include "commands/frequency.h"
+#include "commands/montecarlo.h"
+#include "commands/network_commands.h"
+#include "commands/schematic.h"
+#include "commands/start_impedance.h"
+#include "commands/tuning.h"
+#include "output/hardcopy.h"
+#include "panel/cursor_readout.h"
+#include "panel/display_modes.h"
+#include "panel/help.h"
+#include "program/function_keys.h"
+#include "view/circles.h"
+#include "view/layers.h"
 
 namespace vdx {
 namespace {
@@ -58,7 +58,7 @@ constexpr std::array<FunctionKeyHandler, 11> kFunctionKeyTable = {
     monteCarloRun,          // F10
 };
 
-// The keys other than the 32 tuning keys, which come from their own table in drive/tuning.h.
+// The keys other than the 32 tuning keys, which come from their own table in commands/tuning.h.
 constexpr std::array<KeyBinding, 23> kOwnKeys = {{
     {"\x10", setPointsPerArc},  // Ctrl-P
     {"\x12", loadNetwork},      // Ctrl-R

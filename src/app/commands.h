@@ -3,7 +3,7 @@
 // Every subsystem below only provides the routines; this is the one place that knows them all.
 #include <string_view>
 
-#include "core/program.h"
+#include "program/program.h"
 
 namespace vdx {
 

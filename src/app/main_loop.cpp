@@ -3,12 +3,12 @@
 #include <string>
 
 #include "app/commands.h"
-#include "app/design_commands.h"
-#include "app/desktop_commands.h"
-#include "chart/cursor_readout.h"
-#include "core/function_keys.h"
-#include "network/engine.h"
+#include "commands/design_commands.h"
+#include "commands/desktop_commands.h"
+#include "panel/cursor_readout.h"
 #include "platform/keys.h"
+#include "program/function_keys.h"
+#include "view/engine.h"
 
 namespace vdx {
 namespace {

@@ -1,5 +1,5 @@
 #pragma once
-#include "core/program.h"
+#include "program/program.h"
 
 namespace vdx {
 

@@ -4,22 +4,22 @@
 
 #include "app/commands.h"
 #include "app/main_loop.h"
-#include "app/network_commands.h"
-#include "chart/cursor_readout.h"
-#include "chart/element_rows.h"
-#include "core/constants.h"
-#include "core/function_keys.h"
-#include "core/grid_picture.h"
-#include "core/help.h"
-#include "core/panel_layout.h"
-#include "drive/frequency.h"
-#include "drive/reference_impedance.h"
-#include "files/config_file.h"
-#include "network/element_editor.h"
+#include "commands/element_editor.h"
+#include "commands/frequency.h"
+#include "commands/network_commands.h"
+#include "commands/reference_impedance.h"
+#include "design/config_file.h"
+#include "design/grid_picture.h"
+#include "layout/constants.h"
+#include "layout/panel_layout.h"
+#include "panel/cursor_readout.h"
+#include "panel/element_rows.h"
+#include "panel/help.h"
 #include "platform/file_io.h"
-#include "screen/chart_geometry.h"
-#include "screen/marked_points.h"
-#include "screen/raster_primitives.h"
+#include "program/function_keys.h"
+#include "view/chart_geometry.h"
+#include "view/marked_points.h"
+#include "view/raster_primitives.h"
 
 namespace vdx {
 namespace {
@@ -115,16 +115,6 @@ void loadGridPicture(Program& p) {
     }
 }
 
-void resetScreen(Program& p) {
-    setFullViewport(p);
-    p.screen.selectMode();
-    p.screen.clearScreen();
-    p.screen.box(0, 0, kFrameRight, kFrameBottom, kFrameColour);
-    setChartViewport(p);
-    clearMarkParity(p.state);  // the marks went with the screen
-    serviceEvents(p);
-}
-
 void startProgram(Program& p) {
     auto& s = p.state;
     s.pictures.qArcTable = buildQArcTable();
@@ -151,49 +141,6 @@ void startProgram(Program& p) {
     p.platform.beep();
     printAt(p, kHelpFootRow, kWaitColumn, s.messages.msgPressKeyToContinue);
     p.platform.readKey();
-}
-
-void resetNetworkState(ProgramState& s) {
-    s.marks.circleState = 0;
-    s.settings.workingFrequency = 1;
-    s.saves.panelSaved = 0;
-    s.design.elementCount = 0;
-    s.engine.computeFrom = 0;
-    s.engine.computeTo = 0;
-    s.engine.staleFrom = 0;
-    s.panel.elementSelected = 0;
-    s.design.startImpedanceMode = kStartReflection;
-    for (int i = 0; i < static_cast<int>(s.engine.gammaTable.size()); ++i) setNodeDrawn(s, i, false);
-    s.panel.cursorX = kChartCentreX;
-    s.panel.cursorY = kChartCentreY;
-}
-
-void resetDesignScreen(Program& p, const DesignResetHook& afterStep) {
-    auto& s = p.state;
-    const auto done = [&](DesignResetStep step) {
-        if (afterStep) afterStep(step);
-    };
-    resetNetworkState(s);
-    done(DesignResetStep::stateReset);
-    resetScreen(p);
-    done(DesignResetStep::screenCleared);
-    setColour(p, kHeaderColour);
-    printAt(p, kTableHeaderRow, kPanelColumn, s.messages.msgTableHeader);
-    setColour(p, kTextColour);
-    done(DesignResetStep::tableHeader);
-    drawElementListLegend(p);
-    done(DesignResetStep::legend);
-}
-
-void showKeyReminder(Program& p) {
-    setColour(p, kHeaderColour);
-    printAt(p, kStatusRow, kKeyReminderColumn, p.state.messages.msgKeyReminder);
-    setColour(p, kTextColour);
-}
-
-void setLayerPalette(Program& p) {
-    for (int i = 0; i < 4; ++i)
-        p.screen.setPaletteRegister(1 << i, p.state.settings.layerColours[static_cast<std::size_t>(i)]);
 }
 
 void beginNewNetwork(Program& p) {

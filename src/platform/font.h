@@ -3,9 +3,9 @@
 #include <array>
 #include <cstdint>
 
-namespace vdx {
+#include "platform/font_table.h"
 
-using GlyphRows = std::array<std::uint8_t, 14>;
+namespace vdx {
 
 const GlyphRows& glyphOf(std::uint8_t cp437);
 

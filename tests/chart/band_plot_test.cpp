@@ -1,6 +1,6 @@
 // The band view's arithmetic on its own: its column frequencies, return loss and the SWR < 2 test from
 // |Γ|, the best column and the run around it, plot rows, the joining runs and the panel texts.
-#include "chart/band_plot.h"
+#include "view/band_plot.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "network/band_response.h"
+#include "design/band_response.h"
 
 namespace vdx {
 namespace {

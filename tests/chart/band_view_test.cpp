@@ -1,7 +1,7 @@
 // The "R" view in the whole program: its prompts and refusals, its pixels and panel texts where
 // the circuit formulas (worked out here with std::complex) put them, and the chart, the panel and
 // the state exactly as they were once it closes.
-#include "tools/band_view.h"
+#include "commands/band_view.h"
 
 #include <gtest/gtest.h>
 

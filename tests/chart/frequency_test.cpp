@@ -1,5 +1,5 @@
 // The working frequency: the "+"/"-" steps, what a change re-derives, and the sweep's marks.
-#include "drive/frequency.h"
+#include "commands/frequency.h"
 
 #include <gtest/gtest.h>
 
@@ -12,14 +12,14 @@
 #include <vector>
 
 #include "app/startup.h"
-#include "chart/cursor_readout.h"
-#include "network/engine.h"
-#include "screen/raster_primitives.h"
+#include "panel/cursor_readout.h"
 #include "support/chart_pixel.h"
 #include "support/design.h"
 #include "support/headless_run.h"
 #include "support/program_pi.h"
 #include "support/test_elements.h"
+#include "view/engine.h"
+#include "view/raster_primitives.h"
 
 namespace vdx {
 namespace {

@@ -1,7 +1,7 @@
 // The generated chart picture: file layout, list discipline, and where the grids really lie.
 // Expected curve positions come from the circle formulas of the Smith chart written out here
 // (centre and radius of each circle in the Γ plane), not from the generator.
-#include "core/grid_picture.h"
+#include "design/grid_picture.h"
 
 #include <gtest/gtest.h>
 
@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "chart/grid_design.h"
 #include "platform/raster.h"
-#include "screen/raster_primitives.h"
+#include "view/grid_design.h"
+#include "view/raster_primitives.h"
 
 namespace vdx {
 namespace {

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "core/grid_picture.h"
+#include "design/grid_picture.h"
 #include "support/headless_run.h"
 
 namespace vdx {

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "platform/raster.h"
-#include "screen/chart_geometry.h"
-#include "screen/raster_primitives.h"
+#include "view/chart_geometry.h"
+#include "view/raster_primitives.h"
 
 namespace vdx {
 namespace {

@@ -1,7 +1,7 @@
 // The element symbols against their drawings: exact pixels for the straight-line ones, shape checks
 // for the transformer, and the combinations that draw nothing. Then the "=" view: its band, its
 // keys, and the chart it puts back.
-#include "chart/schematic.h"
+#include "commands/schematic.h"
 
 #include <gtest/gtest.h>
 

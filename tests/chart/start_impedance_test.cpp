@@ -1,6 +1,6 @@
 // The start impedance: F9 at the cursor, the four entries of "I", the impedance file, and the start
 // following the working frequency.
-#include "drive/start_impedance.h"
+#include "commands/start_impedance.h"
 
 #include <gtest/gtest.h>
 
@@ -12,13 +12,13 @@
 #include <vector>
 
 #include "app/startup.h"
-#include "core/messages.h"
-#include "core/panel.h"
+#include "panel/panel.h"
 #include "rf/element.h"
-#include "screen/raster_primitives.h"
 #include "support/headless_run.h"
 #include "support/program_pi.h"
 #include "support/test_program.h"
+#include "text/messages.h"
+#include "view/raster_primitives.h"
 
 namespace vdx {
 namespace {

@@ -1,5 +1,5 @@
 // Del, the mouse, Ctrl+arrows, F12 and the window title, driven through key scripts.
-#include "app/desktop_commands.h"
+#include "commands/desktop_commands.h"
 
 #include <gtest/gtest.h>
 #include <png.h>

@@ -7,7 +7,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "core/panel.h"
+#include "panel/panel.h"
 #include "platform/headless_platform.h"
 #include "platform/key_script.h"
 #include "support/key_steps.h"

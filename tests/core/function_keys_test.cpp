@@ -1,5 +1,5 @@
 // F1..F10 as events: captured at keystroke time, serviced one at a time at dispatch points.
-#include "core/function_keys.h"
+#include "program/function_keys.h"
 
 #include <gtest/gtest.h>
 

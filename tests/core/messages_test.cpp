@@ -1,6 +1,6 @@
 // The message table and the help page: lengths, screen positions and the exact texts of both languages
 // against their golden screens in tests/fixtures/golden.
-#include "core/messages.h"
+#include "text/messages.h"
 
 #include <gtest/gtest.h>
 
@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "core/help_text.h"
 #include "platform/cp437.h"
+#include "text/help_text.h"
 
 namespace vdx {
 namespace {

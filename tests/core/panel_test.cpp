@@ -1,5 +1,5 @@
 // The input field and the saved panel regions, driven headless.
-#include "core/panel.h"
+#include "panel/panel.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "chart/cursor_readout.h"
+#include "panel/cursor_readout.h"
 #include "support/headless_run.h"
 
 namespace vdx {

@@ -8,9 +8,9 @@
 #include <utility>
 #include <vector>
 
-#include "core/messages.h"
-#include "files/network_file.h"
+#include "design/network_file.h"
 #include "support/headless_run.h"
+#include "text/messages.h"
 
 namespace vdx {
 namespace {

@@ -14,13 +14,13 @@
 #include <vector>
 
 #include "app/startup.h"
-#include "drive/frequency.h"
-#include "files/network_file.h"
-#include "screen/raster_primitives.h"
+#include "commands/frequency.h"
+#include "design/network_file.h"
 #include "support/design.h"
 #include "support/headless_run.h"
 #include "support/program_pi.h"
 #include "support/test_elements.h"
+#include "view/raster_primitives.h"
 
 namespace vdx {
 namespace {

@@ -5,8 +5,8 @@
 #include <complex>
 #include <string>
 
-#include "files/config_file.h"
-#include "files/network_file.h"
+#include "design/config_file.h"
+#include "design/network_file.h"
 #include "support/headless_run.h"
 
 namespace vdx {

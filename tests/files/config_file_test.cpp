@@ -1,5 +1,5 @@
 // vdx.cfg: defaults, limits, early ends, and what start-up does with the values.
-#include "files/config_file.h"
+#include "design/config_file.h"
 
 #include <gtest/gtest.h>
 

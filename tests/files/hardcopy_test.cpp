@@ -1,7 +1,7 @@
 // The screen hardcopy through an in-memory printer: the printer and size menus, the exact bytes of
 // both printouts built here from the printers' formats, the element table, the screen left as it was,
 // a printer that fails, and "W" from the main loop, the schematic view and the calculator.
-#include "files/hardcopy.h"
+#include "output/hardcopy.h"
 
 #include <gtest/gtest.h>
 
@@ -15,13 +15,13 @@
 #include <vector>
 
 #include "app/startup.h"
-#include "core/messages.h"
 #include "platform/printer_port.h"
 #include "rf/element.h"
 #include "support/headless_run.h"
 #include "support/test_elements.h"
 #include "support/test_picture.h"
 #include "support/test_program.h"
+#include "text/messages.h"
 
 namespace vdx {
 namespace {

@@ -1,5 +1,5 @@
 // The impedance table file: row count, separators, early ends, ordering, and the interpolation.
-#include "files/impedance_table.h"
+#include "design/impedance_table.h"
 
 #include <gtest/gtest.h>
 

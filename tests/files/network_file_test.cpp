@@ -1,6 +1,6 @@
 // The network file: the exact bytes written, reading whole, short and damaged files, the "N=" prompt,
 // safe replacement of the old file, and a design that comes back exactly as it was saved.
-#include "files/network_file.h"
+#include "design/network_file.h"
 
 #include <gtest/gtest.h>
 
@@ -14,13 +14,13 @@
 #include <string>
 #include <vector>
 
-#include "app/network_commands.h"
 #include "app/startup.h"
-#include "core/messages.h"
+#include "commands/network_commands.h"
 #include "rf/element.h"
 #include "support/child_process.h"
 #include "support/headless_run.h"
 #include "support/test_program.h"
+#include "text/messages.h"
 #include "text/number_format.h"
 
 namespace vdx {

@@ -1,4 +1,4 @@
-#include "files/touchstone.h"
+#include "design/touchstone.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "core/design_history.h"
+#include "design/design_history.h"
 #include "support/headless_run.h"
 
 namespace vdx {

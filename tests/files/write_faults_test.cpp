@@ -14,15 +14,15 @@
 #include <string>
 #include <vector>
 
-#include "app/network_commands.h"
-#include "core/messages.h"
-#include "files/hardcopy.h"
-#include "files/network_file.h"
+#include "commands/network_commands.h"
+#include "design/network_file.h"
+#include "output/hardcopy.h"
 #include "platform/printer_port.h"
 #include "support/child_process.h"
 #include "support/faulty_file_system.h"
 #include "support/headless_run.h"
 #include "support/test_program.h"
+#include "text/messages.h"
 
 namespace vdx {
 namespace {

@@ -1,6 +1,6 @@
 // Autotune: the match it reaches, the Q weight and step schedule seen at the tuning steps'
 // dispatch points, what it leaves alone, ESC typed ahead, and what it restores for the main loop.
-#include "drive/autotune.h"
+#include "commands/autotune.h"
 
 #include <gtest/gtest.h>
 
@@ -13,15 +13,15 @@
 
 #include "app/commands.h"
 #include "app/startup.h"
-#include "core/constants.h"
-#include "core/function_keys.h"
-#include "drive/tuning.h"
-#include "network/element_editor.h"
-#include "network/engine.h"
+#include "commands/element_editor.h"
+#include "commands/tuning.h"
+#include "layout/constants.h"
 #include "platform/keys.h"
+#include "program/function_keys.h"
 #include "support/design.h"
 #include "support/headless_run.h"
 #include "support/test_elements.h"
+#include "view/engine.h"
 
 namespace vdx {
 namespace {

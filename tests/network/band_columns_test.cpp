@@ -9,15 +9,15 @@
 #include <functional>
 #include <vector>
 
-#include "chart/band_plot.h"
-#include "drive/frequency.h"
-#include "network/band_response.h"
+#include "commands/frequency.h"
+#include "design/band_response.h"
 #include "rf/element.h"
 #include "rf/numbers.h"
 #include "support/design.h"
 #include "support/program_pi.h"
 #include "support/test_elements.h"
 #include "support/test_program.h"
+#include "view/band_plot.h"
 
 namespace vdx {
 namespace {

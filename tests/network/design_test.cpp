@@ -6,12 +6,12 @@
 #include <cstdlib>
 #include <string>
 
-#include "drive/tuning.h"
-#include "network/element_editor.h"
-#include "network/engine.h"
+#include "commands/element_editor.h"
+#include "commands/tuning.h"
 #include "rf/conversions.h"
 #include "support/headless_run.h"
 #include "support/program_pi.h"
+#include "view/engine.h"
 
 namespace vdx {
 namespace {

@@ -1,5 +1,5 @@
 // The element list numbers, the F8 dialog, the F6 selection and the "U" box, driven headless.
-#include "network/element_editor.h"
+#include "commands/element_editor.h"
 
 #include <gtest/gtest.h>
 
@@ -7,8 +7,8 @@
 #include <memory>
 #include <string>
 
-#include "chart/element_rows.h"
-#include "core/function_keys.h"
+#include "panel/element_rows.h"
+#include "program/function_keys.h"
 #include "support/headless_run.h"
 
 namespace vdx {

@@ -1,5 +1,5 @@
 // The engine over whole ladders: node values against circuit formulas, the arcs it draws and erases.
-#include "network/engine.h"
+#include "view/engine.h"
 
 #include <gtest/gtest.h>
 
@@ -9,17 +9,17 @@
 #include <vector>
 
 #include "app/startup.h"
-#include "core/constants.h"
+#include "layout/constants.h"
 #include "rf/conversions.h"
 #include "rf/numbers.h"
 #include "rf/readout_math.h"
-#include "screen/arc_store.h"
-#include "screen/chart_mapping.h"
-#include "screen/raster_primitives.h"
 #include "support/design.h"
 #include "support/headless_run.h"
 #include "support/program_pi.h"
 #include "support/test_elements.h"
+#include "view/arc_store.h"
+#include "view/chart_mapping.h"
+#include "view/raster_primitives.h"
 
 namespace vdx {
 namespace {

@@ -1,6 +1,6 @@
 // Live tuning: the step arithmetic, which key moves which number, the deferred recomputation it
 // leaves for the main loop, F7 and the autotune exclusion mark.
-#include "drive/tuning.h"
+#include "commands/tuning.h"
 
 #include <gtest/gtest.h>
 
@@ -10,11 +10,11 @@
 #include <string>
 
 #include "app/startup.h"
-#include "network/engine.h"
-#include "screen/raster_primitives.h"
 #include "support/design.h"
 #include "support/headless_run.h"
 #include "support/test_elements.h"
+#include "view/engine.h"
+#include "view/raster_primitives.h"
 
 namespace vdx {
 namespace {

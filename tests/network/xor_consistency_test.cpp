@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "network/engine.h"
-#include "screen/arc_store.h"
-#include "screen/chart_mapping.h"
-#include "screen/raster_primitives.h"
 #include "support/erase_network.h"
 #include "support/headless_run.h"
 #include "support/test_picture.h"
+#include "view/arc_store.h"
+#include "view/chart_mapping.h"
+#include "view/engine.h"
+#include "view/raster_primitives.h"
 
 namespace vdx {
 namespace {

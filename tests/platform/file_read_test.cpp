@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <string>
 
-#include "core/grid_picture.h"
+#include "design/grid_picture.h"
 #include "platform/file_io.h"
 #include "support/headless_run.h"
 #include "support/test_picture.h"

@@ -5,11 +5,11 @@
 #include <cmath>
 #include <string>
 
-#include "network/engine.h"
 #include "rf/conversions.h"
 #include "rf/elements.h"
-#include "screen/chart_mapping.h"
 #include "support/test_elements.h"
+#include "view/chart_mapping.h"
+#include "view/engine.h"
 
 namespace vdx {
 namespace {

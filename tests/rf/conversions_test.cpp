@@ -8,7 +8,7 @@
 #include <limits>
 #include <vector>
 
-#include "screen/chart_mapping.h"
+#include "view/chart_mapping.h"
 
 namespace vdx {
 namespace {

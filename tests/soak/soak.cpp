@@ -18,14 +18,14 @@
 #include <string>
 #include <vector>
 
-#include "chart/cursor_readout.h"
-#include "chart/layers.h"
-#include "drive/frequency.h"
-#include "screen/raster_primitives.h"
+#include "commands/frequency.h"
+#include "commands/montecarlo.h"
+#include "panel/cursor_readout.h"
 #include "support/erase_network.h"
 #include "support/headless_run.h"
 #include "support/test_picture.h"
-#include "tools/montecarlo.h"
+#include "view/layers.h"
+#include "view/raster_primitives.h"
 
 namespace vdx {
 namespace {

@@ -1,7 +1,7 @@
 #include "support/design.h"
 
 #include "app/startup.h"
-#include "network/engine.h"
+#include "view/engine.h"
 
 namespace vdx::test {
 

@@ -5,9 +5,9 @@
 #include <optional>
 #include <vector>
 
-#include "core/messages.h"
-#include "core/program.h"
+#include "program/program.h"
 #include "rf/element.h"
+#include "text/messages.h"
 
 namespace vdx::test {
 

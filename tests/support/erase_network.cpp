@@ -1,10 +1,10 @@
 #include "support/erase_network.h"
 
-#include "network/engine.h"
 #include "rf/conversions.h"
-#include "screen/arc_store.h"
-#include "screen/chart_mapping.h"
-#include "screen/raster_primitives.h"
+#include "view/arc_store.h"
+#include "view/chart_mapping.h"
+#include "view/engine.h"
+#include "view/raster_primitives.h"
 
 namespace vdx::test {
 

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "core/program.h"
 #include "platform/headless_platform.h"
 #include "platform/raster.h"
+#include "program/program.h"
 
 namespace vdx::test {
 

@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "core/messages.h"
-#include "core/program.h"
 #include "platform/headless_platform.h"
 #include "platform/raster.h"
+#include "program/program.h"
+#include "text/messages.h"
 
 namespace vdx::test {
 

@@ -1,5 +1,5 @@
 // The complex calculator: its arithmetic against std::complex, and the modal command driven by keys.
-#include "tools/calculator.h"
+#include "commands/calculator.h"
 
 #include <gtest/gtest.h>
 
@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "core/messages.h"
 #include "support/headless_run.h"
 #include "support/program_pi.h"
 #include "support/test_picture.h"
+#include "text/messages.h"
 
 namespace vdx {
 namespace {

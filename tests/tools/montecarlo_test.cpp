@@ -1,6 +1,6 @@
 // MonteCarlo (F10) and "^": the prompts, the draws of every trial, the marks the chart keeps, and
 // what a run gives back when it ends.
-#include "tools/montecarlo.h"
+#include "commands/montecarlo.h"
 
 #include <gtest/gtest.h>
 
@@ -14,18 +14,18 @@
 #include <vector>
 
 #include "app/startup.h"
-#include "chart/cursor_readout.h"
-#include "network/engine.h"
+#include "commands/random.h"
+#include "panel/cursor_readout.h"
 #include "platform/key_script.h"
-#include "screen/marked_points.h"
-#include "screen/raster_primitives.h"
 #include "support/chart_pixel.h"
 #include "support/design.h"
 #include "support/headless_run.h"
 #include "support/key_steps.h"
 #include "support/program_pi.h"
 #include "support/test_elements.h"
-#include "tools/random.h"
+#include "view/engine.h"
+#include "view/marked_points.h"
+#include "view/raster_primitives.h"
 
 namespace vdx {
 namespace {

@@ -1,5 +1,5 @@
 // The random generator: splitmix64 as published, turned into doubles in [0, 1) with 53 bits.
-#include "tools/random.h"
+#include "commands/random.h"
 
 #include <gtest/gtest.h>
 

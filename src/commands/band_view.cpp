@@ -1,0 +1,160 @@
+#include "commands/band_view.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "design/band_response.h"
+#include "layout/panel_layout.h"
+#include "output/hardcopy.h"
+#include "panel/panel.h"
+#include "text/number_format.h"
+#include "view/band_plot.h"
+
+namespace vdx {
+namespace {
+
+constexpr int kGridColour = 8;
+constexpr int kSwr2Colour = 12;
+constexpr int kWorkingFrequencyColour = 10;
+constexpr int kCurveColour = 15;
+constexpr int kLabelColour = 15;
+constexpr int kDashLength = 4;  // pixels on, then as many off
+constexpr int kLabelledColumns[] = {0, 100, 200, 300, 399};
+// Text columns the labels may use: column 1 holds the chart's frame, 59 reaches into the panel's.
+constexpr int kFirstLabelColumn = 2, kLastLabelColumn = 58;
+constexpr int kFrequencyLabelRow = 24;  // under the frame
+
+struct Band {
+    double f1Mhz = 0, f2Mhz = 0;
+};
+
+// A band needs positive frequencies rising from f1 to f2.
+bool usableBand(const Band& b) {
+    return b.f1Mhz > 0 && b.f2Mhz > b.f1Mhz && std::isfinite(b.f2Mhz);
+}
+
+Band askBand(Program& p) {
+    const double f0 = p.state.settings.workingFrequency;
+    for (;;) {
+        clearPromptRows(p);
+        printAt(p, kTitleRow, kPanelColumn, "f1(MHz)=");
+        Band b;
+        b.f1Mhz = inputField(p, kTitleRow, kFieldAfter8Column).value;
+        if (b.f1Mhz == 0) {
+            b = Band{f0 / 2, 3 * f0 / 2};
+        } else {
+            printAt(p, kEntryRow, kPanelColumn, "f2(MHz)=");
+            b.f2Mhz = inputField(p, kEntryRow, kFieldAfter8Column).value;
+        }
+        if (usableBand(b)) return b;
+        p.platform.beep();
+    }
+}
+
+// Text cell of a chart-viewport pixel row (the viewport starts at screen pixel 1).
+int textRowOf(int chartY) {
+    return (chartY + 1) / kCellHeight + 1;
+}
+
+// A label centred on a chart-viewport x, kept within the chart's text columns.
+void writeLabelAt(Program& p, int row, int chartX, const std::string& text) {
+    const int length = static_cast<int>(text.size());
+    const int left = static_cast<int>(std::lround((chartX + 1 - length * kCellWidth / 2.0) / kCellWidth)) + 1;
+    p.screen.writeText(row, std::clamp(left, kFirstLabelColumn, kLastLabelColumn - length + 1), text,
+                       kLabelColour);
+}
+
+void drawAxes(Program& p, const std::vector<double>& freqsMhz) {
+    auto& screen = p.screen;
+    const int right = kBandPlotLeft + kBandColumns - 1;
+    for (int db = 10; db <= 40; db += 10) {
+        const int y = bandPlotRow(db);
+        screen.line(kBandPlotLeft, y, right, y, kGridColour);
+        screen.writeText(textRowOf(y), 4, std::to_string(db), kLabelColour);
+    }
+    screen.writeText(textRowOf(kBandPlotTop - kCellHeight), 4, "dB", kLabelColour);
+    const int swr2 = bandPlotRow(kSwr2ReturnLossDb);
+    for (int x = kBandPlotLeft; x <= right; ++x)
+        if ((x - kBandPlotLeft) / kDashLength % 2 == 0) screen.setPixel(x, swr2, kSwr2Colour);
+    for (const int column : kLabelledColumns) {
+        std::string text = formatUsing("####.##", freqsMhz[static_cast<std::size_t>(column)]);
+        text.erase(0, text.find_first_not_of(' '));
+        writeLabelAt(p, kFrequencyLabelRow, kBandPlotLeft + column, text);
+    }
+    // Just outside the plot area, so that no point of the curve hides under it.
+    screen.box(kBandPlotLeft - 1, kBandPlotTop - 1, right + 1, kBandPlotBottom + 1, kFrameColour);
+}
+
+void drawWorkingFrequency(Program& p, const Band& band) {
+    const double f0 = p.state.settings.workingFrequency;
+    if (!(f0 >= band.f1Mhz && f0 <= band.f2Mhz)) return;
+    const int column =
+        static_cast<int>(std::lround((f0 - band.f1Mhz) / (band.f2Mhz - band.f1Mhz) * (kBandColumns - 1)));
+    const int x = kBandPlotLeft + std::clamp(column, 0, kBandColumns - 1);
+    p.screen.line(x, kBandPlotTop, x, kBandPlotBottom, kWorkingFrequencyColour);
+}
+
+void drawCurve(Program& p, const std::array<double, kBandColumns>& lossDb) {
+    int previous = bandPlotRow(lossDb[0]);
+    for (int i = 0; i < kBandColumns; ++i) {
+        const int row = bandPlotRow(lossDb[static_cast<std::size_t>(i)]);
+        const ColumnRun run = i == 0 ? ColumnRun{row, row} : curveColumnRun(previous, row);
+        p.screen.line(kBandPlotLeft + i, run.top, kBandPlotLeft + i, run.bottom, kCurveColour);
+        previous = row;
+    }
+}
+
+}  // namespace
+
+void bandViewCommand(Program& p) {
+    auto& s = p.state;
+    if (!nodeDrawn(s, 0)) {
+        p.platform.beep();
+        return;
+    }
+    // Kept here, not in the state's block, which "W" inside the view uses for its own prompts; the
+    // block and its flag are given back afterwards, since the panel is then as it was before.
+    const Image panel = capturePanelBlock(p);
+    const Image heldBlock = s.saves.panelBlock;
+    const int heldPanelSaved = s.saves.panelSaved;
+
+    const Band band = askBand(p);
+    const std::vector<double> freqsMhz = bandFrequencies(band.f1Mhz, band.f2Mhz, kBandColumns);
+    std::array<Gamma, kBandColumns> output;
+    bandResponse(s, freqsMhz, output);
+    std::array<double, kBandColumns> lossDb;
+    std::transform(output.begin(), output.end(), lossDb.begin(), returnLossDb);
+    const BandSummary summary = summariseBand(output);
+
+    setFullViewport(p);
+    saveChartArea(p);
+    setChartViewport(p);
+    p.screen.clearViewport();
+    drawAxes(p, freqsMhz);
+    drawWorkingFrequency(p, band);
+    drawCurve(p, lossDb);
+
+    clearPromptRows(p);
+    printAt(p, kTitleRow, kPanelColumn, bandPeakText(lossDb[static_cast<std::size_t>(summary.bestColumn)]));
+    printAt(p, kEntryRow, kPanelColumn,
+            bandRangeText(summary.matched, freqsMhz[static_cast<std::size_t>(summary.runFirst)],
+                          freqsMhz[static_cast<std::size_t>(summary.runLast)]));
+
+    for (;;) {
+        const std::string key = p.platform.readKey();
+        // "W" prints the screen with the view on it and leaves the view open.
+        if (key != "W") break;
+        hardcopyCommand(p);
+        s.saves.panelBlock = heldBlock;
+        s.saves.panelSaved = heldPanelSaved;
+    }
+
+    setFullViewport(p);
+    restoreChartArea(p);
+    putPanelBlock(p, panel);
+}
+
+}  // namespace vdx

@@ -1,0 +1,80 @@
+#include "commands/design_commands.h"
+
+#include "commands/network_commands.h"
+#include "commands/tuning.h"
+#include "design/design_history.h"
+#include "design/network_file.h"
+#include "program/function_keys.h"
+#include "view/marked_points.h"
+
+namespace vdx {
+namespace {
+
+constexpr int kNotTuning = -1;
+constexpr int kFileLines = 127;
+
+void showStep(Program& p, const NetworkRecord* design) {
+    auto& s = p.state;
+    if (!design) {
+        p.platform.beep();
+        serviceEvents(p);
+        return;
+    }
+    NetworkFileRead read;
+    read.signatureMatches = true;
+    read.linesRead = kFileLines;
+    read.record = *design;
+    // The calculator's terms are no part of a step: they stay as the user left them.
+    const NetworkRecord now = networkRecordOf(s);
+    read.record.calculatorFirst = now.calculatorFirst;
+    read.record.calculatorSecond = now.calculatorSecond;
+    read.record.calculatorFirstPolar = now.calculatorFirstPolar;
+    read.record.calculatorSecondPolar = now.calculatorSecondPolar;
+    read.record.calculatorOperation = now.calculatorOperation;
+    read.record.elementSelected = 0;
+    // The rebuilt screen has lost the marks; the parity of every pixel says where they were.
+    const auto marks = s.marks.markParity;
+    showDesign(p, read);
+    s.marks.markParity = marks;
+    redrawMarks(p);
+    replaceCurrent(s.history, savedRecordOf(s));
+    serviceEvents(p);
+}
+
+}  // namespace
+
+int tunedElementOfKey(std::string_view key) {
+    if (key == "+" || key == "-") return 0;
+    for (std::size_t k = 0; k < kTuningKeys.size(); ++k)
+        if (kTuningKeys[k].key == key) return static_cast<int>(k / 4) + 1;
+    return kNotTuning;
+}
+
+void noteDesignChange(Program& p, int tunedElement) {
+    auto& h = p.state.history;
+    const NetworkRecord now = savedRecordOf(p.state);
+    if (!h.started) {
+        startHistory(h, now);
+        return;
+    }
+    if (sameDesign(now, currentDesign(h))) return;
+    if (tunedElement != kNotTuning && tunedElement == h.tuningRun)
+        replaceCurrent(h, now);
+    else
+        pushDesign(h, now);
+    h.tuningRun = tunedElement;
+}
+
+void endTuningRun(Program& p) {
+    p.state.history.tuningRun = kNotTuning;
+}
+
+void undoCommand(Program& p) {
+    showStep(p, stepBack(p.state.history));
+}
+
+void redoCommand(Program& p) {
+    showStep(p, stepForward(p.state.history));
+}
+
+}  // namespace vdx

@@ -1,0 +1,150 @@
+#include "commands/desktop_commands.h"
+
+#include <string>
+
+#include "commands/design_commands.h"
+#include "commands/element_editor.h"
+#include "commands/tuning.h"
+#include "layout/constants.h"
+#include "layout/panel_layout.h"
+#include "panel/cursor_readout.h"
+#include "panel/panel.h"
+#include "platform/keys.h"
+#include "platform/window_picture.h"
+#include "program/function_keys.h"
+#include "view/engine.h"
+
+namespace vdx {
+namespace {
+
+constexpr double kNoticeSeconds = 2;
+
+bool elementSelectedInList(const ProgramState& s) {
+    return s.panel.selectedRow >= 1 && s.panel.selectedRow <= s.design.elementCount &&
+           s.panel.selectedRow <= kMaxElements;
+}
+
+int ctrlArrowScan(int scan) {
+    switch (scan) {
+        case kScanCtrlUp:
+            return kScanUp;
+        case kScanCtrlDown:
+            return kScanDown;
+        case kScanCtrlLeft:
+            return kScanLeft;
+        case kScanCtrlRight:
+            return kScanRight;
+        default:
+            return 0;
+    }
+}
+
+bool insideChartOnScreen(int xPx, int yPx) {
+    return xPx >= kChartLeft && xPx <= kChartRight && yPx >= kChartTop && yPx <= kChartBottom;
+}
+
+}  // namespace
+
+bool moveCursorByKey(Program& p, std::string_view key) {
+    if (const int arrow = ctrlArrowScan(scanCodeOf(key)); arrow != 0) {
+        for (int step = 0; step < kCtrlArrowStep; ++step) moveCursor(p, arrow);
+        return true;
+    }
+    MouseClick click;
+    if (!mouseClickOf(key, click) || !insideChartOnScreen(click.xPx, click.yPx)) return false;
+    moveCursorTo(p, click.xPx - kChartLeft, click.yPx - kChartTop);
+    return true;
+}
+
+bool runDesktopCommand(Program& p, std::string_view key) {
+    if (key == ctrlKey('Z')) {
+        undoCommand(p);
+        return true;
+    }
+    if (key == ctrlKey('Y')) {
+        redoCommand(p);
+        return true;
+    }
+    const int scan = scanCodeOf(key);
+    if (scan == kScanDel) {
+        deleteSelectedElement(p);
+        return true;
+    }
+    if (scan == kScanF12) {
+        savePictureCommand(p);
+        return true;
+    }
+    MouseClick click;
+    if (mouseClickOf(key, click)) {
+        clickElementList(p, click.xPx, click.yPx);
+        return true;
+    }
+    MouseWheel wheel;
+    if (mouseWheelOf(key, wheel)) {
+        wheelTune(p, wheel.notches, wheel.shift);
+        return true;
+    }
+    return false;
+}
+
+int noteKeyForHistory(Program& p, std::string_view key) {
+    int tuned = tunedElementOfKey(key);
+    MouseWheel wheel;
+    if (mouseWheelOf(key, wheel)) tuned = elementSelectedInList(p.state) ? p.state.panel.selectedRow : -1;
+    if (!key.empty() && tuned != p.state.history.tuningRun) endTuningRun(p);
+    return tuned;
+}
+
+void savePictureCommand(Program& p) {
+    auto& s = p.state;
+    const bool saved = saveWindowPicture(p.screen, ".", p.platform.files()).ok();
+    setFullViewport(p);
+    const Image row = p.screen.capture(kPanelBlockLeft, kEntryRowTop, kPanelBlockRight, kEntryRowBottom);
+    setChartViewport(p);
+    if (saved) {
+        printAt(p, kEntryRow, kPanelColumn, s.messages.msgPictureSaved);
+        p.platform.sleepFor(kNoticeSeconds);
+    } else {
+        showErrorNotice(p, 23, s.messages.msgSaveFailed, kNoticeSeconds);
+    }
+    setFullViewport(p);
+    p.screen.put(kPanelBlockLeft, kEntryRowTop, row, PutMode::overwrite);
+    setChartViewport(p);
+    serviceEvents(p);
+}
+
+void clickElementList(Program& p, int xPx, int yPx) {
+    auto& s = p.state;
+    if (xPx < 0 || yPx < 0) return;
+    const int row = yPx / kCellHeight + 1, column = xPx / kCellWidth + 1;
+    if (column < kPanelColumn || row < kListFirstRow || row > kStartListRow) return;
+    const int target = row == kStartListRow ? kNoSelectionRow : row - listRow(0);
+    if (target != kNoSelectionRow && target > s.design.elementCount) return;
+    // F6 from the row before the target lands on it.
+    printAt(p, listRow(s.panel.selectedRow), kSelectionColumn, " ");
+    s.panel.selectedRow = target == 1 ? kNoSelectionRow : target - 1;
+    selectNextElement(p);
+}
+
+void wheelTune(Program& p, int notches, bool shift) {
+    auto& s = p.state;
+    if (notches == 0 || !elementSelectedInList(s)) return;
+    const int element = s.panel.selectedRow;
+    const std::size_t first = static_cast<std::size_t>(element - 1) * 4 + (shift ? 2 : 0);
+    const TuningCommand command = kTuningKeys[first + (notches > 0 ? 0 : 1)].command;
+    for (int n = 0; n < (notches > 0 ? notches : -notches); ++n) {
+        // A key would hand the readout back to the cursor; the wheel keeps the element selected.
+        s.panel.elementSelected = 0;
+        command(p);
+        if (s.panel.selectedRow != element) return;  // a function key serviced meanwhile moved the selection
+        s.panel.elementSelected = 1;
+    }
+    s.engine.recomputePending = 0;
+    computeNetwork(p);
+    const auto& node = s.engine.gammaTable[static_cast<std::size_t>(element)];
+    computeReadoutFor(p, Gamma{node[0], node[1]});
+    printReadout(p);
+    serviceEvents(p);
+}
+
+}  // namespace vdx

@@ -1,0 +1,208 @@
+#include "commands/frequency.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "commands/start_impedance.h"
+#include "layout/panel_layout.h"
+#include "panel/cursor_readout.h"
+#include "panel/element_rows.h"
+#include "panel/panel.h"
+#include "platform/keys.h"
+#include "program/function_keys.h"
+#include "text/number_format.h"
+#include "view/chart_mapping.h"
+#include "view/engine.h"
+#include "view/marked_points.h"
+#include "view/raster_primitives.h"
+
+namespace vdx {
+namespace {
+
+void askWorkingFrequency(Program& p) {
+    blankStatusCell(p);
+    printAt(p, kFrequencyRow, kPanelColumn, std::string(kPanelTextWidth, ' '));
+    printAt(p, kFrequencyRow, kPanelColumn, "f0(MHz)=");
+    p.state.settings.workingFrequency = inputField(p, kFrequencyRow, kFieldAfter8Column).value;
+}
+
+void printWorkingFrequency(Program& p) {
+    printAt(p, kFrequencyRow, kPanelColumn,
+            formatInField("#######.####", p.state.settings.workingFrequency, 12) + " MHz");
+}
+
+void stepWorkingFrequency(Program& p, double direction) {
+    auto& s = p.state;
+    const int shownRow = s.panel.selectedRow;
+    s.engine.recomputePending = 1;
+    blankStatusCell(p);
+    s.settings.workingFrequency = s.settings.workingFrequency + direction * s.settings.tuningStep / 100.0;
+    printWorkingFrequency(p);
+    applyWorkingFrequency(p);
+    refreshShownReadout(p, shownRow);
+    serviceEvents(p);
+}
+
+// Appends a pixel to the marked-point list and shows the count; false when the list is full.
+bool recordMarkedPoint(Program& p, int xPx, int yPx) {
+    if (!appendMarkedPoint(p, xPx, yPx)) return false;
+    printAt(p, kEntryRow, kSweepMarkedColumn, printedNumber(p.state.marks.markedCount));
+    return true;
+}
+
+// The emphasised pass: the twelve pixels of a cross around the output, each marked unless it
+// already lies on a mark or on the network's drawing (colours 9 to 14).
+void markCross(Program& p, int xPx, int yPx) {
+    // Right, left, down, up: three pixels each, in this order.
+    static constexpr std::array<int, 12> kDx = {1, 2, 3, -1, -2, -3, 0, 0, 0, 0, 0, 0};
+    static constexpr std::array<int, 12> kDy = {0, 0, 0, 0, 0, 0, 1, 2, 3, -1, -2, -3};
+    for (std::size_t k = 0; k < kDx.size(); ++k) {
+        const int x = xPx + kDx[k], y = yPx + kDy[k];
+        const int c = chartColourAt(p.screen, x, y);
+        if (c >= 9 && c < 15) continue;
+        if (recordMarkedPoint(p, x, y)) xorMarkDot(p, x, y);
+    }
+}
+
+double askSweepValue(Program& p, const std::string& label, const char* prefix) {
+    printAt(p, kTitleRow, kPanelColumn, label);
+    printAt(p, kEntryRow, kPanelColumn, std::string(kPanelTextWidth, ' '));
+    printAt(p, kEntryRow, kPanelColumn, prefix);
+    return inputField(p, kEntryRow, kFieldAfter2Column).value;
+}
+
+}  // namespace
+
+void applyWorkingFrequency(Program& p) {
+    auto& s = p.state;
+    bool asked = false;
+    while (s.settings.workingFrequency == 0) {
+        askWorkingFrequency(p);
+        asked = true;
+    }
+    if (s.design.startImpedanceMode >= kStartSeriesCapacitance &&
+        s.design.startImpedanceMode <= kStartParallelInductance) {
+        startFromEntryValues(p);
+    } else if (s.design.startImpedanceMode == kStartFromTable) {
+        startFromTable(p);
+    } else {
+        // The start does not depend on f0; the elements do.
+        if (s.design.elementCount > 0) {
+            s.engine.computeFrom = 1;
+            s.engine.computeTo = s.design.elementCount;
+            computeNetwork(p);
+        }
+        const Gamma start{s.engine.gammaTable[0][0], s.engine.gammaTable[0][1]};
+        deselectElement(p);
+        computeReadoutFor(p, start);
+    }
+    // The prompt is the F5 entry, which ends with its dispatch point.
+    if (asked) serviceEvents(p);
+}
+
+void enterWorkingFrequency(Program& p) {
+    const int shownRow = p.state.panel.selectedRow;
+    askWorkingFrequency(p);
+    applyWorkingFrequency(p);
+    refreshShownReadout(p, shownRow);
+    serviceEvents(p);
+}
+
+void stepFrequencyUp(Program& p) {
+    stepWorkingFrequency(p, +1);
+}
+
+void stepFrequencyDown(Program& p) {
+    stepWorkingFrequency(p, -1);
+}
+
+void showBufferFull(Program& p) {
+    showErrorNotice(p, 23, p.state.messages.msgBufferFull, 2);
+}
+
+void frequencySweep(Program& p) {
+    auto& s = p.state;
+    s.settings.pointsPerArc = 1;
+    const double savedFreqMhz = s.settings.workingFrequency;
+    const int shownRow = s.panel.selectedRow;
+    savePanelBlock(p);
+    clearPromptRows(p);
+
+    const double startMhz = askSweepValue(p, s.messages.msgStartFreqPrompt, "f=");
+    const double stopMhz = askSweepValue(p, s.messages.msgStopFreqPrompt, "f=");
+    const double incrementMhz = askSweepValue(p, s.messages.msgFreqStepPrompt, "f=");
+    // Every N-th pass draws a cross; N is a whole number of at least 1.
+    int stepsPerMarker = roundHalfEven(askSweepValue(p, s.messages.msgStepsPerMarker, "N="));
+    if (stepsPerMarker < 1) stepsPerMarker = 1;
+
+    printAt(p, kEntryRow, kPanelColumn, "     K=            ");
+    printAt(p, kTitleRow, kPanelColumn, "      Sweep        ");
+    printAt(p, kEscapeHintRow, kPanelColumn, s.messages.msgPressEscToQuit);
+    s.marks.markedCount = 0;
+    toggleCursorPixel(p);
+
+    int stepCounter = stepsPerMarker - 1;
+    s.settings.workingFrequency = startMhz;
+    while (incrementMhz >= 0 ? s.settings.workingFrequency <= stopMhz
+                             : s.settings.workingFrequency >= stopMhz) {
+        ++stepCounter;
+        printWorkingFrequency(p);
+        applyWorkingFrequency(p);
+
+        // The output pixel was just inverted by the drawing, so bit 3 reads set unless a mark lay
+        // there; where earlier points of the network fell on the same pixel the inversions are
+        // counted instead. With no element nothing was drawn and the pixel is read as it is.
+        int xPx = 0, yPx = 0;
+        const bool drawable = chartPixel(ChartPoint{s.marks.markX, s.marks.markY}, xPx, yPx);
+        const bool unmarked = s.design.elementCount > 0
+                                  ? unmarkedUnderTrajectory(p, s.design.elementCount, xPx, yPx)
+                                  : (chartColourAt(p.screen, xPx, yPx) & 8) != 0;
+        if (drawable && unmarked) {
+            if (recordMarkedPoint(p, xPx, yPx)) markPoint(p);
+            if (s.marks.markedCount >= kBufferFullCount) {
+                showBufferFull(p);
+                break;
+            }
+        }
+        if (stepCounter == stepsPerMarker) {
+            stepCounter = 0;
+            if (drawable) markCross(p, xPx, yPx);
+        }
+        if (p.platform.pollKey() == std::string(1, kKeyEsc)) break;
+        s.settings.workingFrequency = s.settings.workingFrequency + incrementMhz;
+    }
+
+    printAt(p, kEscapeHintRow, kPanelColumn, std::string(kPanelTextWidth, ' '));
+    toggleCursorPixel(p);
+    restorePanelBlock(p);
+    s.settings.pointsPerArc = s.settings.configuredPointsPerArc;
+    s.settings.workingFrequency = savedFreqMhz;
+    printWorkingFrequency(p);
+    applyWorkingFrequency(p);
+    refreshShownReadout(p, shownRow);
+    serviceEvents(p);
+}
+
+void setPointsPerArc(Program& p) {
+    auto& s = p.state;
+    savePanelBlock(p);
+    for (;;) {
+        clearPromptRows(p);
+        printAt(p, kTitleRow, kPanelColumn, s.messages.msgPointsPerArc);
+        printAt(p, kEntryRow, kPanelColumn, std::string(kPanelTextWidth, ' '));
+        printAt(p, kEntryRow, kPanelColumn, "P=");
+        const double points = inputField(p, kEntryRow, kFieldAfter2Column).value;
+        if (points == 0) break;
+        if (!(points >= 1 && points <= 100)) continue;
+        s.settings.configuredPointsPerArc = points;
+        s.settings.pointsPerArc = points;
+        if (s.design.elementCount == 0) s.engine.drawnPointsPerArc = points;
+        break;
+    }
+    restorePanelBlock(p);
+    if (s.design.elementCount > 0) applyWorkingFrequency(p);
+    serviceEvents(p);
+}
+
+}  // namespace vdx

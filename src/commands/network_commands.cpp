@@ -1,0 +1,179 @@
+#include "commands/network_commands.h"
+
+#include <algorithm>
+#include <optional>
+#include <string>
+
+#include "commands/design_screen.h"
+#include "commands/frequency.h"
+#include "design/network_file.h"
+#include "layout/panel_layout.h"
+#include "panel/cursor_readout.h"
+#include "panel/element_rows.h"
+#include "panel/panel.h"
+#include "platform/file_io.h"
+#include "program/function_keys.h"
+#include "rf/conversions.h"
+#include "text/number_format.h"
+#include "view/chart_mapping.h"
+#include "view/raster_primitives.h"
+
+namespace vdx {
+namespace {
+
+constexpr double kMaxFileNumber = 999999;
+constexpr int kPromptRightLimit = 68;  // six characters, columns 62 to 67
+// A design file is a few kilobytes; anything past this reads as a file that ends there.
+constexpr std::size_t kMaxFileBytes = 1 << 16;
+
+// The "N=" prompt under a title until a file number comes; false when the user cancels with 0 or
+// an empty entry.
+bool askFileNumber(Program& p, const std::string& title, InputResult& number) {
+    for (;;) {
+        clearPromptRows(p);
+        printAt(p, kTitleRow, kPanelColumn, title);
+        printAt(p, kEntryRow, kPanelColumn, std::string(kPanelTextWidth, ' '));
+        printAt(p, kEntryRow, kPanelColumn, "N=");
+        number = inputField(p, kEntryRow, kFieldAfter2Column);
+        if (number.value == 0) return false;
+        if (number.value >= 1 && number.value <= kMaxFileNumber) return true;
+    }
+}
+
+std::string networkPath(const ProgramState& s, const InputResult& number) {
+    return s.settings.filePrefix + number.text + ".vdx";
+}
+
+void reportSaveFailure(Program& p) {
+    showErrorNotice(p, 22, p.state.messages.msgSaveFailed, 3);
+}
+
+// The design state a load starts from, and the empty screen of a new network.
+void resetForLoad(Program& p) {
+    p.state.engine.recomputePending = 0;  // whatever it was for is gone with the old design
+    resetDesignScreen(p);
+    showKeyReminder(p);
+    refreshCursorReadout(p);
+}
+
+// Rows 22 and 23: the start impedance as it was shown when the design was saved.
+void printStartPanel(Program& p, const NetworkRecord& shown) {
+    const auto& s = p.state;
+    const auto& e = s.design.startEntry;
+    constexpr const char* kEntryFormat = "+#.####^^^^";
+    if (s.design.startImpedanceMode == kStartReflection) {
+        printAt(p, kTitleRow, kPanelColumn, "|r|= " + formatUsing(kEntryFormat, e.polarMagnitude));
+        printAt(p, kEntryRow, kPanelColumn, "phi= " + formatUsing("+###.##", e.polarAngleDeg));
+        return;
+    }
+    if (e.menuLetter != 'I' && e.menuLetter != 'A') return;
+    const char letter = e.unitLetter == 0 ? ' ' : e.unitLetter;
+    printAt(p, kTitleRow, kPanelColumn,
+            (e.menuLetter == 'I' ? "  R= " : "  G= ") + formatUsing(kEntryFormat, shown.shownFirst));
+    printAt(p, kEntryRow, kPanelColumn,
+            std::string("  ") + letter + "= " + formatUsing(kEntryFormat, shown.shownSecond));
+}
+
+void rebuildDisplay(Program& p, const NetworkRecord& shown, int rightLimit) {
+    auto& s = p.state;
+    s.engine.drawnPointsPerArc = s.settings.pointsPerArc;
+    toggleChartGridList(p.screen, s.pictures.gridLists[0].data(), s.pictures.gridListLengths[0], 0);
+    xorSprite(p, s.pictures.labelZ, kLabelZPlace.x, kLabelZPlace.y);
+
+    const ChartPoint start = chartFromGamma(Gamma{s.engine.gammaTable[0][0], s.engine.gammaTable[0][1]});
+    s.engine.arcPointStore[0][0] = start.x;
+    s.engine.arcPointStore[0][1] = start.y;
+    if (nodeDrawn(s, 0)) xorSprite(p, s.pictures.startMarkerBox, start.x - 1, start.y - 1);
+
+    s.panel.cursorX = kChartCentreX;
+    s.panel.cursorY = kChartCentreY;
+    showCursorAtStart(p);
+    printAt(p, kReferenceRow, kPanelColumn,
+            formatInField("#######.####", s.settings.referenceImpedance, 12) + " Ohm");
+    printAt(p, kFrequencyRow, kPanelColumn,
+            formatInField("#######.####", s.settings.workingFrequency, 12) + " MHz");
+    for (int i = 1; i <= s.design.elementCount; ++i) showElementRow(p, i);
+
+    setFullViewport(p);
+    p.screen.fillBox(kPanelBlockLeft, kPanelBlockTop, kPanelBlockRight, kPanelBlockBottom, 0);
+    setChartViewport(p);
+    printStartPanel(p, shown);
+    // The start rows are kept as after F9 or "I", so that the element editor puts them back.
+    if (nodeDrawn(s, 0)) {
+        s.saves.panelSaved = 1;
+        savePanelBlock(p);
+    }
+
+    s.panel.inputRightLimit = rightLimit;
+    applyWorkingFrequency(p);
+    setLayerPalette(p);
+}
+
+}  // namespace
+
+void saveNetwork(Program& p) {
+    auto& s = p.state;
+    const int rightLimit = s.panel.inputRightLimit;
+    s.panel.inputRightLimit = kPromptRightLimit;
+    const Image panel = capturePanelBlock(p);
+    InputResult number;
+    if (askFileNumber(p, s.messages.msgSaveNet, number)) {
+        const std::string path = networkPath(s, number);
+        fixTableStart(s);
+        if (!writeFileAtomically(path, networkFileText(s), p.platform.files()))
+            reportSaveFailure(p);
+        else
+            p.platform.setTitle(designFileName(number.text));
+    }
+    putPanelBlock(p, panel);
+    s.panel.inputRightLimit = rightLimit;
+    serviceEvents(p);
+}
+
+namespace {
+
+void clearExclusions(Program& p) {
+    auto& s = p.state;
+    std::fill(s.design.autotuneExcluded.begin() + 1, s.design.autotuneExcluded.end(), 0);
+    s.design.excludedCount = 0;
+    // The list's exclusion marks go with the flags, even when the load is then cancelled.
+    for (int i = 1; i <= kMaxElements; ++i) printAt(p, listRow(i), kExclusionColumn, " ");
+}
+
+}  // namespace
+
+void showDesign(Program& p, const NetworkFileRead& read) {
+    clearExclusions(p);
+    resetForLoad(p);
+    const NetworkRecord shown = applyNetworkFile(read, p.state);
+    rebuildDisplay(p, shown, p.state.panel.inputRightLimit);
+}
+
+void loadNetwork(Program& p) {
+    auto& s = p.state;
+    clearExclusions(p);
+    const int rightLimit = s.panel.inputRightLimit;
+    s.panel.inputRightLimit = kPromptRightLimit;
+    const Image panel = capturePanelBlock(p);
+    InputResult number;
+    if (askFileNumber(p, s.messages.msgLoadNet, number)) {
+        const Result<std::string> content = readTextFile(networkPath(s, number), kMaxFileBytes);
+        if (!content) {
+            p.platform.beep();
+            printAt(p, kTitleRow, kPanelColumn, s.messages.msgFileNotFound);
+            p.platform.sleepFor(3);
+        } else if (const NetworkFileRead read = readNetworkFile(*content); read.signatureMatches) {
+            s.panel.inputRightLimit = rightLimit;
+            showDesign(p, read);
+            p.platform.setTitle(designFileName(number.text));
+            serviceEvents(p);
+            return;
+        }
+    }
+    putPanelBlock(p, panel);
+    s.panel.inputRightLimit = rightLimit;
+    setLayerPalette(p);
+    serviceEvents(p);
+}
+
+}  // namespace vdx

@@ -1,0 +1,68 @@
+#include "design/load_file.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <vector>
+
+#include "design/impedance_table.h"
+#include "design/touchstone.h"
+#include "platform/file_io.h"
+
+namespace vdx {
+namespace {
+
+// Far more than any impedance table needs; a larger file reads as one that ends early.
+constexpr std::size_t kMaxTableBytes = 1 << 20;
+// The most points with long comments. A longer file is refused rather than read cut short.
+constexpr std::uintmax_t kMaxLoadBytes = std::uintmax_t{64} << 20;
+
+char lowerAscii(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+Status notOpened() {
+    return Status::failure("cannot be read", ENOENT);
+}
+
+Status readMeasuredLoad(StartEntry& e, const std::string& path) {
+    std::error_code error;
+    const std::uintmax_t size = std::filesystem::file_size(path, error);
+    if (!error && size > kMaxLoadBytes) return Status::failure("larger than 64 MiB");
+    const Result<std::string> content = readTextFile(path, static_cast<std::size_t>(kMaxLoadBytes));
+    if (!content) return notOpened();
+    const Result<std::size_t> points = readTouchstone(*content, std::span<ImpedanceRow>(e.table).subspan(1));
+    if (!points) return points.status();
+    e.tableRows = static_cast<int>(*points);
+    return Status::success();
+}
+
+Status readImpedanceFile(StartEntry& e, const std::string& path) {
+    const Result<std::string> content = readTextFile(path, kMaxTableBytes);
+    if (!content) return notOpened();
+    const std::vector<ImpedanceRow> rows = readImpedanceTable(*content);
+    if (rows.empty()) return Status::failure("no rows of frequency, R and X");
+    e.tableRows = static_cast<int>(std::min<std::size_t>(rows.size(), kMaxImpedanceRows));
+    std::copy_n(rows.begin(), e.tableRows, e.table.begin() + 1);
+    return Status::success();
+}
+
+}  // namespace
+
+bool hasExtension(const std::string& path, const std::string& ext) {
+    if (path.size() < ext.size()) return false;
+    return std::equal(ext.begin(), ext.end(), path.end() - static_cast<std::ptrdiff_t>(ext.size()),
+                      [](char a, char b) { return lowerAscii(a) == lowerAscii(b); });
+}
+
+bool wasNotOpened(const Status& read) {
+    return !read.ok() && read.errorNumber() == ENOENT;
+}
+
+Status readLoadFile(StartEntry& e, const std::string& path) {
+    return hasExtension(path, ".s1p") ? readMeasuredLoad(e, path) : readImpedanceFile(e, path);
+}
+
+}  // namespace vdx

@@ -1,0 +1,23 @@
+#pragma once
+// The file of a table start: an impedance table (".inp") or a measured load (".s1p"), read into the
+// start entry's table. Used by the "I" command's file entry and by the band export.
+#include <string>
+
+#include "design/program_state.h"
+#include "platform/status.h"
+
+namespace vdx {
+
+// Reads path as a measured load when it ends in ".s1p" (any letter case), otherwise as an impedance
+// table. On success rows 1..tableRows of e.table hold it; otherwise the entry is left as it was and
+// the failure says why its content was refused, and on which line (0: the whole file), or that the
+// file could not be opened.
+Status readLoadFile(StartEntry& e, const std::string& path);
+// The failure of a file that is missing, not a regular file or unreadable, as against one whose
+// content was refused.
+bool wasNotOpened(const Status& read);
+
+// Whether path ends in ext, letter case aside.
+bool hasExtension(const std::string& path, const std::string& ext);
+
+}  // namespace vdx

@@ -1,0 +1,220 @@
+#pragma once
+// The one record of all program state. Data only: routines live with their subsystems.
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "design/design_history.h"
+#include "design/grid_picture.h"
+#include "design/network_size.h"
+#include "layout/constants.h"
+#include "layout/panel_layout.h"
+#include "platform/raster.h"
+#include "rf/element.h"
+#include "rf/readout_math.h"
+#include "text/messages.h"
+
+namespace vdx {
+
+// One row of an impedance table file.
+struct ImpedanceRow {
+    double freqMhz = 0, rOhm = 0, xOhm = 0;
+};
+inline constexpr int kMaxImpedanceRows = 100;   // rows an ".inp" file may give
+inline constexpr int kMaxTablePoints = 100000;  // points a measured load (".s1p") may give
+
+// How the start impedance was entered, kept so that a frequency change can re-derive it.
+struct StartEntry {
+    double firstValue = 0;   // R in ohm or G in siemens
+    double secondValue = 0;  // as typed: X ohm, B siemens, C pF or L uH
+    char unitLetter = 0;     // 'X', 'B', 'C' or 'L'
+    char menuLetter = 0;     // 'C', 'I', 'A' or 'F'
+    double polarMagnitude = 0, polarAngleDeg = 0;
+    double derivedReactance = 0;
+    // Rows 1..tableRows; sized once here so that reading a table never allocates.
+    std::vector<ImpedanceRow> table = std::vector<ImpedanceRow>(kMaxTablePoints + 1);
+    int tableRows = 0;
+};
+
+// The texts the element editor collects; ztx, speed and attenuation carry over between dialogs.
+struct EditorTexts {
+    std::string kindText, valueText, connectionText, ztxText, speedText, attenuationText;
+};
+
+inline constexpr int kMarkedPointPlaces = 5051;
+
+// The complex calculator's terms, kept for the whole run and stored with a network.
+struct CalculatorState {
+    std::array<double, 2> first{};  // rectangular: re, im; polar: magnitude, angle in degrees
+    std::array<double, 2> second{};
+    int firstPolar = 0;  // 0 rectangular ("i"), 1 polar ("f")
+    int secondPolar = 0;
+    char operation = '+';            // '+', '-', '*', '/', 'E' (exp of the first term), 'L' (ln)
+    std::array<double, 2> result{};  // re, im of the last result
+    int selectedField = 0;           // 0..3
+};
+
+// The last construction circle: centre and radius in the reflection plane, and its dot count.
+struct CircleRecord {
+    Gamma centre;
+    double radius = 0;
+    int pointCount = 0;
+};
+
+// startImpedanceMode: how the start point was given.
+enum StartImpedanceMode : int {
+    kStartReflection = 0,           // |r| and phi (F9, menu "C")
+    kStartFixed = 1,                // R + jX, or G + jB
+    kStartSeriesCapacitance = 2,    // R with a series C
+    kStartSeriesInductance = 3,     // R with a series L
+    kStartParallelCapacitance = 4,  // G with a parallel C
+    kStartParallelInductance = 5,   // G with a parallel L
+    kStartFromTable = 6,            // the impedance table of a file, at f0
+};
+
+// componentMode: what readout rows 4 and 7 show beside R and G ("O").
+enum ComponentMode : int {
+    kShowReactance = 0,    // X and B
+    kShowCapacitance = 1,  // Cs and Cp
+    kShowInductance = 2,   // Ls and Lp
+};
+
+// reflectionMode: what readout rows 8 and 9 show ("P").
+enum ReflectionMode : int {
+    kShowPolar = 0,      // |r| and phi
+    kShowCartesian = 1,  // Re and Im of the reflection coefficient
+    kShowDecibel = 2,    // dB and phi
+};
+
+// The configuration and the working conditions: defaults, then the configuration file; kept across a
+// restart (Z0 and f0 are asked anew for every network).
+struct Settings {
+    double lightSpeed = 299.792;  // m*MHz
+    double configuredPointsPerArc = 20;
+    double pointsPerArc = 20;
+    std::string filePrefix;
+    char language = 0;  // 'I' or 'E' once chosen
+    int repeatRateAtStart = 32;
+    int repeatRateAtExit = 32;
+    std::array<int, 4> layerColours = {1, 2, 4, 56};
+    int tuningStep = 100;  // units of 1/10000
+    int savedTuningStep = 100;
+    double workingFrequency = 1;    // MHz
+    double referenceImpedance = 0;  // ohm, never 0 once asked
+    // Display modes (kept across a restart).
+    int componentMode = kShowReactance;
+    int reflectionMode = kShowPolar;
+};
+
+// The design itself: the start and the elements, and which of them autotune leaves alone.
+struct Design {
+    int elementCount = 0;
+    int startImpedanceMode = kStartReflection;
+    StartEntry startEntry;
+    std::array<Element, kElementRows> elementTable{};
+    std::array<int, kMaxElements + 1> autotuneExcluded{};
+    int excludedCount = 0;
+};
+
+// What the engine computed and drew: node 0 is the start point, node i the output of element i; the
+// arc store holds each element's points as drawn (row 0: the start point's pixel position).
+struct EngineCache {
+    int computeFrom = 0;
+    int computeTo = 0;
+    std::array<std::array<double, 3>, 21> gammaTable{};  // real, imaginary, drawn flag
+    std::array<std::array<double, kArcStoreNumbers>, kElementRows> arcPointStore{};
+    double drawnPointsPerArc = 20;
+    Gamma outputGamma;
+    double qPenalty = 0;
+    double qWeight = 0;
+    double endPointX = 0, endPointY = 0;
+    int forceFullCompute = 0;
+    // Lowest element changed by a tuning key and not recomputed since (0: none). Whatever range a
+    // later caller asks for, the engine starts no later than this, so no node stays stale.
+    int staleFrom = 0;
+    int recomputePending = 0;
+};
+
+// The cursor, the selection and the readout of the point last computed for (its gamma is the current
+// reflection coefficient).
+struct PanelState {
+    int elementSelected = 0;
+    int selectedRow = kNoSelectionRow;
+    int inputRightLimit = 79;
+    double cursorX = kChartCentreX;
+    double cursorY = kChartCentreY;
+    int cursorMovedPending = 0;
+    Readout readout;
+};
+
+// What "Y", the sweep and MonteCarlo mark, and the construction circle.
+struct Marks {
+    double markX = kChartCentreX;
+    double markY = kChartCentreY;
+    std::array<std::array<std::int16_t, 2>, kMarkedPointPlaces> markedPoints{};
+    int markedCount = 0;
+    // One bit per screen pixel: set where an odd number of marks ("Y", sweep, MonteCarlo, "^") lie,
+    // so that a design brought back by undo can show them again. Cleared with the screen.
+    std::array<std::uint64_t, kScreenWidth * kScreenHeight / 64> markParity{};
+    int circleState = 0;
+    CircleRecord circle;
+};
+
+// MonteCarlo: the nominal elements saved around a run, and the one random generator, seeded once with a
+// fixed seed so that a sequence of runs repeats after every start.
+struct MonteCarloState {
+    std::array<Element, kElementRows> monteCarloCopy{};
+    std::uint64_t randomState = 0x2545F4914F6CDD1DULL;
+};
+
+// Tables and images made at start.
+struct Pictures {
+    std::array<std::array<std::int16_t, 4>, 235> qArcTable{};
+    GridLists gridLists{};
+    std::array<int, 3> gridListLengths = kGridListLengths;
+    Image labelZ, labelY, labelR, labelQ, labelQ05, labelQ1, labelQ2, labelQ5;
+    Image dotColour2, cursorDot, endMarkerDot, markDot, startMarkerBox;
+};
+
+// Screen regions saved by commands that write over them.
+struct ScreenSaves {
+    int panelSaved = 0;
+    Image elementBoxSave;
+    std::array<Image, 3> chartStrips;
+    Image panelBlock;
+};
+
+// The one record of all program state, in named parts; a routine takes the narrowest part it needs.
+struct ProgramState {
+    Settings settings;
+    Design design;
+    EngineCache engine;
+    PanelState panel;
+    Marks marks;
+    ScreenSaves saves;
+    Pictures pictures;
+    MessageTable messages;
+    EditorTexts editorTexts;
+    CalculatorState calculator;
+    MonteCarloState monteCarlo;
+    // The designs Ctrl-Z and Ctrl-Y step through.
+    DesignHistory history;
+};
+
+// The drawn flag of node i: for i >= 1 the arc of element i is on the chart, for 0 the start point is set
+// and its marker shown.
+inline bool nodeDrawn(const EngineCache& e, int i) {
+    return e.gammaTable[static_cast<std::size_t>(i)][2] != 0;
+}
+inline void setNodeDrawn(EngineCache& e, int i, bool drawn) {
+    e.gammaTable[static_cast<std::size_t>(i)][2] = drawn ? 1 : 0;
+}
+inline bool nodeDrawn(const ProgramState& s, int i) {
+    return nodeDrawn(s.engine, i);
+}
+inline void setNodeDrawn(ProgramState& s, int i, bool drawn) {
+    setNodeDrawn(s.engine, i, drawn);
+}
+
+}  // namespace vdx

@@ -1,0 +1,77 @@
+#include "panel/element_rows.h"
+
+#include <array>
+#include <cmath>
+#include <cstddef>
+
+#include "layout/panel_layout.h"
+#include "text/number_format.h"
+
+namespace vdx {
+namespace {
+
+constexpr const char* kListNumberFormat = "+#.##^^^^";
+constexpr const char* kBoxNumberFormat = "+#.###^^^^";
+// The cells of the numbers: a list row's ends before its connection and the key labels at column 73, a box
+// number's before the next one 11 columns on.
+constexpr std::size_t kListNumberWidth = 9;
+constexpr std::size_t kBoxNumberWidth = 10;
+
+void showListRow(Program& p, int i, double number) {
+    if (i < 1 || i > kMaxElements) return;
+    const Element& e = p.state.design.elementTable[static_cast<std::size_t>(i)];
+    setColour(p, kTextColour);
+    printAt(
+        p, listRow(i), kPanelColumn,
+        codeCharacter(e.kind) + " " + elementListNumber(number) + " " + codeCharacter(e.connection) + " ");
+}
+
+}  // namespace
+
+bool isElementRow(const ProgramState& s, int row) {
+    return row >= 1 && row <= s.design.elementCount && row <= kMaxElements;
+}
+
+std::string codeCharacter(double code) {
+    if (!(code >= 1 && code <= 255) || code != std::floor(code)) return " ";
+    return std::string(1, static_cast<char>(static_cast<int>(code)));
+}
+
+std::string elementListNumber(double value) {
+    return formatInField(kListNumberFormat, value, kListNumberWidth);
+}
+
+std::string parameterBoxNumber(double value) {
+    return formatInField(kBoxNumberFormat, value, kBoxNumberWidth);
+}
+
+void drawElementListLegend(Program& p) {
+    static constexpr std::array<const char*, 8> kKeyLabels = {" A-Z", " S-X", " D-C", " F-V",
+                                                              " G-B", " H-N", " J-M", " K-,"};
+    setColour(p, kTextColour);
+    for (int i = 0; i < 8; ++i)
+        printAt(p, kListFirstRow + i, kKeyLabelColumn, kKeyLabels[static_cast<std::size_t>(i)]);
+    setColour(p, kHeaderColour);
+    printAt(p, kStartListRow, kPanelColumn, "start\xAA    cursor\xC4");
+    setColour(p, kTextColour);
+    printAt(p, kStartListRow, kSelectionColumn, "*");
+    p.state.panel.selectedRow = kNoSelectionRow;
+}
+
+void deselectElement(Program& p) {
+    printAt(p, listRow(p.state.panel.selectedRow), kSelectionColumn, " ");
+    p.state.panel.selectedRow = kNoSelectionRow;
+    printAt(p, kStartListRow, kSelectionColumn, "*");
+}
+
+void showElementRow(Program& p, int i) {
+    if (i >= 1 && i <= kMaxElements)
+        showListRow(p, i, p.state.design.elementTable[static_cast<std::size_t>(i)].value);
+}
+
+void showElementRowZtx(Program& p, int i) {
+    if (i >= 1 && i <= kMaxElements)
+        showListRow(p, i, p.state.design.elementTable[static_cast<std::size_t>(i)].ztx);
+}
+
+}  // namespace vdx

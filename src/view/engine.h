@@ -1,0 +1,36 @@
+#pragma once
+// The impedance engine: recomputes elements computeFrom..computeTo, each drawn as the arc its
+// output follows while the element grows from nothing to its full value.
+#include <span>
+
+#include "program/program.h"
+#include "view/arc_store.h"
+
+namespace vdx {
+
+// The outputs of a whole ladder (elements 1..count from the start node) at one point per arc,
+// computed ahead so that computeNetwork only has to draw them.
+struct LadderOutputs {
+    std::array<Gamma, kMaxElements + 1> node{};  // 1..count
+};
+
+// The ladders of several variants of the design (each its own element table, rows 1..count) at one
+// point per arc, from the start node of s, side by side: the same bits computeNetwork would get.
+void computeLadders(const ProgramState& s, std::span<const std::array<Element, kElementRows>> variants,
+                    int count, std::span<LadderOutputs> out);
+
+// Erases the old arcs of the elements computed, draws the new ones, stores every node's Γ, moves
+// the end marker to the output and makes it the marking position; sets outputGamma and qPenalty.
+void computeNetwork(Program& p);
+// The same with the outputs computed ahead by computeLadders for the element table as it is now;
+// only a whole-ladder computation at one point per arc may take them (otherwise they are ignored).
+void computeNetworkAhead(Program& p, const LadderOutputs& ahead);
+// The four yellow dots around the network's end point (XOR: drawing twice erases).
+void toggleEndMarker(Program& p);
+// Takes the arcs of elements from..to off the chart and marks them not drawn, so that a later
+// computation draws them afresh (the end marker stays as it is).
+void eraseArcs(Program& p, int from, int to);
+// The same dots around chart position (x, y).
+void toggleEndMarkerAt(Program& p, double x, double y);
+
+}  // namespace vdx

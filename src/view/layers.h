@@ -1,0 +1,12 @@
+#pragma once
+// The four chart layers, switched purely by XOR parity: pressing a key twice leaves the chart as it was.
+#include "program/program.h"
+
+namespace vdx {
+
+void toggleLayerZ(Program& p);  // F1
+void toggleLayerY(Program& p);  // F2
+void toggleLayerR(Program& p);  // F3
+void toggleLayerQ(Program& p);  // F4, with dispatch points between its steps
+
+}  // namespace vdx
