@@ -13,29 +13,10 @@
 #include "platform/raster.h"
 #include "rf/element.h"
 #include "rf/readout_math.h"
+#include "rf/start_entry.h"
 #include "text/messages.h"
 
 namespace vdx {
-
-// One row of an impedance table file.
-struct ImpedanceRow {
-    double freqMhz = 0, rOhm = 0, xOhm = 0;
-};
-inline constexpr int kMaxImpedanceRows = 100;   // rows an ".inp" file may give
-inline constexpr int kMaxTablePoints = 100000;  // points a measured load (".s1p") may give
-
-// How the start impedance was entered, kept so that a frequency change can re-derive it.
-struct StartEntry {
-    double firstValue = 0;   // R in ohm or G in siemens
-    double secondValue = 0;  // as typed: X ohm, B siemens, C pF or L uH
-    char unitLetter = 0;     // 'X', 'B', 'C' or 'L'
-    char menuLetter = 0;     // 'C', 'I', 'A' or 'F'
-    double polarMagnitude = 0, polarAngleDeg = 0;
-    double derivedReactance = 0;
-    // Rows 1..tableRows; sized once here so that reading a table never allocates.
-    std::vector<ImpedanceRow> table = std::vector<ImpedanceRow>(kMaxTablePoints + 1);
-    int tableRows = 0;
-};
 
 // The texts the element editor collects; ztx, speed and attenuation carry over between dialogs.
 struct EditorTexts {
@@ -60,17 +41,6 @@ struct CircleRecord {
     Gamma centre;
     double radius = 0;
     int pointCount = 0;
-};
-
-// startImpedanceMode: how the start point was given.
-enum StartImpedanceMode : int {
-    kStartReflection = 0,           // |r| and phi (F9, menu "C")
-    kStartFixed = 1,                // R + jX, or G + jB
-    kStartSeriesCapacitance = 2,    // R with a series C
-    kStartSeriesInductance = 3,     // R with a series L
-    kStartParallelCapacitance = 4,  // G with a parallel C
-    kStartParallelInductance = 5,   // G with a parallel L
-    kStartFromTable = 6,            // the impedance table of a file, at f0
 };
 
 // componentMode: what readout rows 4 and 7 show beside R and G ("O").

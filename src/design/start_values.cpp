@@ -4,8 +4,8 @@
 #include <cmath>
 #include <span>
 
-#include "design/impedance_table.h"
 #include "rf/numbers.h"
+#include "rf/start_entry.h"
 
 namespace vdx {
 namespace {

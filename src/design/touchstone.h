@@ -5,8 +5,8 @@
 #include <span>
 #include <string_view>
 
-#include "design/program_state.h"
 #include "platform/status.h"
+#include "rf/start_entry.h"
 
 namespace vdx {
 
