@@ -1,17 +1,12 @@
 #include "design/band_response.h"
 
 #include <algorithm>
+#include <array>
 
 #include "design/start_values.h"
+#include "rf/ladder.h"
 
 namespace vdx {
-
-Gamma networkOutput(std::span<const Element> elements, Gamma start, const ElementContext& context) {
-    Gamma node = start;
-    for (const Element& element : elements)
-        node = elementOutput(prepareElement(element, context), guardedInputGamma(node), 1.0);
-    return node;
-}
 
 std::vector<double> bandFrequencies(double fromMhz, double toMhz, int n) {
     std::vector<double> freqs(static_cast<std::size_t>(std::max(n, 0)));
@@ -29,9 +24,11 @@ void bandResponse(const ProgramState& design, std::span<const double> freqsMhz, 
         std::span<const Element>(design.design.elementTable).subspan(1, static_cast<std::size_t>(count));
     ElementContext context{design.settings.referenceImpedance, 0, design.settings.lightSpeed};
     const std::size_t n = std::min(freqsMhz.size(), out.size());
+    std::array<Gamma, kMaxElements + 1> nodes;
     for (std::size_t i = 0; i < n; ++i) {
         context.freqMhz = freqsMhz[i];
-        out[i] = networkOutput(elements, startGammaAt(design, freqsMhz[i]), context);
+        ladderNodes(elements, startGammaAt(design, freqsMhz[i]), context, nodes);
+        out[i] = nodes[static_cast<std::size_t>(count)];
     }
 }
 
