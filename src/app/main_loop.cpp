@@ -71,7 +71,7 @@ LoopExit runMainLoop(Program& p) {
         dispatchPoint();
         if (s.engine.recomputePending == 1) {
             s.engine.recomputePending = 0;
-            computeNetwork(p);
+            computeNetwork(p, pendingRange(s.engine));
             dispatchPoint();
         }
     }

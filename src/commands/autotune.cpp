@@ -29,8 +29,8 @@ constexpr int kMostTunableWithoutWeight = 2;
 // A full computation of the network, and its cost against the current readout Γ (a selection made
 // with F6 during the run moves the target until the next step cancels it).
 double networkCost(Program& p) {
-    computeNetwork(p);
     const auto& s = p.state;
+    computeNetwork(p, {1, s.engine.computeTo});
     return cost(s.engine.outputGamma, s.panel.readout.gamma, s.engine.qPenalty);
 }
 
@@ -103,7 +103,7 @@ void autotune(Program& p) {
     // show the tuned design.
     if (s.engine.recomputePending == 1) {
         s.engine.recomputePending = 0;
-        computeNetwork(p);
+        computeNetwork(p, pendingRange(s.engine));
     }
     refreshShownReadout(p, s.panel.selectedRow);
     serviceEvents(p);

@@ -173,7 +173,7 @@ void editElement(Program& p) {
 
     s.engine.computeFrom = row;
     s.engine.computeTo = s.design.elementCount;
-    computeNetwork(p);
+    computeNetwork(p, {row, s.design.elementCount});
     endEditor(p);
 }
 
@@ -235,7 +235,7 @@ void deleteSelectedElement(Program& p) {
         // From the element that took the place (or the new last one), so the end marker moves too.
         s.engine.computeFrom = std::min(gone, s.design.elementCount);
         s.engine.computeTo = s.design.elementCount;
-        computeNetwork(p);
+        computeNetwork(p, {std::min(gone, s.design.elementCount), s.design.elementCount});
         s.engine.recomputePending = 0;
     } else {
         s.engine.outputGamma = Gamma{s.engine.gammaTable[0][0], s.engine.gammaTable[0][1]};

@@ -91,7 +91,7 @@ void applyWorkingFrequency(Program& p) {
         if (s.design.elementCount > 0) {
             s.engine.computeFrom = 1;
             s.engine.computeTo = s.design.elementCount;
-            computeNetwork(p);
+            computeNetwork(p, {1, s.design.elementCount});
         }
         const Gamma start{s.engine.gammaTable[0][0], s.engine.gammaTable[0][1]};
         deselectElement(p);

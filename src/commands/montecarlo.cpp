@@ -163,7 +163,7 @@ void computeWholeNetwork(Program& p, int count) {
     if (count < 1) return;
     p.state.engine.computeFrom = 1;
     p.state.engine.computeTo = count;
-    computeNetwork(p);
+    computeNetwork(p, {1, count});
 }
 
 // Marks the trial's end point unless its pixel carries a mark already; a point off the chart is
@@ -223,7 +223,7 @@ void monteCarloRun(Program& p) {
         const LadderOutputs& ahead = draws.scatter(s, count, next++);
         s.engine.computeFrom = 1;
         s.engine.computeTo = count;
-        computeNetworkAhead(p, ahead);
+        computeNetworkAhead(p, {1, count}, ahead);
         if (!recordEndPoint(p, count)) break;
         if (p.platform.keyWaiting() && p.platform.keys().poll() == std::string_view(&kKeyEsc, 1)) break;
     }

@@ -21,7 +21,7 @@ void enterReferenceImpedance(Program& p) {
     refreshCursorReadout(p);
     if (p.state.design.elementCount > 0) {
         p.state.engine.computeFrom = 1;
-        computeNetwork(p);
+        computeNetwork(p, {1, p.state.engine.computeTo});
     }
     if (p.state.panel.elementSelected == 1) {
         printAt(p, listRow(p.state.panel.selectedRow), kSelectionColumn, " ");

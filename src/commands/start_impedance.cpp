@@ -75,7 +75,7 @@ void releaseOldMarker(Program& p) {
 void recomputeWholeNetwork(Program& p) {
     p.state.engine.computeFrom = 1;
     p.state.engine.computeTo = p.state.design.elementCount;
-    computeNetwork(p);
+    computeNetwork(p, {1, p.state.design.elementCount});
 }
 
 void reflectionEntry(Program& p) {

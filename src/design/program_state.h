@@ -90,6 +90,8 @@ struct Design {
 // What the engine computed and drew: node 0 is the start point, node i the output of element i; the
 // arc store holds each element's points as drawn (row 0: the start point's pixel position).
 struct EngineCache {
+    // The range of elements last asked for, which a design file stores; the tuning keys leave the range
+    // of the recomputation they make pending here. The engine itself takes its range as a parameter.
     int computeFrom = 0;
     int computeTo = 0;
     std::array<std::array<double, 3>, 21> gammaTable{};  // real, imaginary, drawn flag
@@ -99,7 +101,7 @@ struct EngineCache {
     double qPenalty = 0;
     double qWeight = 0;
     double endPointX = 0, endPointY = 0;
-    int forceFullCompute = 0;
+    int forceFullCompute = 0;  // 1 while an autotune cycle runs, whose computations take whole ladders
     // Lowest element changed by a tuning key and not recomputed since (0: none). Whatever range a
     // later caller asks for, the engine starts no later than this, so no node stays stale.
     int staleFrom = 0;

@@ -161,12 +161,6 @@ void drawNetwork(Program& p, ElementRange asked, ElementRange computed, const No
     s.marks.markY = s.engine.endPointY;
 }
 
-// The range the engine's fields ask for.
-ElementRange askedRange(EngineCache& e) {
-    if (e.forceFullCompute == 1) e.computeFrom = 1;
-    return {e.computeFrom, e.computeTo};
-}
-
 }  // namespace
 
 void computeLadders(const ProgramState& s, std::span<const std::array<Element, kElementRows>> variants,
@@ -189,21 +183,19 @@ void computeLadders(const ProgramState& s, std::span<const std::array<Element, k
     }
 }
 
-void computeNetwork(Program& p) {
+void computeNetwork(Program& p, ElementRange asked) {
     auto& s = p.state;
-    const ElementRange asked = askedRange(s.engine);
     const ElementRange computed = computedRange(s.engine, asked);
     Nodes nodes = nodesBefore(s.engine, computed);
     ladderNodes(ladderOf(s.design.elementTable), contextOf(s.settings), nodes, computed);
     drawNetwork(p, asked, computed, nodes);
 }
 
-void computeNetworkAhead(Program& p, const LadderOutputs& ahead) {
-    auto& s = p.state;
-    const ElementRange asked = askedRange(s.engine);
+void computeNetworkAhead(Program& p, ElementRange asked, const LadderOutputs& ahead) {
+    const auto& s = p.state;
     const ElementRange computed = computedRange(s.engine, asked);
     const bool wholeLadder = computed.from == 1 && wholePointsPerArc(s.settings.pointsPerArc) == 1;
-    if (!wholeLadder) return computeNetwork(p);
+    if (!wholeLadder) return computeNetwork(p, asked);
     Nodes nodes;
     std::copy(ahead.node.begin(), ahead.node.end(), nodes.begin());
     drawNetwork(p, asked, computed, nodes);
