@@ -10,6 +10,7 @@
 #include "design/load_file.h"
 #include "design/network_file.h"
 #include "design/program_state.h"
+#include "design/start_values.h"
 #include "layout/constants.h"
 #include "platform/file_io.h"
 
@@ -209,7 +210,7 @@ Status exportBand(const ExportRequest& request, const std::string& configPath) {
                                    numberText(from) + " to " + numberText(to) + " MHz");
 
     std::vector<Gamma> gammas(freqs.size());
-    bandResponse(s, freqs, gammas);
+    bandResponse(s.design, s.settings, storedStartGamma(s.engine), freqs, gammas);
     for (std::size_t i = 0; i < freqs.size(); ++i)
         if (!std::isfinite(gammas[i].re) || !std::isfinite(gammas[i].im))
             return Status::failure(designPath + ": the network has no finite output at " +

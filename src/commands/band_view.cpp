@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "design/band_response.h"
+#include "design/start_values.h"
 #include "layout/panel_layout.h"
 #include "output/hardcopy.h"
 #include "panel/panel.h"
@@ -124,7 +125,7 @@ void bandViewCommand(Program& p) {
     const Band band = askBand(p);
     const std::vector<double> freqsMhz = bandFrequencies(band.f1Mhz, band.f2Mhz, kBandColumns);
     std::array<Gamma, kBandColumns> output;
-    bandResponse(s, freqsMhz, output);
+    bandResponse(s.design, s.settings, storedStartGamma(s.engine), freqsMhz, output);
     std::array<double, kBandColumns> lossDb;
     std::transform(output.begin(), output.end(), lossDb.begin(), returnLossDb);
     const BandSummary summary = summariseBand(output);

@@ -7,6 +7,7 @@
 
 #include "commands/frequency.h"
 #include "commands/random.h"
+#include "design/start_values.h"
 #include "layout/panel_layout.h"
 #include "panel/cursor_readout.h"
 #include "panel/element_rows.h"
@@ -148,7 +149,8 @@ class TrialDraws {
                     e.ztx = nominal.ztx * *factor++;
             }
         }
-        computeLadders(s, std::span(variants_).first(n), count, std::span(ladders_).first(n));
+        computeLadders(s.settings, storedStartGamma(s.engine), std::span(variants_).first(n), count,
+                       std::span(ladders_).first(n));
     }
 
     std::vector<double> tolerances_;

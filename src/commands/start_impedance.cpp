@@ -278,7 +278,8 @@ void startFromTable(Program& p) {
     // R is kept with X so that the start can be written as a plain impedance entry.
     e.firstValue = z->r;
     e.derivedReactance = z->x;
-    setCurrentGamma(p, startGammaAt(s, s.settings.workingFrequency));
+    setCurrentGamma(
+        p, startGammaAt(s.design, s.settings, storedStartGamma(s.engine), s.settings.workingFrequency));
     applyStartPoint(p);
 }
 
@@ -289,7 +290,8 @@ void startFromEntryValues(Program& p) {
     if (mode < kStartSeriesCapacitance || mode > kStartParallelInductance) return;
     if (mode <= kStartSeriesInductance)
         e.derivedReactance = seriesReactance(e.unitLetter, e.secondValue, s.settings.workingFrequency);
-    setCurrentGamma(p, startGammaAt(s, s.settings.workingFrequency));
+    setCurrentGamma(
+        p, startGammaAt(s.design, s.settings, storedStartGamma(s.engine), s.settings.workingFrequency));
     applyStartPoint(p);
 }
 

@@ -18,16 +18,17 @@ std::vector<double> bandFrequencies(double fromMhz, double toMhz, int n) {
     return freqs;
 }
 
-void bandResponse(const ProgramState& design, std::span<const double> freqsMhz, std::span<Gamma> out) {
-    const int count = std::clamp(design.design.elementCount, 0, kMaxElements);
+void bandResponse(const Design& design, const Settings& settings, Gamma storedStart,
+                  std::span<const double> freqsMhz, std::span<Gamma> out) {
+    const int count = std::clamp(design.elementCount, 0, kMaxElements);
     const std::span<const Element> elements =
-        std::span<const Element>(design.design.elementTable).subspan(1, static_cast<std::size_t>(count));
-    ElementContext context{design.settings.referenceImpedance, 0, design.settings.lightSpeed};
+        std::span<const Element>(design.elementTable).subspan(1, static_cast<std::size_t>(count));
+    ElementContext context{settings.referenceImpedance, 0, settings.lightSpeed};
     const std::size_t n = std::min(freqsMhz.size(), out.size());
     std::array<Gamma, kMaxElements + 1> nodes;
     for (std::size_t i = 0; i < n; ++i) {
         context.freqMhz = freqsMhz[i];
-        ladderNodes(elements, startGammaAt(design, freqsMhz[i]), context, nodes);
+        ladderNodes(elements, startGammaAt(design, settings, storedStart, freqsMhz[i]), context, nodes);
         out[i] = nodes[static_cast<std::size_t>(count)];
     }
 }

@@ -13,7 +13,9 @@ namespace vdx {
 // n frequencies equally spaced from fromMhz to toMhz, both included; n = 1 gives fromMhz alone.
 std::vector<double> bandFrequencies(double fromMhz, double toMhz, int n);
 
-// The output Γ of the design at each of freqsMhz into out (same size): elements 1..elementCount.
-void bandResponse(const ProgramState& design, std::span<const double> freqsMhz, std::span<Gamma> out);
+// The output Γ of the design at each of freqsMhz into out (same size): elements 1..elementCount from
+// the start at that frequency (startGammaAt, with storedStart for the kinds that keep it).
+void bandResponse(const Design& design, const Settings& settings, Gamma storedStart,
+                  std::span<const double> freqsMhz, std::span<Gamma> out);
 
 }  // namespace vdx

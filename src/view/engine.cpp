@@ -163,9 +163,9 @@ void drawNetwork(Program& p, ElementRange asked, ElementRange computed, const No
 
 }  // namespace
 
-void computeLadders(const ProgramState& s, std::span<const std::array<Element, kElementRows>> variants,
-                    int count, std::span<LadderOutputs> out) {
-    const Gamma start{s.engine.gammaTable[0][0], s.engine.gammaTable[0][1]};
+void computeLadders(const Settings& settings, Gamma start,
+                    std::span<const std::array<Element, kElementRows>> variants, int count,
+                    std::span<LadderOutputs> out) {
     const std::size_t n = std::min(variants.size(), out.size());
     const int last = std::min(count, kMaxElements);
     // Spans of a few ladders at a time, so that none is allocated.
@@ -178,7 +178,7 @@ void computeLadders(const ProgramState& s, std::span<const std::array<Element, k
             nodes[v] = std::span(out[v0 + v].node);
             nodes[v][0] = start;
         }
-        ladderNodesSideBySide(std::span(ladders).first(group), contextOf(s.settings),
+        ladderNodesSideBySide(std::span(ladders).first(group), contextOf(settings),
                               std::span(nodes).first(group), {1, last});
     }
 }

@@ -16,9 +16,10 @@ struct LadderOutputs {
 };
 
 // The ladders of several variants of the design (each its own element table, rows 1..count) at one
-// point per arc, from the start node of s, side by side: the same bits computeNetwork would get.
-void computeLadders(const ProgramState& s, std::span<const std::array<Element, kElementRows>> variants,
-                    int count, std::span<LadderOutputs> out);
+// point per arc from start, side by side: the same bits computeNetwork would get.
+void computeLadders(const Settings& settings, Gamma start,
+                    std::span<const std::array<Element, kElementRows>> variants, int count,
+                    std::span<LadderOutputs> out);
 
 // Computes the elements of range, from element 1 at the earliest and down to the first node a tuning
 // key left stale (so that none stays stale), erases their old arcs, draws the new ones, stores every
