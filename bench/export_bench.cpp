@@ -5,11 +5,12 @@
 #include <memory>
 #include <vector>
 
-#include "app/band_export.h"
 #include "bench_ladder.h"
 #include "design/band_response.h"
+#include "design/csv_export.h"
 #include "design/program_state.h"
 #include "design/start_values.h"
+#include "design/touchstone.h"
 #include "rf/conversions.h"
 
 namespace {
