@@ -8,8 +8,10 @@ namespace vdx {
 
 // Sets the ten configured settings to their defaults, reads the items of content, then applies
 // the limits.
+void applyConfiguration(Settings& settings, const std::string& content);
 void applyConfiguration(ProgramState& s, const std::string& content);
 // The same from a file; a missing or unreadable file leaves the defaults.
+void readConfiguration(Settings& settings, const std::string& path);
 void readConfiguration(ProgramState& s, const std::string& path);
 
 }  // namespace vdx

@@ -266,6 +266,44 @@ NetworkFileRead readNetworkFile(std::string_view content) {
     return read;
 }
 
+void applyDesignRecord(const NetworkRecord& r, int linesRead, Settings& settings, Design& design,
+                       StoredStart& start) {
+    settings.workingFrequency = r.workingFrequency;
+    if (r.referenceImpedance != 0) settings.referenceImpedance = r.referenceImpedance;
+    int count = isWholeInRange(r.elementCount, 0, kMaxElements) ? static_cast<int>(r.elementCount) : 0;
+    count = std::min(count, completeElements(linesRead));
+    design.elementCount = count;
+
+    auto& e = design.startEntry;
+    e.unitLetter = knownLetter(r.unitLetter, kUnitLetters);
+    e.menuLetter = knownLetter(r.menuLetter, kMenuLetters);
+    e.secondValue = r.secondValue;
+    e.firstValue = r.firstValue;
+    e.polarMagnitude = r.polarMagnitude;
+    e.polarAngleDeg = r.polarAngleDeg;
+    if (isWholeInRange(r.startImpedanceMode, kStartReflection, kStartParallelInductance)) {
+        design.startImpedanceMode = static_cast<int>(r.startImpedanceMode);
+    } else {
+        // A table start was never written (its table is not in the file), and no other kind exists:
+        // the stored reflection coefficient stands as a start that does not follow the frequency.
+        design.startImpedanceMode =
+            e.menuLetter == 'I' || e.menuLetter == 'A' ? kStartFixed : kStartReflection;
+    }
+    start.gamma = Gamma{r.startRe, r.startIm};
+    start.set = flagOf(r.startSet) == 1;
+
+    for (std::size_t i = 0; i < design.elementTable.size(); ++i) {
+        Element& el = design.elementTable[i];
+        el.ztx = r.secondary[i][0];
+        el.speedFactor = r.secondary[i][1];
+        el.attenuation = r.secondary[i][2];
+        el.kind = r.main[i][0];
+        el.value = r.main[i][1];
+        el.connection = r.main[i][2];
+        el.reserved = {r.main[i][3], r.main[i][4], r.main[i][5]};
+    }
+}
+
 NetworkRecord applyNetworkFile(const NetworkFileRead& read, ProgramState& s) {
     NetworkRecord r = networkRecordOf(s);
     if (read.signatureMatches && read.linesRead > 1) {
@@ -275,34 +313,16 @@ NetworkRecord applyNetworkFile(const NetworkFileRead& read, ProgramState& s) {
         visitLines(r, overlay);
     }
 
-    s.settings.workingFrequency = r.workingFrequency;
-    if (r.referenceImpedance != 0) s.settings.referenceImpedance = r.referenceImpedance;
-    int count = isWholeInRange(r.elementCount, 0, kMaxElements) ? static_cast<int>(r.elementCount) : 0;
-    count = std::min(count, completeElements(read.linesRead));
-    s.design.elementCount = count;
+    StoredStart start;
+    applyDesignRecord(r, read.linesRead, s.settings, s.design, start);
+    const int count = s.design.elementCount;
     // The whole network is recomputed after a load.
     s.engine.computeFrom = count > 0 ? 1 : 0;
     s.engine.computeTo = count;
     s.panel.elementSelected = count > 0 ? flagOf(r.elementSelected) : 0;
-
-    auto& e = s.design.startEntry;
-    e.unitLetter = knownLetter(r.unitLetter, kUnitLetters);
-    e.menuLetter = knownLetter(r.menuLetter, kMenuLetters);
-    e.secondValue = r.secondValue;
-    e.firstValue = r.firstValue;
-    e.polarMagnitude = r.polarMagnitude;
-    e.polarAngleDeg = r.polarAngleDeg;
-    if (isWholeInRange(r.startImpedanceMode, kStartReflection, kStartParallelInductance)) {
-        s.design.startImpedanceMode = static_cast<int>(r.startImpedanceMode);
-    } else {
-        // A table start was never written (its table is not in the file), and no other kind exists:
-        // the stored reflection coefficient stands as a start that does not follow the frequency.
-        s.design.startImpedanceMode =
-            e.menuLetter == 'I' || e.menuLetter == 'A' ? kStartFixed : kStartReflection;
-    }
-    s.engine.gammaTable[0][0] = r.startRe;
-    s.engine.gammaTable[0][1] = r.startIm;
-    setNodeDrawn(s, 0, flagOf(r.startSet) == 1);
+    s.engine.gammaTable[0][0] = start.gamma.re;
+    s.engine.gammaTable[0][1] = start.gamma.im;
+    setNodeDrawn(s, 0, start.set);
     s.engine.arcPointStore[0][0] = r.startX;
     s.engine.arcPointStore[0][1] = r.startY;
 
@@ -313,17 +333,6 @@ NetworkRecord applyNetworkFile(const NetworkFileRead& read, ProgramState& s) {
     c.firstPolar = flagOf(r.calculatorFirstPolar);
     c.operation = knownLetter(r.calculatorOperation, kOperations);
     if (c.operation == 0) c.operation = '+';
-
-    for (std::size_t i = 0; i < s.design.elementTable.size(); ++i) {
-        Element& el = s.design.elementTable[i];
-        el.ztx = r.secondary[i][0];
-        el.speedFactor = r.secondary[i][1];
-        el.attenuation = r.secondary[i][2];
-        el.kind = r.main[i][0];
-        el.value = r.main[i][1];
-        el.connection = r.main[i][2];
-        el.reserved = {r.main[i][3], r.main[i][4], r.main[i][5]};
-    }
 
     NetworkRecord result = networkRecordOf(s);
     result.shownFirst = r.shownFirst;

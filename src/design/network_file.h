@@ -34,6 +34,19 @@ std::string networkFileText(const ProgramState& s);
 // 0 to 8, or a reference impedance of 0, also stops it there. Line ends may be CR LF, LF or CR.
 NetworkFileRead readNetworkFile(std::string_view content);
 
+// The start point a design file stores (lines 17 to 19): its Γ, and whether the design has one.
+struct StoredStart {
+    Gamma gamma;
+    bool set = false;
+};
+
+// The part of a file's record that a computation of the design needs: f0 and Z0 into settings (a Z0
+// of 0 keeps the one they hold), the start entry and kind and the elements into design (elements count
+// only when all their lines are among the linesRead), and the stored start. applyNetworkFile applies
+// the same parts to the state, and the rest.
+void applyDesignRecord(const NetworkRecord& r, int linesRead, Settings& settings, Design& design,
+                       StoredStart& start);
+
 // Puts the lines read into the state over what it holds (the reset of a load has happened before), so
 // that whatever the file was the state is usable: only elements whose records were read completely
 // count, the engine range is the whole network, flags are 0 or 1, letters and the operation are ones

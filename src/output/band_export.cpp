@@ -1,7 +1,6 @@
 #include "output/band_export.h"
 
 #include <cmath>
-#include <memory>
 #include <vector>
 
 #include "design/band_response.h"
@@ -10,7 +9,6 @@
 #include "design/load_file.h"
 #include "design/network_file.h"
 #include "design/program_state.h"
-#include "design/start_values.h"
 #include "design/touchstone.h"
 #include "platform/file_io.h"
 #include "text/exact_number.h"
@@ -34,12 +32,10 @@ Status failureIn(const std::string& path, int line, const std::string& reason) {
 }  // namespace
 
 Status exportBand(const ExportRequest& request, const std::string& configPath) {
-    // The state holds the measured load's table; on the heap, as in the program.
-    const auto design = std::make_unique<ProgramState>();
-    ProgramState& s = *design;
-    readConfiguration(s, configPath);
+    Settings settings;
+    readConfiguration(settings, configPath);
 
-    const std::string designPath = withPrefix(s.settings.filePrefix, request.designPath);
+    const std::string designPath = withPrefix(settings.filePrefix, request.designPath);
     const Result<std::string> content = readTextFile(designPath, kMaxDesignBytes);
     if (!content) return Status::failure(designPath + ": cannot be read");
     const NetworkFileRead read = readNetworkFile(*content);
@@ -47,20 +43,22 @@ Status exportBand(const ExportRequest& request, const std::string& configPath) {
         return Status::failure(designPath + ": not a design file (its first line is not the signature)");
     if (read.linesRead < kDesignLines)
         return failureIn(designPath, read.linesRead + 1, "not what a design file holds there");
-    applyNetworkFile(read, s);
+    Design design;  // its start entry holds a measured load's table, on the heap
+    StoredStart start;
+    applyDesignRecord(read.record, read.linesRead, settings, design, start);
 
     std::string loadName;
     if (!request.loadPath.empty()) {
-        loadName = withPrefix(s.settings.filePrefix, request.loadPath);
-        const Status load = readLoadFile(s.design.startEntry, loadName);
+        loadName = withPrefix(settings.filePrefix, request.loadPath);
+        const Status load = readLoadFile(design.startEntry, loadName);
         if (wasNotOpened(load)) return Status::failure(loadName + ": " + load.message());
         if (!load.ok()) return failureIn(loadName, load.line(), load.message());
-        s.design.startImpedanceMode = kStartFromTable;
-    } else if (!nodeDrawn(s, 0)) {
+        design.startImpedanceMode = kStartFromTable;
+    } else if (!start.set) {
         return Status::failure(designPath + ": the design has no start impedance; give one with --load");
     }
 
-    const double f0 = s.settings.workingFrequency;
+    const double f0 = settings.workingFrequency;
     if ((!request.fromMhz || !request.toMhz) && !(f0 > 0))
         return Status::failure(designPath +
                                ": its working frequency is not above 0 MHz; give --from and --to");
@@ -80,15 +78,15 @@ Status exportBand(const ExportRequest& request, const std::string& configPath) {
                                    seventeenDigits(from) + " to " + seventeenDigits(to) + " MHz");
 
     std::vector<Gamma> gammas(freqs.size());
-    bandResponse(s.design, s.settings, storedStartGamma(s.engine), freqs, gammas);
+    bandResponse(design, settings, start.gamma, freqs, gammas);
     for (std::size_t i = 0; i < freqs.size(); ++i)
         if (!std::isfinite(gammas[i].re) || !std::isfinite(gammas[i].im))
             return Status::failure(designPath + ": the network has no finite output at " +
                                    seventeenDigits(freqs[i]) + " MHz");
 
     const std::string text = hasExtension(request.outPath, ".csv")
-                                 ? csvExportText(freqs, gammas, s.settings.referenceImpedance)
-                                 : touchstoneExportText(freqs, gammas, s.settings.referenceImpedance,
+                                 ? csvExportText(freqs, gammas, settings.referenceImpedance)
+                                 : touchstoneExportText(freqs, gammas, settings.referenceImpedance,
                                                         ExportHeading{request.designPath, request.loadPath});
     if (const Status written = writeFileAtomically(request.outPath, text); !written)
         return Status::failure(request.outPath + ": cannot be written", written.errorNumber());
