@@ -6,58 +6,40 @@
 namespace vdx {
 namespace {
 
-// The one walk: element by element, and within each element across the N ladders. The ladders' places
-// are copied into locals, which the element procedures cannot reach, so they stay in registers across
-// the calls, and so does each ladder's latest node.
+// The one walk: element by element, and within each element across the N ladders, over range clipped
+// to the shortest of them. The ladders' places are copied into locals, which the element procedures
+// cannot reach, so they stay in registers across the calls. Each node is written where it belongs and
+// read back from there as the next element's input, as two halves: no wider load waits on the stores.
 template <std::size_t N>
 void walk(const std::span<const Element>* ladders, const ElementContext& context,
-          const std::span<Gamma>* nodes, int first, int last) {
+          const std::span<Gamma>* nodes, ElementRange range) {
+    const int first = std::max(range.from, 1);
+    int last = range.to;
+    for (std::size_t v = 0; v < N; ++v)
+        last = std::min({last, static_cast<int>(ladders[v].size()), static_cast<int>(nodes[v].size()) - 1});
+    if (first > last) return;
     std::array<const Element*, N> elements;
     std::array<Gamma*, N> out;
-    std::array<Gamma, N> node;
     for (std::size_t v = 0; v < N; ++v) {
         elements[v] = ladders[v].data();
         out[v] = nodes[v].data();
-        node[v] = out[v][first - 1];
     }
-    for (int i = first; i <= last; ++i) {
-        for (std::size_t v = 0; v < N; ++v) {
-            node[v] = elementOutput(prepareElement(elements[v][i - 1], context),
-                                    elementInputGamma(node[v], i == 1), 1.0);
-            out[v][i] = node[v];
-        }
-    }
-}
-
-// Up to kLaddersSideBySide ladders over range, clipped to the shortest of them.
-void walkInStep(std::span<const std::span<const Element>> ladders, const ElementContext& context,
-                std::span<const std::span<Gamma>> nodes, ElementRange range) {
-    const std::size_t n = std::min({ladders.size(), nodes.size(), kLaddersSideBySide});
-    const int first = std::max(range.from, 1);
-    int last = range.to;
-    for (std::size_t v = 0; v < n; ++v)
-        last = std::min({last, static_cast<int>(ladders[v].size()), static_cast<int>(nodes[v].size()) - 1});
-    if (first > last) return;
-    static_assert(kLaddersSideBySide == 4);
-    switch (n) {
-        case 1:
-            return walk<1>(ladders.data(), context, nodes.data(), first, last);
-        case 2:
-            return walk<2>(ladders.data(), context, nodes.data(), first, last);
-        case 3:
-            return walk<3>(ladders.data(), context, nodes.data(), first, last);
-        case 4:
-            return walk<4>(ladders.data(), context, nodes.data(), first, last);
-        default:
-            return;
-    }
+    const auto step = [&](int i, bool fromStart) {
+        for (std::size_t v = 0; v < N; ++v)
+            out[v][i] = elementOutput(prepareElement(elements[v][i - 1], context),
+                                      elementInputGamma(out[v][i - 1], fromStart), 1.0);
+    };
+    // The first element works from the start, the others from an element's output.
+    int i = first;
+    if (i == 1) step(i++, true);
+    for (; i <= last; ++i) step(i, false);
 }
 
 }  // namespace
 
 void ladderNodes(std::span<const Element> elements, const ElementContext& context, std::span<Gamma> nodes,
                  ElementRange range) {
-    walkInStep(std::span(&elements, 1), context, std::span(&nodes, 1), range);
+    walk<1>(&elements, context, &nodes, range);
 }
 
 void ladderNodes(std::span<const Element> elements, Gamma start, const ElementContext& context,
@@ -69,10 +51,25 @@ void ladderNodes(std::span<const Element> elements, Gamma start, const ElementCo
 
 void ladderNodesSideBySide(std::span<const std::span<const Element>> ladders, const ElementContext& context,
                            std::span<const std::span<Gamma>> nodes, ElementRange range) {
+    static_assert(kLaddersSideBySide == 4);
     const std::size_t n = std::min(ladders.size(), nodes.size());
     for (std::size_t v = 0; v < n; v += kLaddersSideBySide) {
-        const std::size_t group = std::min(kLaddersSideBySide, n - v);
-        walkInStep(ladders.subspan(v, group), context, nodes.subspan(v, group), range);
+        const std::span<const Element>* group = ladders.data() + v;
+        const std::span<Gamma>* groupNodes = nodes.data() + v;
+        switch (std::min(kLaddersSideBySide, n - v)) {
+            case 1:
+                walk<1>(group, context, groupNodes, range);
+                break;
+            case 2:
+                walk<2>(group, context, groupNodes, range);
+                break;
+            case 3:
+                walk<3>(group, context, groupNodes, range);
+                break;
+            default:
+                walk<4>(group, context, groupNodes, range);
+                break;
+        }
     }
 }
 

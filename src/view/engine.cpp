@@ -101,10 +101,11 @@ Nodes nodesBefore(const EngineCache& e, ElementRange computed) {
     return nodes;
 }
 
-// Draws the arcs of the elements computed, from the nodes the walk gave, over their old arcs; stores
-// the nodes, the output and the Q penalty, and moves the end marker to the output. All the drawing is
-// XOR and nothing reads the chart meanwhile, so an end marker that stays on its pixels is left as it is.
-void drawNetwork(Program& p, ElementRange asked, ElementRange computed, const Nodes& nodes) {
+// Draws the arcs of the elements computed, from the nodes the walk gave (nodes[i] for node i), over
+// their old arcs; stores the nodes, the output and the Q penalty, and moves the end marker to the
+// output. All the drawing is XOR and nothing reads the chart meanwhile, so an end marker that stays on
+// its pixels is left as it is.
+void drawNetwork(Program& p, ElementRange asked, ElementRange computed, std::span<const Gamma> nodes) {
     auto& s = p.state;
     const bool markerShown = nodeDrawn(s, 1);
     const double oldEndX = s.engine.endPointX, oldEndY = s.engine.endPointY;
@@ -128,7 +129,7 @@ void drawNetwork(Program& p, ElementRange asked, ElementRange computed, const No
     if (points == 1) {
         // An arc of one point is its node.
         for (int i = computed.from; i <= computed.to; ++i)
-            drawElement(i, std::span(nodes).subspan(static_cast<std::size_t>(i), 1));
+            drawElement(i, nodes.subspan(static_cast<std::size_t>(i), 1));
     } else {
         const ElementContext context = contextOf(s.settings);
         std::array<Gamma, kMaxPointsPerArc> buffer;
@@ -140,11 +141,10 @@ void drawNetwork(Program& p, ElementRange asked, ElementRange computed, const No
         }
     }
     if (computed.from <= computed.to) s.engine.outputGamma = nodes[static_cast<std::size_t>(computed.to)];
-    const auto computedNodes =
-        computed.from <= computed.to
-            ? std::span(nodes).subspan(static_cast<std::size_t>(computed.from),
-                                       static_cast<std::size_t>(computed.to - computed.from + 1))
-            : std::span<const Gamma>();
+    const auto computedNodes = computed.from <= computed.to
+                                   ? nodes.subspan(static_cast<std::size_t>(computed.from),
+                                                   static_cast<std::size_t>(computed.to - computed.from + 1))
+                                   : std::span<const Gamma>();
     s.engine.qPenalty = qPenalty(computedNodes, s.settings.referenceImpedance, s.engine.qWeight, asked.to);
 
     const bool markerDrawn = nodeDrawn(s, 1);
@@ -196,9 +196,7 @@ void computeNetworkAhead(Program& p, ElementRange asked, const LadderOutputs& ah
     const ElementRange computed = computedRange(s.engine, asked);
     const bool wholeLadder = computed.from == 1 && wholePointsPerArc(s.settings.pointsPerArc) == 1;
     if (!wholeLadder) return computeNetwork(p, asked);
-    Nodes nodes;
-    std::copy(ahead.node.begin(), ahead.node.end(), nodes.begin());
-    drawNetwork(p, asked, computed, nodes);
+    drawNetwork(p, asked, computed, ahead.node);
 }
 
 }  // namespace vdx
