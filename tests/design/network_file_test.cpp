@@ -19,7 +19,7 @@
 #include "rf/element.h"
 #include "support/child_process.h"
 #include "support/headless_run.h"
-#include "support/test_program.h"
+#include "support/headless_run.h"
 #include "text/messages.h"
 #include "text/number_format.h"
 
@@ -71,9 +71,9 @@ void bind(HeadlessRun& run) {
 }
 
 // One command on a bare program in the current folder: Z0 50 ohm, f0 100 MHz, something on the panel.
-struct Bench : test::BareProgram {
+struct Bench : test::HeadlessRun {
     explicit Bench(const std::string& keys, Language language = Language::english)
-        : BareProgram(keys, language) {
+        : HeadlessRun(keys, language) {
         screen.selectMode();
         setChartViewport(program);
         makeDotImages(program);

@@ -21,7 +21,7 @@
 #include "support/child_process.h"
 #include "support/faulty_file_system.h"
 #include "support/headless_run.h"
-#include "support/test_program.h"
+#include "support/headless_run.h"
 #include "text/messages.h"
 
 namespace vdx {
@@ -34,8 +34,8 @@ using test::FileStep;
 using test::namesIn;
 
 // One command on a bare program: Z0 50 ohm, f0 100 MHz, a start and one element, something on the panel.
-struct Bench : test::BareProgram {
-    explicit Bench(const std::string& keys) : BareProgram(keys) {
+struct Bench : test::HeadlessRun {
+    explicit Bench(const std::string& keys) : HeadlessRun(keys, Language::english) {
         screen.selectMode();
         setChartViewport(program);
         state.design.elementCount = 1;

@@ -20,7 +20,7 @@
 #include "support/headless_run.h"
 #include "support/test_elements.h"
 #include "support/test_picture.h"
-#include "support/test_program.h"
+#include "support/headless_run.h"
 #include "text/messages.h"
 
 namespace vdx {
@@ -51,9 +51,9 @@ void paintPattern(Raster& screen) {
 }
 
 // The hardcopy on the pattern screen, Z0 50 ohm and f0 100 MHz, no elements, printing into memory.
-struct Bench : test::BareProgram {
+struct Bench : test::HeadlessRun {
     explicit Bench(const std::string& keys, Language language = Language::english)
-        : BareProgram(keys, language) {
+        : HeadlessRun(keys, language) {
         screen.selectMode();
         paintPattern(screen);
         setChartViewport(program);
@@ -64,7 +64,7 @@ struct Bench : test::BareProgram {
     // True when the hardcopy returned before the keys ran out.
     bool run() {
         before = screen;
-        return BareProgram::run(hardcopyCommand);
+        return HeadlessRun::run(hardcopyCommand);
     }
     const std::string& job() const { return port->jobs().at(0); }
 

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "support/headless_run.h"
-#include "support/test_program.h"
+#include "support/headless_run.h"
 
 namespace vdx {
 namespace {
@@ -236,7 +236,7 @@ TEST_F(Desktop, F12SavesNewPicturesAndShowsItOnRow23ForTwoSeconds) {
 
 TEST_F(Desktop, F12NoticeTextAndFailure) {
     for (const Language language : {Language::english, Language::italian}) {
-        test::BareProgram shown("", language);
+        test::HeadlessRun shown("", language);
         ASSERT_TRUE(shown.run(savePictureCommand));
         ASSERT_EQ(shown.shownDuringWaits.size(), 1u);
         const std::string row23 = shown.shownDuringWaits[0].substr(22);

@@ -16,7 +16,7 @@
 #include "support/design.h"
 #include "support/program_pi.h"
 #include "support/test_elements.h"
-#include "support/test_program.h"
+#include "support/headless_run.h"
 #include "view/band_plot.h"
 
 namespace vdx {
@@ -219,7 +219,7 @@ TEST(BandColumns, TheMatchHasItsBestPointAtTheWorkingFrequency) {
 TEST(BandColumns, IsWhatTheChartShowsAfterAFrequencyChange) {
     for (const Design& d : designs()) {
         for (const double f : {37.5, 100.0, 133.25, 410.0}) {
-            test::BareProgram b("");
+            test::HeadlessRun b("", Language::english);
             b.screen.selectMode();
             b.state = stateOf(d);
             b.state.settings.pointsPerArc = 7;

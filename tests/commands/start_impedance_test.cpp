@@ -16,7 +16,7 @@
 #include "rf/element.h"
 #include "support/headless_run.h"
 #include "support/program_pi.h"
-#include "support/test_program.h"
+#include "support/headless_run.h"
 #include "text/messages.h"
 #include "view/raster_primitives.h"
 
@@ -41,9 +41,9 @@ cd gammaOfAdmittance(cd y, double z0) {
 
 // One routine of the start impedance on a bare program: Z0 50 ohm, f0 100 MHz, the sprites made, an
 // empty chart (so every pixel of colour 12 belongs to a start marker).
-struct Bench : test::BareProgram {
+struct Bench : test::HeadlessRun {
     explicit Bench(const std::string& keys, Language language = Language::english)
-        : BareProgram(keys, language) {
+        : HeadlessRun(keys, language) {
         setChartViewport(program);
         makeDotImages(program);
     }
