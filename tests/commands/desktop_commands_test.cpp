@@ -10,7 +10,6 @@
 #include <string>
 
 #include "support/headless_run.h"
-#include "support/headless_run.h"
 
 namespace vdx {
 namespace {

@@ -16,7 +16,6 @@
 #include "rf/element.h"
 #include "support/headless_run.h"
 #include "support/program_pi.h"
-#include "support/headless_run.h"
 #include "text/messages.h"
 #include "view/raster_primitives.h"
 

@@ -21,7 +21,6 @@
 #include "support/child_process.h"
 #include "support/faulty_file_system.h"
 #include "support/headless_run.h"
-#include "support/headless_run.h"
 #include "text/messages.h"
 
 namespace vdx {

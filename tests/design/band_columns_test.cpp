@@ -14,9 +14,9 @@
 #include "rf/element.h"
 #include "rf/numbers.h"
 #include "support/design.h"
+#include "support/headless_run.h"
 #include "support/program_pi.h"
 #include "support/test_elements.h"
-#include "support/headless_run.h"
 #include "view/band_plot.h"
 
 namespace vdx {

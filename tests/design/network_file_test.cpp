@@ -19,7 +19,6 @@
 #include "rf/element.h"
 #include "support/child_process.h"
 #include "support/headless_run.h"
-#include "support/headless_run.h"
 #include "text/messages.h"
 #include "text/number_format.h"
 

@@ -20,7 +20,6 @@
 #include "support/headless_run.h"
 #include "support/test_elements.h"
 #include "support/test_picture.h"
-#include "support/headless_run.h"
 #include "text/messages.h"
 
 namespace vdx {
