@@ -187,7 +187,7 @@ Status exportBand(const ExportRequest& request, const std::string& configPath) {
         if (wasNotOpened(load)) return Status::failure(loadName + ": " + load.message());
         if (!load.ok()) return failureIn(loadName, load.line(), load.message());
         s.design.startImpedanceMode = kStartFromTable;
-    } else if (!nodeDrawn(s, 0)) {
+    } else if (!nodeDrawn(s.engine, 0)) {
         return Status::failure(designPath + ": the design has no start impedance; give one with --load");
     }
 

@@ -6,9 +6,13 @@
 #include "commands/autotune.h"
 #include "commands/band_view.h"
 #include "commands/calculator.h"
+#include "commands/circles.h"
 #include "commands/desktop_commands.h"
+#include "commands/display_modes.h"
 #include "commands/element_editor.h"
 #include "commands/frequency.h"
+#include "commands/help.h"
+#include "commands/layers.h"
 #include "commands/montecarlo.h"
 #include "commands/network_commands.h"
 #include "commands/schematic.h"
@@ -16,11 +20,7 @@
 #include "commands/tuning.h"
 #include "output/hardcopy.h"
 #include "panel/cursor_readout.h"
-#include "panel/display_modes.h"
-#include "panel/help.h"
 #include "program/function_keys.h"
-#include "view/circles.h"
-#include "view/layers.h"
 
 namespace vdx {
 namespace {

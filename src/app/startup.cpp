@@ -6,6 +6,7 @@
 #include "app/main_loop.h"
 #include "commands/element_editor.h"
 #include "commands/frequency.h"
+#include "commands/help.h"
 #include "commands/network_commands.h"
 #include "commands/reference_impedance.h"
 #include "design/config_file.h"
@@ -14,7 +15,6 @@
 #include "layout/panel_layout.h"
 #include "panel/cursor_readout.h"
 #include "panel/element_rows.h"
-#include "panel/help.h"
 #include "platform/file_io.h"
 #include "program/function_keys.h"
 #include "view/chart_geometry.h"
@@ -160,7 +160,7 @@ void beginNewNetwork(Program& p) {
     makeDotImages(p);
     serviceEvents(p);
     toggleChartGridList(p.screen, s.pictures.gridLists[0].data(), s.pictures.gridListLengths[0], 0);
-    xorSprite(p, s.pictures.labelZ, kLabelZPlace.x, kLabelZPlace.y);
+    xorSprite(p.screen, s.pictures.labelZ, kLabelZPlace.x, kLabelZPlace.y);
     serviceEvents(p);
     s.panel.cursorX = kChartCentreX;
     s.panel.cursorY = kChartCentreY;

@@ -111,7 +111,7 @@ void drawCurve(Program& p, const std::array<double, kBandColumns>& lossDb) {
 
 void bandViewCommand(Program& p) {
     auto& s = p.state;
-    if (!nodeDrawn(s, 0)) {
+    if (!nodeDrawn(s.engine, 0)) {
         p.platform.beep();
         return;
     }

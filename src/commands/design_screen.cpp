@@ -14,7 +14,7 @@ void resetScreen(Program& p) {
     p.screen.clearScreen();
     p.screen.box(0, 0, kFrameRight, kFrameBottom, kFrameColour);
     setChartViewport(p);
-    clearMarkParity(p.state);  // the marks went with the screen
+    clearMarkParity(p.state.marks);  // the marks went with the screen
     serviceEvents(p);
 }
 
@@ -28,7 +28,7 @@ void resetNetworkState(ProgramState& s) {
     s.engine.staleFrom = 0;
     s.panel.elementSelected = 0;
     s.design.startImpedanceMode = kStartReflection;
-    for (int i = 0; i < static_cast<int>(s.engine.gammaTable.size()); ++i) setNodeDrawn(s, i, false);
+    for (int i = 0; i < static_cast<int>(s.engine.gammaTable.size()); ++i) setNodeDrawn(s.engine, i, false);
     s.panel.cursorX = kChartCentreX;
     s.panel.cursorY = kChartCentreY;
 }

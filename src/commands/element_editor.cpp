@@ -102,12 +102,12 @@ void refuse(Program& p) {
 void editElement(Program& p) {
     auto& s = p.state;
     auto& t = s.editorTexts;
-    if (!nodeDrawn(s, 0)) {
+    if (!nodeDrawn(s.engine, 0)) {
         refuse(p);
         return;
     }
     // A selection outside the network is no selection: then the element is appended.
-    const bool rewrite = s.panel.selectedRow < kNoSelectionRow && isElementRow(s, s.panel.selectedRow);
+    const bool rewrite = s.panel.selectedRow < kNoSelectionRow && isElementRow(s.design, s.panel.selectedRow);
     if (!rewrite && s.design.elementCount >= kMaxElements) {
         refuse(p);
         return;
@@ -183,7 +183,7 @@ void selectNextElement(Program& p) {
     printAt(p, listRow(s.panel.selectedRow), kSelectionColumn, " ");
     int next = s.panel.selectedRow + 1;
     if (next > kNoSelectionRow) next = 1;
-    if (!isElementRow(s, next)) next = kNoSelectionRow;
+    if (!isElementRow(s.design, next)) next = kNoSelectionRow;
     s.panel.selectedRow = next;
     if (next == kNoSelectionRow) refreshCursorReadout(p);
     printAt(p, listRow(next), kSelectionColumn, "*");
@@ -199,14 +199,14 @@ void selectNextElement(Program& p) {
 void deleteSelectedElement(Program& p) {
     auto& s = p.state;
     const int gone = s.panel.selectedRow;
-    if (gone == kNoSelectionRow || !isElementRow(s, gone)) {
+    if (gone == kNoSelectionRow || !isElementRow(s.design, gone)) {
         refuse(p);
         return;
     }
     const int count = s.design.elementCount;
     // Node 1 stops being drawn when the first element goes; the engine then no longer knows of the
     // end marker, so it is taken off here.
-    if (gone == 1 && nodeDrawn(s, 1)) toggleEndMarker(p);
+    if (gone == 1 && nodeDrawn(s.engine, 1)) toggleEndMarker(p);
     eraseArcs(p, gone, count);
     for (int i = gone; i < count; ++i) {
         const auto row = static_cast<std::size_t>(i);

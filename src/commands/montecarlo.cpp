@@ -247,7 +247,7 @@ void toggleMarks(Program& p) {
         // Entries off the chart were recorded but never drawn.
         if (!insideChartViewport(entry[0], entry[1])) continue;
         toggleMarkBits(p.screen, entry[0], entry[1]);
-        flipMarkParity(p.state, entry[0], entry[1]);
+        flipMarkParity(p.state.marks, entry[0], entry[1]);
     }
     serviceEvents(p);
 }

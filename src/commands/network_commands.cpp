@@ -78,12 +78,12 @@ void rebuildDisplay(Program& p, const NetworkRecord& shown, int rightLimit) {
     auto& s = p.state;
     s.engine.drawnPointsPerArc = s.settings.pointsPerArc;
     toggleChartGridList(p.screen, s.pictures.gridLists[0].data(), s.pictures.gridListLengths[0], 0);
-    xorSprite(p, s.pictures.labelZ, kLabelZPlace.x, kLabelZPlace.y);
+    xorSprite(p.screen, s.pictures.labelZ, kLabelZPlace.x, kLabelZPlace.y);
 
     const ChartPoint start = chartFromGamma(Gamma{s.engine.gammaTable[0][0], s.engine.gammaTable[0][1]});
     s.engine.arcPointStore[0][0] = start.x;
     s.engine.arcPointStore[0][1] = start.y;
-    if (nodeDrawn(s, 0)) xorSprite(p, s.pictures.startMarkerBox, start.x - 1, start.y - 1);
+    if (nodeDrawn(s.engine, 0)) xorSprite(p.screen, s.pictures.startMarkerBox, start.x - 1, start.y - 1);
 
     s.panel.cursorX = kChartCentreX;
     s.panel.cursorY = kChartCentreY;
@@ -99,7 +99,7 @@ void rebuildDisplay(Program& p, const NetworkRecord& shown, int rightLimit) {
     setChartViewport(p);
     printStartPanel(p, shown);
     // The start rows are kept as after F9 or "I", so that the element editor puts them back.
-    if (nodeDrawn(s, 0)) {
+    if (nodeDrawn(s.engine, 0)) {
         s.saves.panelSaved = 1;
         savePanelBlock(p);
     }

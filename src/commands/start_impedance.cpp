@@ -64,10 +64,10 @@ void setCurrentGamma(Program& p, Gamma g) {
 // Step one of every new start: the first one defines the start point, a later one erases the old marker.
 void releaseOldMarker(Program& p) {
     auto& s = p.state;
-    if (!nodeDrawn(s, 0)) {
-        setNodeDrawn(s, 0, true);
+    if (!nodeDrawn(s.engine, 0)) {
+        setNodeDrawn(s.engine, 0, true);
     } else {
-        xorSprite(p, s.pictures.startMarkerBox, s.engine.arcPointStore[0][0] - 1,
+        xorSprite(p.screen, s.pictures.startMarkerBox, s.engine.arcPointStore[0][0] - 1,
                   s.engine.arcPointStore[0][1] - 1);
     }
 }
@@ -207,7 +207,7 @@ void applyStartPoint(Program& p) {
     computeReadoutFor(p, g);
     s.engine.gammaTable[0][0] = s.panel.readout.gamma.re;
     s.engine.gammaTable[0][1] = s.panel.readout.gamma.im;
-    xorSprite(p, s.pictures.startMarkerBox, at.x - 1, at.y - 1);
+    xorSprite(p.screen, s.pictures.startMarkerBox, at.x - 1, at.y - 1);
     recomputeWholeNetwork(p);
     setCurrentGamma(p, Gamma{s.engine.gammaTable[0][0], s.engine.gammaTable[0][1]});
     deselectElement(p);
@@ -223,7 +223,7 @@ void setStartFromCursor(Program& p) {
     s.engine.gammaTable[0][1] = s.panel.readout.gamma.im;
     s.engine.arcPointStore[0][0] = s.panel.cursorX;
     s.engine.arcPointStore[0][1] = s.panel.cursorY;
-    xorSprite(p, s.pictures.startMarkerBox, s.panel.cursorX - 1, s.panel.cursorY - 1);
+    xorSprite(p.screen, s.pictures.startMarkerBox, s.panel.cursorX - 1, s.panel.cursorY - 1);
     recomputeWholeNetwork(p);
     deselectElement(p);
     computeReadoutFor(p, s.panel.readout.gamma);

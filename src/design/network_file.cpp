@@ -228,7 +228,7 @@ NetworkRecord networkRecordOf(const ProgramState& s) {
     r.shownFirst = e.firstValue;
     r.startRe = s.engine.gammaTable[0][0];
     r.startIm = s.engine.gammaTable[0][1];
-    r.startSet = nodeDrawn(s, 0) ? 1 : 0;
+    r.startSet = nodeDrawn(s.engine, 0) ? 1 : 0;
     r.startX = s.engine.arcPointStore[0][0];
     r.startY = s.engine.arcPointStore[0][1];
     r.calculatorFirst = s.calculator.first;
@@ -302,7 +302,7 @@ NetworkRecord applyNetworkFile(const NetworkFileRead& read, ProgramState& s) {
     }
     s.engine.gammaTable[0][0] = r.startRe;
     s.engine.gammaTable[0][1] = r.startIm;
-    setNodeDrawn(s, 0, flagOf(r.startSet) == 1);
+    setNodeDrawn(s.engine, 0, flagOf(r.startSet) == 1);
     s.engine.arcPointStore[0][0] = r.startX;
     s.engine.arcPointStore[0][1] = r.startY;
 

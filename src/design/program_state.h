@@ -210,11 +210,5 @@ inline bool nodeDrawn(const EngineCache& e, int i) {
 inline void setNodeDrawn(EngineCache& e, int i, bool drawn) {
     e.gammaTable[static_cast<std::size_t>(i)][2] = drawn ? 1 : 0;
 }
-inline bool nodeDrawn(const ProgramState& s, int i) {
-    return nodeDrawn(s.engine, i);
-}
-inline void setNodeDrawn(ProgramState& s, int i, bool drawn) {
-    setNodeDrawn(s.engine, i, drawn);
-}
 
 }  // namespace vdx

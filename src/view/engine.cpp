@@ -49,12 +49,12 @@ void eraseArcs(Program& p, int from, int to) {
     auto& s = p.state;
     const int drawn = wholePointsPerArc(s.engine.drawnPointsPerArc);
     for (int i = std::max(from, 1); i <= std::min(to, kMaxElements); ++i) {
-        if (!nodeDrawn(s, i)) continue;
+        if (!nodeDrawn(s.engine, i)) continue;
         const auto& store = s.engine.arcPointStore[static_cast<std::size_t>(i)];
         for (int k = 1; k <= drawn; ++k)
             toggleStoredPoint(p, store[static_cast<std::size_t>(2 * k)],
                               store[static_cast<std::size_t>(2 * k + 1)]);
-        setNodeDrawn(s, i, false);
+        setNodeDrawn(s.engine, i, false);
     }
 }
 
@@ -109,7 +109,7 @@ namespace {
 template <typename Output>
 void drawNetwork(Program& p, Output output) {
     auto& s = p.state;
-    const bool markerShown = nodeDrawn(s, 1);
+    const bool markerShown = nodeDrawn(s.engine, 1);
     const double oldEndX = s.engine.endPointX, oldEndY = s.engine.endPointY;
     if (s.engine.forceFullCompute == 1) s.engine.computeFrom = 1;
 
@@ -125,8 +125,8 @@ void drawNetwork(Program& p, Output output) {
         auto& node = s.engine.gammaTable[static_cast<std::size_t>(i)];
         auto& store = s.engine.arcPointStore[static_cast<std::size_t>(i)];
         int erase = 0;  // old points still to erase
-        if (!nodeDrawn(s, i)) {
-            setNodeDrawn(s, i, true);
+        if (!nodeDrawn(s.engine, i)) {
+            setNodeDrawn(s.engine, i, true);
         } else {
             erase = wholePointsPerArc(s.engine.drawnPointsPerArc);
             if (i == s.engine.computeTo) s.engine.drawnPointsPerArc = s.settings.pointsPerArc;
@@ -172,7 +172,7 @@ void drawNetwork(Program& p, Output output) {
     const double qMean = s.engine.computeTo > 0 ? qSum / s.engine.computeTo : 0;
     s.engine.qPenalty = qMax + qMean / 3;
 
-    const bool markerDrawn = nodeDrawn(s, 1);
+    const bool markerDrawn = nodeDrawn(s.engine, 1);
     const MarkerPixels oldMarker = markerShown ? markerPixels(oldEndX, oldEndY) : MarkerPixels{};
     const MarkerPixels newMarker =
         markerDrawn ? markerPixels(s.engine.endPointX, s.engine.endPointY) : MarkerPixels{};

@@ -282,7 +282,7 @@ TEST(StartEntry, NewStartErasesTheOldMarkerAndRecomputesTheNetwork) {
     s.engine.gammaTable[0] = {0.3, 0.3, 1};  // a start set before, with its marker
     s.engine.arcPointStore[0][0] = 234 + 232 * 0.3;
     s.engine.arcPointStore[0][1] = 173 - 172 * 0.3;
-    xorSprite(b.program, s.pictures.startMarkerBox, s.engine.arcPointStore[0][0] - 1,
+    xorSprite(b.program.screen, s.pictures.startMarkerBox, s.engine.arcPointStore[0][0] - 1,
               s.engine.arcPointStore[0][1] - 1);
     ASSERT_EQ(b.markerPixels(), 8);
     ASSERT_TRUE(b.run(enterStartImpedance));

@@ -288,10 +288,10 @@ TEST(Engine, EndMarkerDotsLandWhereFourSeparateSpritesWould) {
     Raster expected = p.screen;
     for (const auto& [x, y] : points) {
         std::swap(expected, p.screen);
-        xorSprite(p, p.state.pictures.endMarkerDot, x - 1, y - 1);
-        xorSprite(p, p.state.pictures.endMarkerDot, x + 1, y + 1);
-        xorSprite(p, p.state.pictures.endMarkerDot, x - 1, y + 1);
-        xorSprite(p, p.state.pictures.endMarkerDot, x + 1, y - 1);
+        xorSprite(p.screen, p.state.pictures.endMarkerDot, x - 1, y - 1);
+        xorSprite(p.screen, p.state.pictures.endMarkerDot, x + 1, y + 1);
+        xorSprite(p.screen, p.state.pictures.endMarkerDot, x - 1, y + 1);
+        xorSprite(p.screen, p.state.pictures.endMarkerDot, x + 1, y - 1);
         std::swap(expected, p.screen);
         toggleEndMarkerAt(p, x, y);
         ASSERT_EQ(expected.version(), p.screen.version()) << x << "," << y;

@@ -1,4 +1,4 @@
-#include "panel/help.h"
+#include "commands/help.h"
 
 #include "layout/panel_layout.h"
 #include "panel/panel.h"

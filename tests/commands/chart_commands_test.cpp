@@ -4,10 +4,10 @@
 #include <cmath>
 #include <string>
 
+#include "commands/layers.h"
 #include "platform/keys.h"
 #include "support/headless_run.h"
 #include "support/test_picture.h"
-#include "view/layers.h"
 
 namespace vdx {
 namespace {

@@ -1,4 +1,4 @@
-#include "view/circles.h"
+#include "commands/circles.h"
 
 #include <algorithm>
 #include <cmath>
@@ -13,7 +13,7 @@ namespace {
 
 void putDot(Program& p, Gamma g) {
     const ChartPoint at = chartFromGamma(g);
-    xorSprite(p, p.state.pictures.dotColour2, at.x, at.y);
+    xorSprite(p.screen, p.state.pictures.dotColour2, at.x, at.y);
 }
 
 }  // namespace

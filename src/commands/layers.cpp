@@ -1,4 +1,4 @@
-#include "view/layers.h"
+#include "commands/layers.h"
 
 #include "layout/panel_layout.h"
 #include "program/function_keys.h"
@@ -11,7 +11,7 @@ void toggleStoredLayer(Program& p, int list, const Image& label, double labelX, 
     auto& s = p.state;
     toggleChartGridList(p.screen, s.pictures.gridLists[static_cast<std::size_t>(list)].data(),
                         s.pictures.gridListLengths[static_cast<std::size_t>(list)], list);
-    xorSprite(p, label, labelX, labelY);
+    xorSprite(p.screen, label, labelX, labelY);
     serviceEvents(p);
 }
 
@@ -37,15 +37,15 @@ void toggleLayerQ(Program& p) {
         }
     }
     serviceEvents(p);
-    xorSprite(p, s.pictures.labelQ05, kLabelQ05Place.x, kLabelQ05Place.y);
+    xorSprite(p.screen, s.pictures.labelQ05, kLabelQ05Place.x, kLabelQ05Place.y);
     serviceEvents(p);
-    xorSprite(p, s.pictures.labelQ1, kLabelQ1Place.x, kLabelQ1Place.y);
+    xorSprite(p.screen, s.pictures.labelQ1, kLabelQ1Place.x, kLabelQ1Place.y);
     serviceEvents(p);
-    xorSprite(p, s.pictures.labelQ2, kLabelQ2Place.x, kLabelQ2Place.y);
+    xorSprite(p.screen, s.pictures.labelQ2, kLabelQ2Place.x, kLabelQ2Place.y);
     serviceEvents(p);
-    xorSprite(p, s.pictures.labelQ5, kLabelQ5Place.x, kLabelQ5Place.y);
+    xorSprite(p.screen, s.pictures.labelQ5, kLabelQ5Place.x, kLabelQ5Place.y);
     serviceEvents(p);
-    xorSprite(p, s.pictures.labelQ, kLabelQPlace.x, kLabelQPlace.y);
+    xorSprite(p.screen, s.pictures.labelQ, kLabelQPlace.x, kLabelQPlace.y);
     serviceEvents(p);
 }
 

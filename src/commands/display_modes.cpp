@@ -1,4 +1,4 @@
-#include "panel/display_modes.h"
+#include "commands/display_modes.h"
 
 #include <string>
 
