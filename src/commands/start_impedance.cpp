@@ -78,7 +78,7 @@ void recomputeWholeNetwork(Program& p) {
     computeNetwork(p);
 }
 
-void reflectionEntry(Program& p) {
+Gamma reflectionEntry(Program& p) {
     auto& s = p.state;
     clearPromptRows(p);
     printAt(p, kTitleRow, kPanelColumn, s.messages.msgReflectionTitle);
@@ -100,12 +100,12 @@ void reflectionEntry(Program& p) {
     printAt(p, kEntryRow, kPanelColumn,
             "phi= " + formatInField(kAngleFormat, shownPhase(kAngleFormat, angleDeg), kPanelValueWidth));
     const double angleRad = angleDeg / kDegreesPerRadian;
-    setCurrentGamma(p, Gamma{magnitude * std::cos(angleRad), magnitude * std::sin(angleRad)});
     s.design.startImpedanceMode = kStartReflection;
     e.menuLetter = 'C';
+    return Gamma{magnitude * std::cos(angleRad), magnitude * std::sin(angleRad)};
 }
 
-void componentEntry(Program& p, const ComponentEntry& entry, char menuLetter) {
+Gamma componentEntry(Program& p, const ComponentEntry& entry, char menuLetter) {
     auto& s = p.state;
     for (;;) {
         clearPromptRows(p);
@@ -146,8 +146,7 @@ void componentEntry(Program& p, const ComponentEntry& entry, char menuLetter) {
             std::string("  ") + unitLetter + "= " + formatInField(kEntryFormat, second, kPanelValueWidth));
         printAt(p, kTitleRow, kPanelColumn,
                 std::string(entry.firstLabel) + formatInField(kEntryFormat, first, kPanelValueWidth));
-        setCurrentGamma(p, g);
-        return;
+        return g;
     }
 }
 
@@ -196,11 +195,10 @@ void fileEntry(Program& p) {
 
 }  // namespace
 
-void applyStartPoint(Program& p) {
+void applyStartPoint(Program& p, Gamma g) {
     auto& s = p.state;
     releaseOldMarker(p);
     blankStatusCell(p);
-    const Gamma g = s.panel.readout.gamma;
     const ChartPoint at = chartFromGamma(g);
     s.engine.arcPointStore[0][0] = at.x;
     s.engine.arcPointStore[0][1] = at.y;
@@ -251,12 +249,13 @@ void enterStartImpedance(Program& p) {
         const std::string key = p.platform.readKey();
         printAt(p, kEntryRow, kPanelColumn, "     ->" + key);
         p.platform.sleepFor(1);
+        Gamma start;
         if (key == "C") {
-            reflectionEntry(p);
+            start = reflectionEntry(p);
         } else if (key == "I") {
-            componentEntry(p, kImpedanceEntry, 'I');
+            start = componentEntry(p, kImpedanceEntry, 'I');
         } else if (key == "A") {
-            componentEntry(p, kAdmittanceEntry, 'A');
+            start = componentEntry(p, kAdmittanceEntry, 'A');
         } else if (key == "F") {
             fileEntry(p);  // applies the start itself, or cancels
             break;
@@ -264,7 +263,7 @@ void enterStartImpedance(Program& p) {
             p.platform.beep();
             continue;
         }
-        applyStartPoint(p);
+        applyStartPoint(p, start);
         break;
     }
     serviceEvents(p);
@@ -278,8 +277,7 @@ void startFromTable(Program& p) {
     // R is kept with X so that the start can be written as a plain impedance entry.
     e.firstValue = z->r;
     e.derivedReactance = z->x;
-    setCurrentGamma(p, startGammaAt(s, s.settings.workingFrequency));
-    applyStartPoint(p);
+    applyStartPoint(p, startGammaAt(s, s.settings.workingFrequency));
 }
 
 void startFromEntryValues(Program& p) {
@@ -289,8 +287,7 @@ void startFromEntryValues(Program& p) {
     if (mode < kStartSeriesCapacitance || mode > kStartParallelInductance) return;
     if (mode <= kStartSeriesInductance)
         e.derivedReactance = seriesReactance(e.unitLetter, e.secondValue, s.settings.workingFrequency);
-    setCurrentGamma(p, startGammaAt(s, s.settings.workingFrequency));
-    applyStartPoint(p);
+    applyStartPoint(p, startGammaAt(s, s.settings.workingFrequency));
 }
 
 }  // namespace vdx
