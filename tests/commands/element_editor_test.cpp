@@ -9,6 +9,7 @@
 
 #include "panel/element_rows.h"
 #include "program/function_keys.h"
+#include "rf/element_kinds.h"
 #include "support/headless_run.h"
 
 namespace vdx {
@@ -241,6 +242,31 @@ TEST_F(Editor, PromptsInBothLanguages) {
     // The value field sits at row 23, column 63, behind a blank.
     const auto run = after("{F9}{F8}Z47");
     EXPECT_EQ(run->cells(23, 62, 64), " 47");
+}
+
+// The kind prompt lists the letters of the kind table in its order; the editor takes exactly those
+// keys and refuses every other capital with a beep.
+TEST_F(Editor, TakesTheLettersOfTheKindTable) {
+    std::string tableLetters;
+    for (const ElementKind& k : kElementKinds) tableLetters += k.letter;
+    const auto asked = after("{F9}{F8}");
+    const std::string prompt = asked->cells(22, 60, 79);
+    const std::string head = "Comp.type(";
+    ASSERT_EQ(prompt.substr(0, head.size()), head) << prompt;
+    const auto close = prompt.find(')');
+    ASSERT_NE(close, std::string::npos) << prompt;
+    std::string promptLetters;
+    for (const char c : prompt.substr(head.size(), close - head.size()))
+        if (c != '-') promptLetters += c;
+    EXPECT_EQ(promptLetters, tableLetters);
+
+    for (char key = 'A'; key <= 'Z'; ++key) {
+        const auto run = after(std::string("{F9}{F8}") + key);
+        const bool taken = tableLetters.find(key) != std::string::npos;
+        EXPECT_EQ(beepsAfterStart(*run), taken ? 0 : 1) << key;
+        const std::string valuePrompt = run->state.messages.msgValuePrompt;
+        EXPECT_EQ(run->cells(22, 60, 59 + static_cast<int>(valuePrompt.size())) == valuePrompt, taken) << key;
+    }
 }
 
 TEST_F(Editor, FullNetworkRefusesUntilAnElementIsSelected) {
