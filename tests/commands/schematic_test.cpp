@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "rf/element.h"
+#include "rf/element_kinds.h"
 #include "support/headless_run.h"
 #include "support/test_elements.h"
 #include "support/test_picture.h"
@@ -166,6 +166,21 @@ TEST(Schematic, CombinationsOutsideTheTableDrawNothing) {
         EXPECT_EQ(litPixels(drawn([&](Program& p) { drawElementSymbol(p, c.kind, c.connection, kX0, kY0); })),
                   0)
             << c.kind << " " << c.connection;
+}
+
+// A kind's glyph fits the connections the kind takes: each of them draws a symbol that reaches both
+// rails at the cell's edges.
+TEST(Schematic, EveryKindDrawsASymbolForEveryConnectionItTakes) {
+    for (const ElementKind& k : kElementKinds) {
+        for (const char key : connectionKeys(k.connections)) {
+            const Raster screen = drawn(
+                [&](Program& p) { drawElementSymbol(p, k.code, static_cast<unsigned char>(key), kX0, kY0); });
+            for (const int x : {0, kSymbolCellWidth}) {
+                EXPECT_EQ(screen.at(kX0 + x, kY0 + 10), 15) << k.letter << " " << key << " x " << x;
+                EXPECT_EQ(screen.at(kX0 + x, kY0 + 80), 15) << k.letter << " " << key << " x " << x;
+            }
+        }
+    }
 }
 
 TEST(Schematic, NeighbouringCellsJoinTheirRails) {
