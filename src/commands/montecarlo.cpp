@@ -1,6 +1,7 @@
 #include "commands/montecarlo.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "panel/panel.h"
 #include "platform/keys.h"
 #include "program/function_keys.h"
+#include "rf/element_kinds.h"
 #include "text/number_format.h"
 #include "view/chart_mapping.h"
 #include "view/engine.h"
@@ -25,10 +27,8 @@ namespace {
 constexpr double kMaxTrials = 99999;
 constexpr char kPlusMinus = static_cast<char>(241);
 
-// Fractions (percent / 100), asked afresh for every run.
-struct Tolerances {
-    double z = 0, c = 0, l = 0, lineLength = 0, lineImpedance = 0, n = 0;
-};
+// Fractions (percent / 100) by ToleranceSlot, asked afresh for every run.
+using Tolerances = std::array<double, kToleranceSlotCount>;
 
 const std::string kBlankRow(19, ' ');
 
@@ -54,13 +54,10 @@ double askUncheckedTolerance(Program& p, const std::string& label) {
 
 Tolerances askTolerances(Program& p) {
     const auto& m = p.state.messages;
-    Tolerances t;
-    t.z = askTolerance(p, m.msgTolZ);
-    t.c = askUncheckedTolerance(p, m.msgTolC);
-    t.l = askTolerance(p, m.msgTolL);
-    t.lineLength = askTolerance(p, m.msgTolLineLength);
-    t.lineImpedance = askTolerance(p, m.msgTolLineImpedance);
-    t.n = askTolerance(p, m.msgTolN);
+    Tolerances t{};
+    for (const ToleranceQuestion& q : kToleranceQuestions)
+        t[static_cast<std::size_t>(q.slot)] =
+            q.rangeChecked ? askTolerance(p, m.*q.label) : askUncheckedTolerance(p, m.*q.label);
     return t;
 }
 
@@ -81,14 +78,24 @@ double askTrialCount(Program& p) {
     return trials;
 }
 
+double toleranceOf(ToleranceSlot slot, const Tolerances& t) {
+    return slot == ToleranceSlot::none ? 0 : t[static_cast<std::size_t>(slot)];
+}
+
 // Tolerance of an element's main value; kinds the engine does not know keep their value.
 double mainTolerance(double kind, const Tolerances& t) {
-    if (kind == kKindImpedance) return t.z;
-    if (kind == kKindCapacitor) return t.c;
-    if (kind == kKindInductor) return t.l;
-    if (kind == kKindTransformer) return t.n;
-    if (kind == kKindLine) return t.lineLength;
-    return 0;
+    const ElementKind* k = elementKindOfCode(kind);
+    return k == nullptr ? 0 : toleranceOf(k->valueTolerance, t);
+}
+
+// Whether a trial varies the element's second value (X of a Z, Zt of a line) too, and by how much.
+bool secondValueVaries(double kind) {
+    const ElementKind* k = elementKindOfCode(kind);
+    return k != nullptr && k->secondTolerance != ToleranceSlot::none;
+}
+double secondTolerance(double kind, const Tolerances& t) {
+    const ElementKind* k = elementKindOfCode(kind);
+    return k == nullptr ? 0 : toleranceOf(k->secondTolerance, t);
 }
 
 // Trials whose random factors are drawn ahead at once, and how many of them have their ladders
@@ -106,8 +113,7 @@ class TrialDraws {
         for (int i = 1; i <= count; ++i) {
             const double kind = s.monteCarlo.monteCarloCopy[static_cast<std::size_t>(i)].kind;
             tolerances_.push_back(mainTolerance(kind, t));
-            if (kind == kKindImpedance) tolerances_.push_back(t.z);
-            if (kind == kKindLine) tolerances_.push_back(t.lineImpedance);
+            if (secondValueVaries(kind)) tolerances_.push_back(secondTolerance(kind, t));
         }
         factors_.resize(tolerances_.size() * kTrialsDrawnAhead);
         statesAfter_.resize(kTrialsDrawnAhead);
@@ -144,8 +150,7 @@ class TrialDraws {
                 Element& e = variants_[v][static_cast<std::size_t>(i)];
                 e = nominal;
                 e.value = nominal.value * *factor++;
-                if (nominal.kind == kKindImpedance || nominal.kind == kKindLine)
-                    e.ztx = nominal.ztx * *factor++;
+                if (secondValueVaries(nominal.kind)) e.ztx = nominal.ztx * *factor++;
             }
         }
         computeLadders(s, std::span(variants_).first(n), count, std::span(ladders_).first(n));
