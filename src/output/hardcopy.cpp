@@ -6,7 +6,7 @@
 #include "layout/constants.h"
 #include "layout/panel_layout.h"
 #include "panel/panel.h"
-#include "rf/element.h"
+#include "rf/element_kinds.h"
 #include "text/number_format.h"
 
 namespace vdx {
@@ -114,10 +114,12 @@ std::string elementTableText(const ProgramState& s) {
         out +=
             " " + printedCode(e.kind) + std::string(7, ' ') + printedCode(e.connection) + std::string(5, ' ');
         out += tableNumber(e.value);
-        if (e.kind == kKindLine || e.kind == kKindImpedance) out += tableNumber(e.ztx);
-        if (e.kind == kKindLine) {
-            out += tableNumber(e.attenuation);
-            out += tableNumber(e.speedFactor);
+        // The further values the kind has, in the order of the heading; a code no kind has prints its
+        // value alone.
+        if (const ElementKind* kind = elementKindOfCode(e.kind)) {
+            if (kind->hasSecondValue()) out += tableNumber(e.ztx);
+            if (kind->hasAttenuation()) out += tableNumber(e.attenuation);
+            if (kind->hasSpeedFactor()) out += tableNumber(e.speedFactor);
         }
     }
     out += kCrLf;
