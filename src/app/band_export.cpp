@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -67,6 +68,13 @@ Status failureIn(const std::string& path, int line, const std::string& reason) {
     const std::string name = terminalSafe(path);
     return Status::failure(line > 0 ? name + " line " + std::to_string(line) + ": " + reason
                                     : name + ": " + reason);
+}
+
+// "OUT: cannot write: why", the reason as the system gave it.
+Status writeFailure(const std::string& path, const Status& written) {
+    const int code = written.errorNumber();
+    return Status::failure(
+        terminalSafe(path) + ": cannot write: " + (code ? std::strerror(code) : written.message()), code);
 }
 
 }  // namespace
@@ -224,7 +232,7 @@ Status exportBand(const ExportRequest& request, const std::string& configPath) {
                                  : touchstoneExportText(freqs, gammas, s.referenceImpedance,
                                                         ExportHeading{request.designPath, request.loadPath});
     if (const Status written = writeFileAtomically(request.outPath, text); !written)
-        return Status::failure(terminalSafe(request.outPath) + ": cannot be written", written.errorNumber());
+        return writeFailure(request.outPath, written);
     return Status::success();
 }
 

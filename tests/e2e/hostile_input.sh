@@ -54,7 +54,7 @@ run loadName 1 "--load l$shown.txt: the file must end" "$BIN" --export o.s1p --d
 run option 1 "--x$shown does not go with --export" "$BIN" --export o.s1p --design 3.vdx "--x$esc" 1
 run design 1 "d$shown.vdx: cannot be read" "$BIN" --export o.s1p --design "d$esc.vdx"
 run missingLoad 1 "m$shown.s1p: cannot be read" "$BIN" --export o.s1p --design 3.vdx --load "m$esc.s1p"
-run output 1 "f$shown/o.s1p: cannot be written" "$BIN" --export "f$esc/o.s1p" --design 3.vdx
+run output 1 "f$shown/o.s1p: cannot write: No such file or directory" "$BIN" --export "f$esc/o.s1p" --design 3.vdx
 
 # The program's own arguments: an unknown option, a design, a key script.
 run unknown "$usage_lines" "unknown option --$shown" "$BIN" "--$esc"
