@@ -10,6 +10,7 @@
 #include "app/band_export.h"
 #include "app/startup.h"
 #include "design/network_file.h"
+#include "platform/escape.h"
 #include "platform/file_io.h"
 #include "platform/headless_platform.h"
 #include "platform/key_script.h"
@@ -124,7 +125,7 @@ int main(int argc, char** argv) {
         } else if (!arg.empty() && arg[0] != '-' && options.designPath.empty()) {
             options.designPath = arg;
         } else {
-            return usageError("unknown option " + arg);
+            return usageError("unknown option " + vdx::terminalSafe(arg));
         }
     }
 
@@ -133,12 +134,14 @@ int main(int argc, char** argv) {
     if (!options.designPath.empty()) {
         const vdx::Result<std::string> content = vdx::readTextFile(options.designPath, kMaxDesignBytes);
         if (!content) {
-            std::fprintf(stderr, "veldranox: cannot read %s\n", options.designPath.c_str());
+            std::fprintf(stderr, "veldranox: cannot read %s\n",
+                         vdx::terminalSafe(options.designPath).c_str());
             return 2;
         }
         design = vdx::readNetworkFile(*content);
         if (!design->signatureMatches) {
-            std::fprintf(stderr, "veldranox: %s is not a design file\n", options.designPath.c_str());
+            std::fprintf(stderr, "veldranox: %s is not a design file\n",
+                         vdx::terminalSafe(options.designPath).c_str());
             return 2;
         }
     }
@@ -149,16 +152,16 @@ int main(int argc, char** argv) {
     vdx::HeadlessPlatform* headless = nullptr;
 
     if (options.headless) {
+        const std::string keysName = vdx::terminalSafe(options.keysPath);
         if (options.keysPath.empty()) return usageError("--headless needs --keys FILE");
         const vdx::FileRead read = vdx::readRegularFile(options.keysPath, vdx::kMaxScriptBytes);
         if (read.status == vdx::ReadStatus::tooLarge)
-            return usageError("the key script " + options.keysPath + " is larger than " +
+            return usageError("the key script " + keysName + " is larger than " +
                               std::to_string(vdx::kMaxScriptBytes) + " bytes");
-        if (read.status != vdx::ReadStatus::ok)
-            return usageError("cannot read the key script " + options.keysPath);
+        if (read.status != vdx::ReadStatus::ok) return usageError("cannot read the key script " + keysName);
         vdx::Result<std::vector<vdx::ScriptStep>> script =
             vdx::parseKeyScript(vdx::withoutByteOrderMark(read.bytes));
-        if (!script) return usageError(options.keysPath + ": " + script.message());
+        if (!script) return usageError(keysName + ": " + script.message());
         auto owned = std::make_unique<vdx::HeadlessPlatform>(screen, std::move(*script), options.outputs);
         headless = owned.get();
         platform = std::move(owned);

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "design/network_file.h"
 #include "design/program_state.h"
 #include "layout/constants.h"
+#include "platform/escape.h"
 #include "platform/file_io.h"
 
 namespace vdx {
@@ -61,9 +63,18 @@ std::string withPrefix(const std::string& prefix, const std::string& name) {
     return name.find('/') == std::string::npos ? prefix + name : name;
 }
 
+// Names and values from the command line or a file are quoted through terminalSafe.
 Status failureIn(const std::string& path, int line, const std::string& reason) {
-    return Status::failure(line > 0 ? path + " line " + std::to_string(line) + ": " + reason
-                                    : path + ": " + reason);
+    const std::string name = terminalSafe(path);
+    return Status::failure(line > 0 ? name + " line " + std::to_string(line) + ": " + reason
+                                    : name + ": " + reason);
+}
+
+// "OUT: cannot write: why", the reason as the system gave it.
+Status writeFailure(const std::string& path, const Status& written) {
+    const int code = written.errorNumber();
+    return Status::failure(
+        terminalSafe(path) + ": cannot write: " + (code ? std::strerror(code) : written.message()), code);
 }
 
 }  // namespace
@@ -122,7 +133,7 @@ Result<ExportRequest> parseExportArguments(std::span<const std::string> args) {
         const std::string& option = args[i];
         const bool known = option == "--export" || option == "--design" || option == "--load" ||
                            option == "--from" || option == "--to" || option == "--points";
-        if (!known) return Status::failure(option + " does not go with --export");
+        if (!known) return Status::failure(terminalSafe(option) + " does not go with --export");
         if (i + 1 >= args.size()) return Status::failure(option + " needs a value");
         const std::string& value = args[++i];
         const auto once = [&](bool& seen) {
@@ -133,7 +144,8 @@ Result<ExportRequest> parseExportArguments(std::span<const std::string> args) {
         if (option == "--export") {
             if (!once(outSeen)) return Status::failure("--export given twice");
             if (!hasExtension(value, ".s1p") && !hasExtension(value, ".csv"))
-                return Status::failure("--export " + value + ": the file must end in .s1p or .csv");
+                return Status::failure("--export " + terminalSafe(value) +
+                                       ": the file must end in .s1p or .csv");
             request.outPath = value;
         } else if (option == "--design") {
             if (!once(designSeen)) return Status::failure("--design given twice");
@@ -141,22 +153,23 @@ Result<ExportRequest> parseExportArguments(std::span<const std::string> args) {
         } else if (option == "--load") {
             if (!once(loadSeen)) return Status::failure("--load given twice");
             if (!hasExtension(value, ".s1p") && !hasExtension(value, ".inp"))
-                return Status::failure("--load " + value + ": the file must end in .s1p or .inp");
+                return Status::failure("--load " + terminalSafe(value) +
+                                       ": the file must end in .s1p or .inp");
             request.loadPath = value;
         } else if (option == "--points") {
             if (request.points) return Status::failure("--points given twice");
             const std::optional<double> n = numberArgument(value);
             if (!n || *n != std::floor(*n))
-                return Status::failure("--points " + value + ": not a whole number");
+                return Status::failure("--points " + terminalSafe(value) + ": not a whole number");
             if (*n < 1 || *n > kMaxExportPoints)
-                return Status::failure("--points " + value + ": must be 1 to " +
+                return Status::failure("--points " + terminalSafe(value) + ": must be 1 to " +
                                        std::to_string(kMaxExportPoints));
             request.points = static_cast<int>(*n);
         } else {
             std::optional<double>& target = option == "--from" ? request.fromMhz : request.toMhz;
             if (target) return Status::failure(option + " given twice");
             target = numberArgument(value);
-            if (!target) return Status::failure(option + " " + value + ": not a number of MHz");
+            if (!target) return Status::failure(option + " " + terminalSafe(value) + ": not a number of MHz");
         }
     }
     if (!outSeen) return Status::failure("--export needs an output file");
@@ -172,10 +185,10 @@ Status exportBand(const ExportRequest& request, const std::string& configPath) {
 
     const std::string designPath = withPrefix(s.settings.filePrefix, request.designPath);
     const Result<std::string> content = readTextFile(designPath, kMaxDesignBytes);
-    if (!content) return Status::failure(designPath + ": cannot be read");
+    if (!content) return failureIn(designPath, 0, "cannot be read");
     const NetworkFileRead read = readNetworkFile(*content);
     if (!read.signatureMatches)
-        return Status::failure(designPath + ": not a design file (its first line is not the signature)");
+        return failureIn(designPath, 0, "not a design file (its first line is not the signature)");
     if (read.linesRead < kDesignLines)
         return failureIn(designPath, read.linesRead + 1, "not what a design file holds there");
     applyNetworkFile(read, s);
@@ -184,17 +197,16 @@ Status exportBand(const ExportRequest& request, const std::string& configPath) {
     if (!request.loadPath.empty()) {
         loadName = withPrefix(s.settings.filePrefix, request.loadPath);
         const Status load = readLoadFile(s.design.startEntry, loadName);
-        if (wasNotOpened(load)) return Status::failure(loadName + ": " + load.message());
+        if (wasNotOpened(load)) return failureIn(loadName, 0, load.message());
         if (!load.ok()) return failureIn(loadName, load.line(), load.message());
         s.design.startImpedanceMode = kStartFromTable;
     } else if (!nodeDrawn(s.engine, 0)) {
-        return Status::failure(designPath + ": the design has no start impedance; give one with --load");
+        return failureIn(designPath, 0, "the design has no start impedance; give one with --load");
     }
 
     const double f0 = s.settings.workingFrequency;
     if ((!request.fromMhz || !request.toMhz) && !(f0 > 0))
-        return Status::failure(designPath +
-                               ": its working frequency is not above 0 MHz; give --from and --to");
+        return failureIn(designPath, 0, "its working frequency is not above 0 MHz; give --from and --to");
     const double from = request.fromMhz.value_or(f0 / 2);
     const double to = request.toMhz.value_or(3 * f0 / 2);
     const int points = request.points.value_or(kDefaultExportPoints);
@@ -212,15 +224,15 @@ Status exportBand(const ExportRequest& request, const std::string& configPath) {
     bandResponse(s, freqs, gammas);
     for (std::size_t i = 0; i < freqs.size(); ++i)
         if (!std::isfinite(gammas[i].re) || !std::isfinite(gammas[i].im))
-            return Status::failure(designPath + ": the network has no finite output at " +
-                                   numberText(freqs[i]) + " MHz");
+            return failureIn(designPath, 0,
+                             "the network has no finite output at " + numberText(freqs[i]) + " MHz");
 
     const std::string text = hasExtension(request.outPath, ".csv")
                                  ? csvExportText(freqs, gammas, s.settings.referenceImpedance)
                                  : touchstoneExportText(freqs, gammas, s.settings.referenceImpedance,
                                                         ExportHeading{request.designPath, request.loadPath});
     if (const Status written = writeFileAtomically(request.outPath, text); !written)
-        return Status::failure(request.outPath + ": cannot be written", written.errorNumber());
+        return writeFailure(request.outPath, written);
     return Status::success();
 }
 

@@ -1,5 +1,8 @@
 #include "app/startup.h"
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 
 #include "app/commands.h"
@@ -15,6 +18,7 @@
 #include "layout/panel_layout.h"
 #include "panel/cursor_readout.h"
 #include "panel/element_rows.h"
+#include "platform/escape.h"
 #include "platform/file_io.h"
 #include "program/function_keys.h"
 #include "view/chart_geometry.h"
@@ -101,17 +105,32 @@ std::vector<std::filesystem::path> gridPictureCandidates() {
 }
 
 void loadGridPicture(Program& p) {
-    // The first picture found is used, so the grids show whatever folder the program starts in;
-    // a refused file leaves the grids empty rather than falling back to another one.
+    // The first usable picture is used, so the grids show whatever folder the program starts in. A
+    // picture that is there but refused is named with its reason, on the panel and on standard
+    // error, and the next one is tried: a broken copy in the folder does not cost the grids.
     for (const auto& candidate : gridPictureCandidates()) {
+        const std::string name = candidate.string();
         // Only the header and the table are ever read, whatever the file holds beyond them.
-        const FileRead read = readRegularFile(candidate.string(), kGridPictureBytes, true);
-        if (read.status == ReadStatus::missing) continue;
-        const std::vector<std::uint8_t> bytes(read.bytes.begin(), read.bytes.end());
-        GridLists lists{};
-        if (read.status == ReadStatus::ok && decodeGridPicture(bytes, lists))
-            p.state.pictures.gridLists = lists;
-        return;
+        const FileRead read = readRegularFile(name, kGridPictureBytes, true);
+        const bool absent =
+            read.status == ReadStatus::missing && (read.errorNumber == ENOENT || read.errorNumber == ENOTDIR);
+        if (absent) continue;
+        Status used = Status::success();
+        if (read.status == ReadStatus::ok) {
+            const std::vector<std::uint8_t> bytes(read.bytes.begin(), read.bytes.end());
+            GridLists lists{};
+            used = decodeGridPicture(bytes, lists);
+            if (used) {
+                p.state.pictures.gridLists = lists;
+                return;
+            }
+        } else {
+            used = Status::failure(read.errorNumber ? std::strerror(read.errorNumber) : "not a regular file");
+        }
+        setColour(p, kNoticeColour);
+        printAt(p, kTitleRow, kPanelColumn, p.state.messages.msgBadPicture);
+        setColour(p, kTextColour);
+        std::fprintf(stderr, "veldranox: %s: %s\n", terminalSafe(name).c_str(), used.message().c_str());
     }
 }
 

@@ -72,7 +72,27 @@ double askSweepValue(Program& p, const std::string& label, const char* prefix) {
     return inputField(p, kEntryRow, kFieldAfter2Column).value;
 }
 
+// The increment, asked until it can sweep the band.
+double askSweepIncrement(Program& p, double startMhz, double stopMhz) {
+    for (;;) {
+        const double incrementMhz = askSweepValue(p, p.state.messages.msgFreqStepPrompt, "f=");
+        if (checkSweepIncrement(startMhz, stopMhz, incrementMhz) == SweepIncrement::accepted)
+            return incrementMhz;
+        p.platform.beep();
+    }
+}
+
 }  // namespace
+
+SweepIncrement checkSweepIncrement(double startMhz, double stopMhz, double incrementMhz) {
+    // A step that leaves f0 where it is would sweep for ever: only ESC, typed ahead, could end it.
+    if (incrementMhz == 0 || startMhz + incrementMhz == startMhz) return SweepIncrement::doesNotMove;
+    // Negative when the increment points away from the stop (no pass); infinite when the band's
+    // width overflows.
+    const double steps = (stopMhz - startMhz) / incrementMhz;
+    if (steps > kMaxSweepSteps) return SweepIncrement::tooManySteps;
+    return SweepIncrement::accepted;
+}
 
 void applyWorkingFrequency(Program& p) {
     auto& s = p.state;
@@ -131,7 +151,7 @@ void frequencySweep(Program& p) {
 
     const double startMhz = askSweepValue(p, s.messages.msgStartFreqPrompt, "f=");
     const double stopMhz = askSweepValue(p, s.messages.msgStopFreqPrompt, "f=");
-    const double incrementMhz = askSweepValue(p, s.messages.msgFreqStepPrompt, "f=");
+    const double incrementMhz = askSweepIncrement(p, startMhz, stopMhz);
     // Every N-th pass draws a cross; N is a whole number of at least 1.
     int stepsPerMarker = roundHalfEven(askSweepValue(p, s.messages.msgStepsPerMarker, "N="));
     if (stepsPerMarker < 1) stepsPerMarker = 1;
@@ -170,7 +190,11 @@ void frequencySweep(Program& p) {
             if (drawable) markCross(p, xPx, yPx);
         }
         if (p.platform.pollKey() == std::string(1, kKeyEsc)) break;
-        s.settings.workingFrequency = s.settings.workingFrequency + incrementMhz;
+        // Far from 0 an increment can round away, at the start (refused above) or further on, or
+        // after an f0 typed at the prompt of a pass at 0 MHz: the band cannot go on from there.
+        const double nextMhz = s.settings.workingFrequency + incrementMhz;
+        if (nextMhz == s.settings.workingFrequency) break;
+        s.settings.workingFrequency = nextMhz;
     }
 
     printAt(p, kEscapeHintRow, kPanelColumn, std::string(kPanelTextWidth, ' '));

@@ -45,6 +45,7 @@ MessageTable englishTable() {
         .msgPrintFailed = "  Print failed     ",
         .msgBadFile = "  Bad file         ",
         .msgPictureSaved = "  Picture saved    ",
+        .msgBadPicture = "  Bad vdx.pic      ",
     };
 }
 
@@ -89,6 +90,7 @@ MessageTable italianTable() {
         .msgPrintFailed = "  Stampa fallita   ",
         .msgBadFile = " File errato       ",
         .msgPictureSaved = "  Immagine salvata ",
+        .msgBadPicture = " vdx.pic errato    ",
     };
 }
 

@@ -48,6 +48,7 @@ struct MessageTable {
     std::string msgPrintFailed;   // a hardcopy could not be handed to the printer
     std::string msgBadFile;       // a measured-load file was refused
     std::string msgPictureSaved;  // F12 wrote the screen as a picture file
+    std::string msgBadPicture;    // a chart picture file was refused at start
 };
 
 // The table of one language; built once, valid for the whole run.

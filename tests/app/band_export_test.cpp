@@ -318,6 +318,9 @@ TEST_F(BandExport, RefusalsNameTheFileOrOptionAndWriteNothing) {
         {{"--export", "out.s1p", "--design", "3.vdx", "--points"}, "--points needs a value"},
         {{"--export", "out.s1p", "--design", "3.vdx", "--headless"}, "--headless does not go with --export"},
         {{"--export", "out.s1p", "--export", "b.s1p", "--design", "3.vdx"}, "--export given twice"},
+        // A write that fails says why, as the system put it.
+        {{"--export", "missing/out.s1p", "--design", "3.vdx"},
+         "missing/out.s1p: cannot write: No such file or directory"},
     };
     for (const Case& c : cases) {
         const std::string error = run(c.args);

@@ -337,6 +337,96 @@ TEST(Sweep, EscEndsTheRunAfterThePassThatReadsIt) {
     EXPECT_EQ(f.run.state.settings.workingFrequency, 123);
 }
 
+TEST(SweepIncrement, OneThatCannotMoveF0OrTakesTooManyStepsIsRefused) {
+    using enum SweepIncrement;
+    struct Case {
+        double startMhz, stopMhz, incrementMhz;
+        SweepIncrement expected;
+    };
+    const Case cases[] = {
+        {100, 200, 10, accepted},
+        {200, 100, -10, accepted},
+        // Pointing away from the stop: no pass, nothing to refuse.
+        {200, 100, 10, accepted},
+        {100, 200, -10, accepted},
+        {100, 200, 0, doesNotMove},
+        {200, 100, 0, doesNotMove},
+        {100, 100, 0, doesNotMove},
+        // 1 + 1e-300 is 1 again; doubles near 1e20 lie 16384 apart, so 1e20 + 1000 is 1e20.
+        {1, 1e308, 1e-300, doesNotMove},
+        {1e20, 2e20, 1000, doesNotMove},
+        {-1e20, -2e20, -1000, doesNotMove},
+        // 10^6 steps is the most; one more is refused.
+        {0, 1e6, 1, accepted},
+        {0, 1e6 + 1, 1, tooManySteps},
+        {1e6, 0, -1, accepted},
+        {1e6 + 1, 0, -1, tooManySteps},
+        {100, 200, 1e-5, tooManySteps},
+        {200, 100, -1e-5, tooManySteps},
+        // The band's width overflows to infinity.
+        {-1.7e308, 1.7e308, 1e300, tooManySteps},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(checkSweepIncrement(c.startMhz, c.stopMhz, c.incrementMhz), c.expected)
+            << c.startMhz << " to " << c.stopMhz << " by " << c.incrementMhz;
+    }
+}
+
+TEST(Sweep, ARefusedIncrementBeepsAndIsAskedAgain) {
+    // After the refused increment one pointing away from the stop is typed: no pass runs, so only
+    // the refusal can beep.
+    struct Case {
+        const char* start;
+        const char* stop;
+        const char* refused;
+        const char* away;
+    };
+    const Case cases[] = {
+        {"100", "200", "0", "-1"},    {"200", "100", "0", "1"},     {"1", "1e308", "1e-300", "-1"},
+        {"100", "200", "1e-5", "-1"}, {"200", "100", "-1e-5", "1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.start) + " to " + c.stop + " by " + c.refused);
+        test::TempDir dir;
+        FrequencyFixture f(std::string(c.start) + "{Enter}" + c.stop + "{Enter}" + c.refused +
+                           "{Enter}{text again.txt}" + c.away + "{Enter}1{Enter}");
+        f.add(kKindInductor, 0.1, kConnectionSeries);
+        f.draw();
+        f.sweep();
+        EXPECT_EQ(f.beeps(), 1);
+        const std::vector<std::string> again = readLines(dir.path() / "again.txt");
+        ASSERT_EQ(again.size(), 25u);
+        EXPECT_EQ(panelPart(again[21]).substr(0, 17), "freq. step  (MHz)");
+        // The field is empty again, with its blinking block.
+        EXPECT_EQ(panelPart(again[22]), "f=\u25a0" + std::string(18, ' '));
+        EXPECT_EQ(f.run.state.marks.markedCount, 0);
+        EXPECT_EQ(f.run.state.settings.workingFrequency, 123);
+    }
+
+    // Refused twice, then a sound increment: the band is swept as if it had been typed first.
+    FrequencyFixture f("100{Enter}200{Enter}0{Enter}1e-5{Enter}10{Enter}100{Enter}");
+    f.add(kKindInductor, 0.1, kConnectionSeries);
+    f.draw();
+    f.sweep();
+    EXPECT_EQ(f.beeps(), 2);
+    std::vector<Pixel> expected;
+    for (int k = 0; k <= 10; ++k) appendPass(expected, seriesInductorOutput(100 + 10 * k), k == 0);
+    EXPECT_EQ(f.marked(), expected);
+}
+
+TEST(Sweep, EndsWhereDoublesTooCoarseForTheIncrementStopF0) {
+    // 2^53 - 2 + 1 + 1 is 2^53, and 2^53 + 1 rounds back to 2^53: f0 would stand still at the third
+    // pass, short of the stop, with the increment accepted at the start.
+    const double start = 9007199254740990.0;
+    ASSERT_NE(start + 1, start);
+    ASSERT_EQ(9007199254740992.0 + 1, 9007199254740992.0);
+    FrequencyFixture f(sweepKeys("9007199254740990", "9007199254741000", "1", "1"));
+    f.add(kKindInductor, 0.1, kConnectionSeries);
+    f.draw();
+    f.sweep();
+    EXPECT_EQ(f.run.state.settings.workingFrequency, 123);
+}
+
 TEST(Sweep, ZeroFrequencyAsksAndTheSweepGoesOnFromTheTypedOne) {
     // Screen texts are taken while the program waits: at the first prompt, and at the f0 prompt
     // that the pass at 0 MHz brings up. The frequency typed there carries the sweep on: 20, 70.
