@@ -10,6 +10,7 @@
 #include "layout/panel_layout.h"
 #include "output/hardcopy.h"
 #include "panel/panel.h"
+#include "text/number_entry.h"
 #include "text/number_format.h"
 #include "view/band_plot.h"
 
@@ -42,12 +43,12 @@ Band askBand(Program& p) {
         clearPromptRows(p);
         printAt(p, kTitleRow, kPanelColumn, "f1(MHz)=");
         Band b;
-        b.f1Mhz = inputField(p, kTitleRow, kFieldAfter8Column).value;
+        b.f1Mhz = inputField(p, kTitleRow, kFieldAfter8Column, kMegahertzField).value;
         if (b.f1Mhz == 0) {
             b = Band{f0 / 2, 3 * f0 / 2};
         } else {
             printAt(p, kEntryRow, kPanelColumn, "f2(MHz)=");
-            b.f2Mhz = inputField(p, kEntryRow, kFieldAfter8Column).value;
+            b.f2Mhz = inputField(p, kEntryRow, kFieldAfter8Column, kMegahertzField).value;
         }
         if (usableBand(b)) return b;
         p.platform.beep();

@@ -12,6 +12,7 @@
 #include "panel/panel.h"
 #include "platform/keys.h"
 #include "rf/numbers.h"
+#include "text/number_entry.h"
 #include "text/number_format.h"
 
 namespace vdx {
@@ -186,7 +187,7 @@ void editSelectedField(Program& p) {
     printAt(p, place.row, place.column - 1,
             std::string(static_cast<std::size_t>(place.rightLimit - place.column + 5), ' '));
     p.state.panel.inputRightLimit = place.rightLimit;
-    const InputResult typed = inputField(p, place.row, place.column);
+    const InputResult typed = inputField(p, place.row, place.column, kUnitlessField);
     std::array<double, 2>& term = c.selectedField < 2 ? c.first : c.second;
     term[static_cast<std::size_t>(c.selectedField & 1)] = typed.value;
     compute(p);

@@ -11,6 +11,7 @@
 #include "panel/panel.h"
 #include "platform/keys.h"
 #include "program/function_keys.h"
+#include "text/number_entry.h"
 #include "text/number_format.h"
 #include "view/chart_mapping.h"
 #include "view/engine.h"
@@ -24,7 +25,8 @@ void askWorkingFrequency(Program& p) {
     blankStatusCell(p);
     printAt(p, kFrequencyRow, kPanelColumn, std::string(kPanelTextWidth, ' '));
     printAt(p, kFrequencyRow, kPanelColumn, "f0(MHz)=");
-    p.state.settings.workingFrequency = inputField(p, kFrequencyRow, kFieldAfter8Column).value;
+    p.state.settings.workingFrequency =
+        inputField(p, kFrequencyRow, kFieldAfter8Column, kMegahertzField).value;
 }
 
 void printWorkingFrequency(Program& p) {
@@ -65,17 +67,18 @@ void markCross(Program& p, int xPx, int yPx) {
     }
 }
 
-double askSweepValue(Program& p, const std::string& label, const char* prefix) {
+double askSweepValue(Program& p, const std::string& label, const char* prefix, const NumberField& field) {
     printAt(p, kTitleRow, kPanelColumn, label);
     printAt(p, kEntryRow, kPanelColumn, std::string(kPanelTextWidth, ' '));
     printAt(p, kEntryRow, kPanelColumn, prefix);
-    return inputField(p, kEntryRow, kFieldAfter2Column).value;
+    return inputField(p, kEntryRow, kFieldAfter2Column, field).value;
 }
 
 // The increment, asked until it can sweep the band.
 double askSweepIncrement(Program& p, double startMhz, double stopMhz) {
     for (;;) {
-        const double incrementMhz = askSweepValue(p, p.state.messages.msgFreqStepPrompt, "f=");
+        const double incrementMhz =
+            askSweepValue(p, p.state.messages.msgFreqStepPrompt, "f=", kMegahertzField);
         if (checkSweepIncrement(startMhz, stopMhz, incrementMhz) == SweepIncrement::accepted)
             return incrementMhz;
         p.platform.beep();
@@ -149,11 +152,11 @@ void frequencySweep(Program& p) {
     savePanelBlock(p);
     clearPromptRows(p);
 
-    const double startMhz = askSweepValue(p, s.messages.msgStartFreqPrompt, "f=");
-    const double stopMhz = askSweepValue(p, s.messages.msgStopFreqPrompt, "f=");
+    const double startMhz = askSweepValue(p, s.messages.msgStartFreqPrompt, "f=", kMegahertzField);
+    const double stopMhz = askSweepValue(p, s.messages.msgStopFreqPrompt, "f=", kMegahertzField);
     const double incrementMhz = askSweepIncrement(p, startMhz, stopMhz);
     // Every N-th pass draws a cross; N is a whole number of at least 1.
-    int stepsPerMarker = roundHalfEven(askSweepValue(p, s.messages.msgStepsPerMarker, "N="));
+    int stepsPerMarker = roundHalfEven(askSweepValue(p, s.messages.msgStepsPerMarker, "N=", kUnitlessField));
     if (stepsPerMarker < 1) stepsPerMarker = 1;
 
     printAt(p, kEntryRow, kPanelColumn, "     K=            ");
@@ -216,7 +219,7 @@ void setPointsPerArc(Program& p) {
         printAt(p, kTitleRow, kPanelColumn, s.messages.msgPointsPerArc);
         printAt(p, kEntryRow, kPanelColumn, std::string(kPanelTextWidth, ' '));
         printAt(p, kEntryRow, kPanelColumn, "P=");
-        const double points = inputField(p, kEntryRow, kFieldAfter2Column).value;
+        const double points = inputField(p, kEntryRow, kFieldAfter2Column, kUnitlessField).value;
         if (points == 0) break;
         if (!(points >= 1 && points <= 100)) continue;
         s.settings.configuredPointsPerArc = points;

@@ -15,6 +15,7 @@
 #include "platform/keys.h"
 #include "program/function_keys.h"
 #include "rf/element_kinds.h"
+#include "text/number_entry.h"
 #include "text/number_format.h"
 #include "view/chart_mapping.h"
 #include "view/engine.h"
@@ -38,7 +39,7 @@ double askTolerance(Program& p, const std::string& label) {
         printAt(p, kTitleRow, kPanelColumn, label);
         printAt(p, kEntryRow, kPanelColumn, kBlankRow);
         printAt(p, kEntryRow, kPanelColumn, std::string(1, kPlusMinus) + "%=" + std::string(16, ' '));
-        const double percent = inputField(p, kEntryRow, kFieldAfter3Column).value;
+        const double percent = inputField(p, kEntryRow, kFieldAfter3Column, kUnitlessField).value;
         if (percent >= 0 && percent <= 100) return percent / 100;
         p.platform.beep();
     }
@@ -49,7 +50,7 @@ double askUncheckedTolerance(Program& p, const std::string& label) {
     printAt(p, kTitleRow, kPanelColumn, label);
     printAt(p, kEntryRow, kPanelColumn, kBlankRow);
     printAt(p, kEntryRow, kPanelColumn, "%=");
-    return inputField(p, kEntryRow, kFieldAfter2Column).value / 100;
+    return inputField(p, kEntryRow, kFieldAfter2Column, kUnitlessField).value / 100;
 }
 
 Tolerances askTolerances(Program& p) {
@@ -66,7 +67,7 @@ double askTrialCount(Program& p) {
     printAt(p, kEntryRow, kPanelColumn, kBlankRow);
     printAt(p, kEntryRow, kPanelColumn, "N=");
     printAt(p, kEscapeHintRow, kPanelColumn, p.state.messages.msgPressEscToQuit);
-    double trials = inputField(p, kEntryRow, kFieldAfter2Column).value;
+    double trials = inputField(p, kEntryRow, kFieldAfter2Column, kUnitlessField).value;
     if (trials < 0) {
         p.platform.beep();
         trials = 0;

@@ -15,6 +15,7 @@
 #include "program/function_keys.h"
 #include "rf/numbers.h"
 #include "rf/readout_math.h"
+#include "text/number_entry.h"
 #include "text/number_format.h"
 #include "view/chart_mapping.h"
 #include "view/engine.h"
@@ -37,6 +38,7 @@ struct ComponentEntry {
     std::string_view unitKeys;     // the accepted unit keys, in the order of `modes`
     int modes[3];
     bool admittance;
+    const NumberField& field;  // R and X in ohm, G and B in siemens
 };
 
 constexpr ComponentEntry kImpedanceEntry{"  R=",
@@ -44,13 +46,22 @@ constexpr ComponentEntry kImpedanceEntry{"  R=",
                                          "X)ohm  C)pF  L)uH",
                                          "XCL",
                                          {kStartFixed, kStartSeriesCapacitance, kStartSeriesInductance},
-                                         false};
+                                         false,
+                                         kOhmField};
 constexpr ComponentEntry kAdmittanceEntry{"  G=",
                                           "  G= ",
                                           "B)Sie. C)pF  L)uH",
                                           "BCL",
                                           {kStartFixed, kStartParallelCapacitance, kStartParallelInductance},
-                                          true};
+                                          true,
+                                          kSiemensField};
+
+// The field of the value asked after the unit key: a capacitance in pF, an inductance in µH.
+const NumberField& secondField(const ComponentEntry& entry, char unitLetter) {
+    if (unitLetter == 'C') return kPicofaradField;
+    if (unitLetter == 'L') return kMicrohenryField;
+    return entry.field;
+}
 
 // z = -1 has no reflection coefficient; the conversions stand in 1e23 for it, which no chart shows.
 bool isPole(Gamma g) {
@@ -87,9 +98,9 @@ Gamma reflectionEntry(Program& p) {
     for (;;) {
         clearPromptRows(p);
         printAt(p, kTitleRow, kPanelColumn, "|r|=");
-        magnitude = inputField(p, kTitleRow, kFieldAfter4Column).value;
+        magnitude = inputField(p, kTitleRow, kFieldAfter4Column, kUnitlessField).value;
         printAt(p, kEntryRow, kPanelColumn, "phi=");
-        angleDeg = inputField(p, kEntryRow, kFieldAfter4Column).value;
+        angleDeg = inputField(p, kEntryRow, kFieldAfter4Column, kUnitlessField).value;
         if (magnitude >= 0 && magnitude < kMaxMagnitude) break;
         p.platform.beep();
     }
@@ -110,7 +121,7 @@ Gamma componentEntry(Program& p, const ComponentEntry& entry, char menuLetter) {
     for (;;) {
         clearPromptRows(p);
         printAt(p, kTitleRow, kPanelColumn, entry.firstPrompt);
-        const double first = inputField(p, kTitleRow, kFieldAfter4Column).value;
+        const double first = inputField(p, kTitleRow, kFieldAfter4Column, entry.field).value;
         printAt(p, kEntryRow, kPanelColumn, entry.unitMenu);
         const std::string key = p.platform.readKey();
         printAt(p, kEntryRow, kPanelColumn, std::string(20, ' '));
@@ -121,7 +132,8 @@ Gamma componentEntry(Program& p, const ComponentEntry& entry, char menuLetter) {
         }
         const char unitLetter = key[0];
         printAt(p, kEntryRow, kPanelColumn, std::string("  ") + unitLetter + "=");
-        const double second = inputField(p, kEntryRow, kFieldAfter4Column).value;
+        const double second =
+            inputField(p, kEntryRow, kFieldAfter4Column, secondField(entry, unitLetter)).value;
 
         const double f0 = s.settings.workingFrequency, z0 = s.settings.referenceImpedance;
         const double derived = entry.admittance ? parallelSusceptance(unitLetter, second, f0)

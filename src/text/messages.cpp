@@ -46,6 +46,7 @@ MessageTable englishTable() {
         .msgBadFile = "  Bad file         ",
         .msgPictureSaved = "  Picture saved    ",
         .msgBadPicture = "  Bad vdx.pic      ",
+        .msgBadNumber = "  Bad number       ",
     };
 }
 
@@ -91,6 +92,7 @@ MessageTable italianTable() {
         .msgBadFile = " File errato       ",
         .msgPictureSaved = "  Immagine salvata ",
         .msgBadPicture = " vdx.pic errato    ",
+        .msgBadNumber = " Numero errato     ",
     };
 }
 

@@ -72,18 +72,19 @@ const std::vector<NamedEntry>& allEntries() {
         {"msgBadFile", &MessageTable::msgBadFile},
         {"msgPictureSaved", &MessageTable::msgPictureSaved},
         {"msgBadPicture", &MessageTable::msgBadPicture},
+        {"msgBadNumber", &MessageTable::msgBadNumber},
     };
     return entries;
 }
 
-static_assert(sizeof(MessageTable) == 39 * sizeof(std::string), "a message entry is missing from allEntries");
+static_assert(sizeof(MessageTable) == 40 * sizeof(std::string), "a message entry is missing from allEntries");
 
 bool isPrintableAscii(unsigned char c) {
     return c >= 32 && c <= 126;
 }
 
 TEST(MessageTable, EveryEntryFilledAndTheTwoLanguagesDistinct) {
-    ASSERT_EQ(allEntries().size(), 39u);
+    ASSERT_EQ(allEntries().size(), 40u);
     for (const auto& [name, entry] : allEntries()) {
         SCOPED_TRACE(name);
         EXPECT_FALSE((english().*entry).empty());
@@ -145,6 +146,7 @@ TEST(MessageTable, Lengths) {
         {"msgBadFile", &MessageTable::msgBadFile, 19, 19},
         {"msgPictureSaved", &MessageTable::msgPictureSaved, 19, 19},
         {"msgBadPicture", &MessageTable::msgBadPicture, 19, 19},
+        {"msgBadNumber", &MessageTable::msgBadNumber, 19, 19},
         // 19 in Italian only.
         {"msgLineImpedancePrompt", &MessageTable::msgLineImpedancePrompt, 20, 19},
         {"msgSaveNet", &MessageTable::msgSaveNet, 20, 19},
