@@ -79,13 +79,13 @@ Image captureDot(Program& p, int colour) {
 
 void makeDotImages(Program& p) {
     auto& s = p.state;
-    s.pictures.dotColour2 = captureDot(p, 2);
-    s.pictures.cursorDot = captureDot(p, 15);
-    p.screen.box(10, 10, 12, 12, 12);
+    s.pictures.dotColour2 = captureDot(p, kCircleDotColour);
+    s.pictures.cursorDot = captureDot(p, kCursorColour);
+    p.screen.box(10, 10, 12, 12, kStartMarkerColour);
     s.pictures.startMarkerBox = p.screen.capture(10, 10, 12, 12);
     p.screen.clearViewport();
-    s.pictures.endMarkerDot = captureDot(p, 14);
-    s.pictures.markDot = captureDot(p, 10);
+    s.pictures.endMarkerDot = captureDot(p, kEndMarkerColour);
+    s.pictures.markDot = captureDot(p, kMarkColour);
 }
 
 std::vector<std::filesystem::path> gridPictureCandidates() {

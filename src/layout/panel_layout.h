@@ -133,5 +133,8 @@ inline constexpr int kNoticeColour = 12;  // notices, autotune exclusion marks
 inline constexpr int kBlinkRedColour = 12, kBlinkYellowColour = 14;
 // The layer labels, each in the colour plane of its layer.
 inline constexpr int kLabelZColour = 1, kLabelYColour = 2, kLabelRColour = 4, kLabelQColour = 8;
+// The one-pixel sprites and the start-marker box, XOR-put on the chart in these colours.
+inline constexpr int kCursorColour = 15, kMarkColour = 10, kEndMarkerColour = 14, kCircleDotColour = 2;
+inline constexpr int kStartMarkerColour = 12;
 
 }  // namespace vdx
