@@ -36,14 +36,14 @@ Image captureLabel(Program& p, std::string_view text, int colour) {
 
 void captureLabels(Program& p) {
     auto& s = p.state;
-    s.pictures.labelZ = captureLabel(p, "Z", kLabelZColour);
-    s.pictures.labelY = captureLabel(p, "Y", kLabelYColour);
-    s.pictures.labelR = captureLabel(p, "R", kLabelRColour);
-    s.pictures.labelQ = captureLabel(p, "Q", kLabelQColour);
-    s.pictures.labelQ05 = captureLabel(p, ".5", kLabelQColour);
-    s.pictures.labelQ1 = captureLabel(p, "1 ", kLabelQColour);
-    s.pictures.labelQ2 = captureLabel(p, "2 ", kLabelQColour);
-    s.pictures.labelQ5 = captureLabel(p, "5 ", kLabelQColour);
+    s.pictures.labelZ = captureLabel(p, kLabelZText, kLabelZColour);
+    s.pictures.labelY = captureLabel(p, kLabelYText, kLabelYColour);
+    s.pictures.labelR = captureLabel(p, kLabelRText, kLabelRColour);
+    s.pictures.labelQ = captureLabel(p, kLabelQText, kLabelQColour);
+    s.pictures.labelQ05 = captureLabel(p, kLabelQ05Text, kLabelQColour);
+    s.pictures.labelQ1 = captureLabel(p, kLabelQ1Text, kLabelQColour);
+    s.pictures.labelQ2 = captureLabel(p, kLabelQ2Text, kLabelQColour);
+    s.pictures.labelQ5 = captureLabel(p, kLabelQ5Text, kLabelQColour);
     setColour(p, kTextColour);
     printAt(p, kLabelPrintRow, kLabelPrintColumn, "  ");
 }

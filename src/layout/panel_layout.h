@@ -102,6 +102,15 @@ inline constexpr PixelPlace kLabelQ05Place{240, 120};
 inline constexpr PixelPlace kLabelQ1Place{248, 90};
 inline constexpr PixelPlace kLabelQ2Place{248, 55};
 inline constexpr PixelPlace kLabelQ5Place{248, 20};
+// Their texts: the layer names and the Q figures, each as its sprite holds it.
+inline constexpr const char* kLabelZText = "Z";
+inline constexpr const char* kLabelYText = "Y";
+inline constexpr const char* kLabelRText = "R";
+inline constexpr const char* kLabelQText = "Q";
+inline constexpr const char* kLabelQ05Text = ".5";
+inline constexpr const char* kLabelQ1Text = "1 ";
+inline constexpr const char* kLabelQ2Text = "2 ";
+inline constexpr const char* kLabelQ5Text = "5 ";
 
 // ---- Other screens.
 

@@ -84,9 +84,9 @@ SceneLayer constantQLayer() {
         layer.arcs.push_back({{kQuarterCentreX, lower}, rx, ry, -last, -first});
         layer.arcs.push_back({{kMirroredCentreX, lower}, rx, ry, first - pi, last - pi});
     }
-    layer.labels = {textLabel(".5", kLabelQ05Place), textLabel("1 ", kLabelQ1Place),
-                    textLabel("2 ", kLabelQ2Place), textLabel("5 ", kLabelQ5Place)};
-    layer.name = textLabel("Q", kLabelQPlace);
+    layer.labels = {textLabel(kLabelQ05Text, kLabelQ05Place), textLabel(kLabelQ1Text, kLabelQ1Place),
+                    textLabel(kLabelQ2Text, kLabelQ2Place), textLabel(kLabelQ5Text, kLabelQ5Place)};
+    layer.name = textLabel(kLabelQText, kLabelQPlace);
     return layer;
 }
 
@@ -131,9 +131,9 @@ std::array<SceneLayer, kChartLayers> describeGrids() {
     for (int list = 0; list < 3; ++list)
         layers[static_cast<std::size_t>(list)] =
             storedGridLayer(list, curves[static_cast<std::size_t>(list)], labels);
-    layers[0].name = textLabel("Z", kLabelZPlace);
-    layers[1].name = textLabel("Y", kLabelYPlace);
-    layers[2].name = textLabel("R", kLabelRPlace);
+    layers[0].name = textLabel(kLabelZText, kLabelZPlace);
+    layers[1].name = textLabel(kLabelYText, kLabelYPlace);
+    layers[2].name = textLabel(kLabelRText, kLabelRPlace);
     layers[3] = constantQLayer();
     return layers;
 }
