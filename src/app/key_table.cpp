@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <vector>
 
 #include "commands/autotune.h"
 #include "commands/band_view.h"
@@ -263,6 +264,20 @@ bool kindAndCodeOf(const InputEvent& event, KeyKind& kind, int& code) {
     return false;
 }
 
+constexpr std::size_t kHelpLabelWidth = 21;
+constexpr std::string_view kHelpIndent = "  ";
+
+void appendHelpLine(std::string& text, const KeyHelp& help) {
+    text += kHelpIndent;
+    text += help.label;
+    text.append(help.label.size() < kHelpLabelWidth ? kHelpLabelWidth - help.label.size() : 1, ' ');
+    for (const char c : help.text) {
+        text += c;
+        if (c == '\n') text.append(kHelpIndent.size() + kHelpLabelWidth, ' ');
+    }
+    text += '\n';
+}
+
 }  // namespace
 
 std::span<const KeyRow> keyTable() {
@@ -280,6 +295,22 @@ const KeyRow* findKeyRow(const InputEvent& event) {
 
 const std::array<FunctionKeyHandler, 11>& functionKeyHandlers() {
     return kFunctionKeyHandlers;
+}
+
+std::string keyHelpText() {
+    std::string text;
+    for (const bool onHelpPage : {true, false}) {
+        text += onHelpPage ? "Keys of the help page (?):\n" : "Keys beside those of the help page (?):\n";
+        std::vector<const KeyHelp*> shown;
+        for (const KeyRow& row : kKeyTable) {
+            if (((row.flags & kOnHelpPage) != 0) != onHelpPage ||
+                std::find(shown.begin(), shown.end(), row.help) != shown.end())
+                continue;
+            shown.push_back(row.help);
+            appendHelpLine(text, *row.help);
+        }
+    }
+    return text;
 }
 
 }  // namespace vdx

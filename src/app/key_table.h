@@ -5,6 +5,7 @@
 // handlers, the main loop's routing and --help are all read from it.
 #include <array>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "commands/design_commands.h"
@@ -73,5 +74,7 @@ std::span<const KeyRow> keyTable();
 const KeyRow* findKeyRow(const InputEvent& event);
 // The F1..F10 handlers of the table, at index 1..10.
 const std::array<FunctionKeyHandler, 11>& functionKeyHandlers();
+// The key part of --help: the help page's keys, then the others, one line per KeyHelp.
+std::string keyHelpText();
 
 }  // namespace vdx
