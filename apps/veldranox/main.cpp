@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/band_export.h"
+#include "app/key_table.h"
 #include "app/startup.h"
 #include "design/network_file.h"
 #include "platform/escape.h"
@@ -52,19 +53,17 @@ constexpr const char* kUsage =
     "\n"
     "In the program \"?\" shows the keys, and \"R\" plots the return loss and SWR of the design\n"
     "across a band.\n"
-    "\n"
-    "Keys beside those of the help page (?):\n"
-    "  Del                  delete the selected element (F6 selects)\n"
-    "  Ctrl-Z, Ctrl-Y       undo, redo a change of the design (up to 100 steps)\n"
-    "  Ctrl+arrows          move the cursor 8 pixels\n"
-    "  F11                  full screen on or off (as Alt-Enter)\n"
-    "  F12                  save the screen as vdx-shot-NNN.png in the current folder\n"
-    "  mouse                left click on the chart: cursor there; on an element's row: select it;\n"
-    "                       wheel: tune the selected element (with Shift: its second value)\n"
+    "\n";
+constexpr const char* kMouseInKeyScripts =
     "  in key scripts       {click X,Y} in screen pixels, {wheel N} (N < 0 down), {wheel N shift}\n";
 
+// The options, then every key of the key table.
+std::string usage() {
+    return kUsage + vdx::keyHelpText() + kMouseInKeyScripts;
+}
+
 int usageError(const std::string& message) {
-    std::fprintf(stderr, "veldranox: %s\n%s", message.c_str(), kUsage);
+    std::fprintf(stderr, "veldranox: %s\n%s", message.c_str(), usage().c_str());
     return 2;
 }
 
@@ -102,7 +101,7 @@ int main(int argc, char** argv) {
             return true;
         };
         if (arg == "--help" || arg == "-h") {
-            std::fputs(kUsage, stdout);
+            std::fputs(usage().c_str(), stdout);
             return 0;
         } else if (arg == "--version") {
             std::puts("veldranox " VDX_VERSION);

@@ -27,7 +27,8 @@ cmp -s before.png after.png || fail "the chart is not back after the band view"
 run_keys "${design}R90{Enter}110{Enter}" --screen-text narrow.txt
 expect_line narrow.txt 23 "SWR<2:90.000-110.000"
 
-"$BIN" --help | grep -qF '"R"' || fail "--help does not mention R"
+"$BIN" --help > help.txt
+grep -qF '"R"' help.txt || fail "--help does not mention R"
 grep -qE '^\| `R` \|' "$docs/../README.md" || fail "the README key table has no R"
 grep -qxF '.B R' "$docs/veldranox.1" || fail "the manual page has no R"
 finish
