@@ -23,6 +23,12 @@ std::vector<double> bandFrequencies(double fromMhz, double toMhz, int n) {
     return freqs;
 }
 
+Gamma bandResponseAt(const ProgramState& design, double freqMhz) {
+    Gamma out;
+    bandResponse(design, std::span<const double>(&freqMhz, 1), std::span<Gamma>(&out, 1));
+    return out;
+}
+
 void bandResponse(const ProgramState& design, std::span<const double> freqsMhz, std::span<Gamma> out) {
     const int count = std::clamp(design.design.elementCount, 0, kMaxElements);
     const std::span<const Element> elements =

@@ -18,5 +18,7 @@ std::vector<double> bandFrequencies(double fromMhz, double toMhz, int n);
 
 // The output Γ of the design at each of freqsMhz into out (same size): elements 1..elementCount.
 void bandResponse(const ProgramState& design, std::span<const double> freqsMhz, std::span<Gamma> out);
+// The same at one frequency.
+Gamma bandResponseAt(const ProgramState& design, double freqMhz);
 
 }  // namespace vdx
