@@ -32,7 +32,7 @@ void showStep(Program& p, const NetworkRecord* design) {
     read.record.elementSelected = 0;
     // The rebuilt screen has lost the marks; the parity of every pixel says where they were.
     const auto marks = s.marks.markParity;
-    showDesign(p, read);
+    showDesign(p, read, ShownDesign::historyStep);
     s.marks.markParity = marks;
     redrawMarks(p);
     replaceCurrent(s.history, savedRecordOf(s));

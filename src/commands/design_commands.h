@@ -15,8 +15,9 @@ void noteDesignChange(Program& p, int tunedElement);
 // A key that is no tuning key of the running tuning step ends that step.
 void endTuningRun(Program& p);
 
-// The design before (after) the current one, shown exactly as loading it from a file would show it;
-// the marks of "Y", the sweep and MonteCarlo stay. Nothing to step to: a beep.
+// The design before (after) the current one, shown exactly as loading it from a file would show it,
+// except that the cursor stays where it is, and so do the Z0 and f0 rows where the step leaves their
+// value; the marks of "Y", the sweep and MonteCarlo stay too. Nothing to step to: a beep.
 void undoCommand(Program& p);
 void redoCommand(Program& p);
 
