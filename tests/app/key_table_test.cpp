@@ -153,9 +153,10 @@ std::string withoutEscapes(std::string word) {
     return word;
 }
 
-// The bold words of the tags (the line after each .TP) of the manual page's KEYS section.
+// The bold words of the tags (the line after each .TP) of the manual page's KEYS section, read from
+// its template.
 Names keysInManualPage() {
-    std::ifstream in(VDX_DOCS "/veldranox.1");
+    std::ifstream in(VDX_DOCS "/veldranox.1.in");
     EXPECT_TRUE(in) << "cannot read the manual page";
     Names keys;
     bool inKeys = false, tag = false;

@@ -34,5 +34,5 @@ expect_line narrow.txt 23 "SWR<2:<90->110"
 "$BIN" --help > help.txt
 grep -qF '"R"' help.txt || fail "--help does not mention R"
 grep -qE '^\| `R` \|' "$docs/../README.md" || fail "the README key table has no R"
-grep -qxF '.B R' "$docs/veldranox.1" || fail "the manual page has no R"
+grep -qxF '.B R' "$docs/veldranox.1.in" || fail "the manual page has no R"
 finish
