@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/band_export.h"
+#include "app/chart_export.h"
 #include "app/key_table.h"
 #include "app/startup.h"
 #include "design/network_file.h"
@@ -31,6 +32,8 @@ constexpr const char* kUsage =
     "                 [--printer QUEUE]\n"
     "       veldranox --export OUT.s1p|OUT.csv --design FILE.vdx [--load FILE.s1p|FILE.inp]\n"
     "                 [--from MHZ] [--to MHZ] [--points N]\n"
+    "       veldranox --export-svg OUT.svg --design FILE.vdx [--background white|black]\n"
+    "                 [--layers Z,Y,R,Q]\n"
     "\n"
     "  FILE.vdx             open that design after start-up instead of asking Z0 and f0\n"
     "  --fullscreen         start in full screen (Alt-Enter or F11 toggles)\n"
@@ -48,6 +51,10 @@ constexpr const char* kUsage =
     "  --load FILE          a measured load (.s1p) or impedance table (.inp) as the start instead\n"
     "  --from, --to MHZ     the band, by default from f0/2 to 3 f0/2 of the design\n"
     "  --points N           frequencies in the band, equally spaced (default 201; 1 gives --from)\n"
+    "  --export-svg OUT     draw the chart of a saved design as the program shows it after opening\n"
+    "                       it, with the panel's readout, as an SVG picture; reads vdx.cfg too\n"
+    "  --background COLOUR  the picture's background, white (the default) or black\n"
+    "  --layers LIST        the grids drawn, of Z, Y, R and Q (default Z, as after opening)\n"
     "  --help               show this help\n"
     "  --version            show the version\n"
     "\n"
@@ -84,9 +91,15 @@ constexpr std::size_t kMaxDesignBytes = 1 << 16;
 int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
     for (const std::string& arg : args) {
-        if (arg != "--export") continue;
-        const vdx::Result<vdx::ExportRequest> request = vdx::parseExportArguments(args);
-        const vdx::Status exported = request ? vdx::exportBand(*request, "vdx.cfg") : request.status();
+        if (arg != "--export" && arg != "--export-svg") continue;
+        vdx::Status exported = vdx::Status::success();
+        if (arg == "--export") {
+            const vdx::Result<vdx::ExportRequest> request = vdx::parseExportArguments(args);
+            exported = request ? vdx::exportBand(*request, "vdx.cfg") : request.status();
+        } else {
+            const vdx::Result<vdx::ChartExportRequest> request = vdx::parseChartExportArguments(args);
+            exported = request ? vdx::exportChart(*request, "vdx.cfg") : request.status();
+        }
         if (exported) return 0;
         std::fprintf(stderr, "veldranox: %s\n", exported.message().c_str());
         return 2;

@@ -177,21 +177,28 @@ Result<ExportRequest> parseExportArguments(std::span<const std::string> args) {
     return request;
 }
 
-Status exportBand(const ExportRequest& request, const std::string& configPath) {
-    // The state holds the measured load's table; on the heap, as in the program.
-    const auto design = std::make_unique<ProgramState>();
-    ProgramState& s = *design;
+Result<ExportDesign> readExportDesign(const std::string& designName, const std::string& configPath) {
+    ExportDesign design;
+    design.state = std::make_unique<ProgramState>();
+    ProgramState& s = *design.state;
     readConfiguration(s, configPath);
+    design.path = withPrefix(s.settings.filePrefix, designName);
+    const Result<std::string> content = readTextFile(design.path, kMaxDesignBytes);
+    if (!content) return failureIn(design.path, 0, "cannot be read");
+    design.read = readNetworkFile(*content);
+    if (!design.read.signatureMatches)
+        return failureIn(design.path, 0, "not a design file (its first line is not the signature)");
+    if (design.read.linesRead < kDesignLines)
+        return failureIn(design.path, design.read.linesRead + 1, "not what a design file holds there");
+    applyNetworkFile(design.read, s);
+    return design;
+}
 
-    const std::string designPath = withPrefix(s.settings.filePrefix, request.designPath);
-    const Result<std::string> content = readTextFile(designPath, kMaxDesignBytes);
-    if (!content) return failureIn(designPath, 0, "cannot be read");
-    const NetworkFileRead read = readNetworkFile(*content);
-    if (!read.signatureMatches)
-        return failureIn(designPath, 0, "not a design file (its first line is not the signature)");
-    if (read.linesRead < kDesignLines)
-        return failureIn(designPath, read.linesRead + 1, "not what a design file holds there");
-    applyNetworkFile(read, s);
+Status exportBand(const ExportRequest& request, const std::string& configPath) {
+    const Result<ExportDesign> design = readExportDesign(request.designPath, configPath);
+    if (!design) return design.status();
+    ProgramState& s = *design->state;
+    const std::string& designPath = design->path;
 
     std::string loadName;
     if (!request.loadPath.empty()) {

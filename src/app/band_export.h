@@ -1,11 +1,14 @@
 #pragma once
 // `veldranox --export`: a saved design evaluated over a band and written as Touchstone (".s1p") or CSV.
 // The texts are made by pure functions; exportBand reads the files and writes OUT.
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 
+#include "design/network_file.h"
+#include "design/program_state.h"
 #include "platform/status.h"
 #include "rf/conversions.h"
 
@@ -40,6 +43,16 @@ std::string csvExportText(std::span<const double> freqsMhz, std::span<const Gamm
 // The request of an export run's arguments (all after the program name, "--export OUT" among them), or
 // the reason they are not sound, naming the option.
 Result<ExportRequest> parseExportArguments(std::span<const std::string> args);
+
+// The design an export names: the configuration at configPath read into a new state, then the design
+// file (a name without a folder with the configured prefix) read, checked whole and applied to it. A
+// failure names the file, and the line where it stops being a design file.
+struct ExportDesign {
+    std::unique_ptr<ProgramState> state;  // on the heap, as in the program: it holds a load's table
+    std::string path;                     // as read, the prefix put before a bare name
+    NetworkFileRead read;
+};
+Result<ExportDesign> readExportDesign(const std::string& designName, const std::string& configPath);
 
 // Reads the configuration at configPath and the design (and the load), evaluates the band and writes
 // OUT through a temporary file. A failure is one line naming the file or option and the reason; OUT is
