@@ -49,6 +49,8 @@ std::string commentSafe(std::string_view text) {
     return safe;
 }
 
+}  // namespace
+
 std::optional<double> numberArgument(const std::string& text) {
     double value = 0;
     const char* end = text.data() + text.size();
@@ -57,6 +59,8 @@ std::optional<double> numberArgument(const std::string& text) {
     if (text.empty() || ec != std::errc() || ptr != end || !std::isfinite(value)) return std::nullopt;
     return value;
 }
+
+namespace {
 
 // A name without a folder is looked for with the configured prefix, as the program's prompts do.
 std::string withPrefix(const std::string& prefix, const std::string& name) {
@@ -177,13 +181,11 @@ Result<ExportRequest> parseExportArguments(std::span<const std::string> args) {
     return request;
 }
 
-Status exportBand(const ExportRequest& request, const std::string& configPath) {
-    // The state holds the measured load's table; on the heap, as in the program.
-    const auto design = std::make_unique<ProgramState>();
-    ProgramState& s = *design;
+Status loadBandDesign(ProgramState& s, const std::string& designFile, const std::string& loadFile,
+                      const std::string& configPath) {
     readConfiguration(s, configPath);
 
-    const std::string designPath = withPrefix(s.settings.filePrefix, request.designPath);
+    const std::string designPath = withPrefix(s.settings.filePrefix, designFile);
     const Result<std::string> content = readTextFile(designPath, kMaxDesignBytes);
     if (!content) return failureIn(designPath, 0, "cannot be read");
     const NetworkFileRead read = readNetworkFile(*content);
@@ -193,9 +195,8 @@ Status exportBand(const ExportRequest& request, const std::string& configPath) {
         return failureIn(designPath, read.linesRead + 1, "not what a design file holds there");
     applyNetworkFile(read, s);
 
-    std::string loadName;
-    if (!request.loadPath.empty()) {
-        loadName = withPrefix(s.settings.filePrefix, request.loadPath);
+    if (!loadFile.empty()) {
+        const std::string loadName = withPrefix(s.settings.filePrefix, loadFile);
         const Status load = readLoadFile(s.design.startEntry, loadName);
         if (wasNotOpened(load)) return failureIn(loadName, 0, load.message());
         if (!load.ok()) return failureIn(loadName, load.line(), load.message());
@@ -203,6 +204,16 @@ Status exportBand(const ExportRequest& request, const std::string& configPath) {
     } else if (!nodeDrawn(s.engine, 0)) {
         return failureIn(designPath, 0, "the design has no start impedance; give one with --load");
     }
+    return Status::success();
+}
+
+Status exportBand(const ExportRequest& request, const std::string& configPath) {
+    // The state holds the measured load's table; on the heap, as in the program.
+    const auto design = std::make_unique<ProgramState>();
+    ProgramState& s = *design;
+    if (const Status loaded = loadBandDesign(s, request.designPath, request.loadPath, configPath); !loaded)
+        return loaded;
+    const std::string designPath = withPrefix(s.settings.filePrefix, request.designPath);
 
     const double f0 = s.settings.workingFrequency;
     if ((!request.fromMhz || !request.toMhz) && !(f0 > 0))

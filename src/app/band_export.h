@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "design/program_state.h"
 #include "platform/status.h"
 #include "rf/conversions.h"
 
@@ -40,6 +41,15 @@ std::string csvExportText(std::span<const double> freqsMhz, std::span<const Gamm
 // The request of an export run's arguments (all after the program name, "--export OUT" among them), or
 // the reason they are not sound, naming the option.
 Result<ExportRequest> parseExportArguments(std::span<const std::string> args);
+
+// A number as the command line gives it: the whole text, finite, a leading "+" allowed.
+std::optional<double> numberArgument(const std::string& text);
+
+// Reads the configuration at configPath into s, then the design (a name without a folder with the
+// configured prefix) and, when loadFile is not empty, the measured load as its start. A failure is one
+// line naming the file and the reason.
+Status loadBandDesign(ProgramState& s, const std::string& designFile, const std::string& loadFile,
+                      const std::string& configPath);
 
 // Reads the configuration at configPath and the design (and the load), evaluates the band and writes
 // OUT through a temporary file. A failure is one line naming the file or option and the reason; OUT is

@@ -18,5 +18,8 @@ std::vector<double> bandFrequencies(double fromMhz, double toMhz, int n);
 
 // The output Γ of the design at each of freqsMhz into out (same size): elements 1..elementCount.
 void bandResponse(const ProgramState& design, std::span<const double> freqsMhz, std::span<Gamma> out);
+// The same with another ladder on the design's start: elements[0..] in place of the design's own.
+void bandResponse(const ProgramState& design, std::span<const Element> elements,
+                  std::span<const double> freqsMhz, std::span<Gamma> out);
 
 }  // namespace vdx
