@@ -85,13 +85,13 @@ std::string elementText(const Element& e) {
 
 std::string entryText(const MatchEntry& entry) {
     std::string text = std::string(matchTopologyLabel(entry.solution.topology));
-    text.resize(14, ' ');
+    text.resize(15, ' ');
     for (const Element& e : entry.solution.elements) {
         std::string cell = elementText(e);
         cell.resize(std::max<std::size_t>(cell.size() + 1, 14), ' ');
         text += cell;
     }
-    text.resize(std::max<std::size_t>(text.size(), 56), ' ');
+    text.resize(std::max<std::size_t>(text.size(), 57), ' ');
     const double loss = std::isnan(entry.returnLossDb) ? 0 : std::min(entry.returnLossDb, kReturnLossLimitDb);
     text += "RL" + formatUsing("##.##", loss) + " ";
     text += bandRangeText(entry.swr2Run, entry.swr2LowMhz, entry.swr2HighMhz).substr(6);
