@@ -10,6 +10,7 @@
 #include "app/band_export.h"
 #include "app/chart_export.h"
 #include "app/key_table.h"
+#include "app/match_export.h"
 #include "app/startup.h"
 #include "design/network_file.h"
 #include "platform/escape.h"
@@ -34,6 +35,8 @@ constexpr const char* kUsage =
     "                 [--from MHZ] [--to MHZ] [--points N]\n"
     "       veldranox --export-svg OUT.svg --design FILE.vdx [--background white|black]\n"
     "                 [--layers Z,Y,R,Q]\n"
+    "       veldranox --match --design FILE.vdx [--load FILE] [--to R,X] [--q Q] [--series off]\n"
+    "                 [--match-out PREFIX]\n"
     "\n"
     "  FILE.vdx             open that design after start-up instead of asking Z0 and f0\n"
     "  --fullscreen         start in full screen (Alt-Enter or F11 toggles)\n"
@@ -55,6 +58,12 @@ constexpr const char* kUsage =
     "                       it, with the panel's readout, as an SVG picture; reads vdx.cfg too\n"
     "  --background COLOUR  the picture's background, white (the default) or black\n"
     "  --layers LIST        the grids drawn, of Z, Y, R and Q (default Z, as after opening)\n"
+    "  --match              list every matching network from the design's output to the target\n"
+    "                       as CSV on standard output, without a window\n"
+    "  --to R,X             with --match: the target in ohm (default Z0, the chart centre)\n"
+    "  --q Q                with --match: the loaded Q of the Pi and T networks (default the lowest)\n"
+    "  --series off         with --match: no snapping to standard values (the only choice yet)\n"
+    "  --match-out PREFIX   with --match: write each solution as PREFIX1.vdx, PREFIX2.vdx, ...\n"
     "  --help               show this help\n"
     "  --version            show the version\n"
     "\n"
@@ -90,6 +99,18 @@ constexpr std::size_t kMaxDesignBytes = 1 << 16;
 
 int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
+    for (const std::string& arg : args) {
+        if (arg != "--match") continue;
+        const vdx::Result<vdx::MatchCommandRequest> request = vdx::parseMatchArguments(args);
+        const vdx::Result<std::string> listed =
+            request ? vdx::runMatch(*request, "vdx.cfg") : vdx::Result<std::string>(request.status());
+        if (listed) {
+            std::fputs(listed->c_str(), stdout);
+            return 0;
+        }
+        std::fprintf(stderr, "veldranox: %s\n", listed.message().c_str());
+        return 2;
+    }
     for (const std::string& arg : args) {
         if (arg != "--export" && arg != "--export-svg") continue;
         vdx::Status exported = vdx::Status::success();

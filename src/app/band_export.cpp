@@ -49,6 +49,8 @@ std::string commentSafe(std::string_view text) {
     return safe;
 }
 
+}  // namespace
+
 std::optional<double> numberArgument(const std::string& text) {
     double value = 0;
     const char* end = text.data() + text.size();
@@ -57,6 +59,8 @@ std::optional<double> numberArgument(const std::string& text) {
     if (text.empty() || ec != std::errc() || ptr != end || !std::isfinite(value)) return std::nullopt;
     return value;
 }
+
+namespace {
 
 // A name without a folder is looked for with the configured prefix, as the program's prompts do.
 std::string withPrefix(const std::string& prefix, const std::string& name) {
@@ -194,15 +198,14 @@ Result<ExportDesign> readExportDesign(const std::string& designName, const std::
     return design;
 }
 
-Status exportBand(const ExportRequest& request, const std::string& configPath) {
-    const Result<ExportDesign> design = readExportDesign(request.designPath, configPath);
+Status loadBandDesign(ProgramState& s, const std::string& designFile, const std::string& loadFile,
+                      const std::string& configPath) {
+    Result<ExportDesign> design = readExportDesign(designFile, configPath);
     if (!design) return design.status();
-    ProgramState& s = *design->state;
+    s = std::move(*design->state);
     const std::string& designPath = design->path;
-
-    std::string loadName;
-    if (!request.loadPath.empty()) {
-        loadName = withPrefix(s.settings.filePrefix, request.loadPath);
+    if (!loadFile.empty()) {
+        const std::string loadName = withPrefix(s.settings.filePrefix, loadFile);
         const Status load = readLoadFile(s.design.startEntry, loadName);
         if (wasNotOpened(load)) return failureIn(loadName, 0, load.message());
         if (!load.ok()) return failureIn(loadName, load.line(), load.message());
@@ -210,6 +213,16 @@ Status exportBand(const ExportRequest& request, const std::string& configPath) {
     } else if (!nodeDrawn(s.engine, 0)) {
         return failureIn(designPath, 0, "the design has no start impedance; give one with --load");
     }
+    return Status::success();
+}
+
+Status exportBand(const ExportRequest& request, const std::string& configPath) {
+    // The state holds the measured load's table; on the heap, as in the program.
+    const auto design = std::make_unique<ProgramState>();
+    ProgramState& s = *design;
+    if (const Status loaded = loadBandDesign(s, request.designPath, request.loadPath, configPath); !loaded)
+        return loaded;
+    const std::string designPath = withPrefix(s.settings.filePrefix, request.designPath);
 
     const double f0 = s.settings.workingFrequency;
     if ((!request.fromMhz || !request.toMhz) && !(f0 > 0))

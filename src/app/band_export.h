@@ -53,6 +53,14 @@ struct ExportDesign {
     NetworkFileRead read;
 };
 Result<ExportDesign> readExportDesign(const std::string& designName, const std::string& configPath);
+// A number as the command line gives it: the whole text, finite, a leading "+" allowed.
+std::optional<double> numberArgument(const std::string& text);
+
+// Reads the configuration at configPath into s, then the design (a name without a folder with the
+// configured prefix) and, when loadFile is not empty, the measured load as its start. A failure is one
+// line naming the file and the reason.
+Status loadBandDesign(ProgramState& s, const std::string& designFile, const std::string& loadFile,
+                      const std::string& configPath);
 
 // Reads the configuration at configPath and the design (and the load), evaluates the band and writes
 // OUT through a temporary file. A failure is one line naming the file or option and the reason; OUT is

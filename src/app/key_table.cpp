@@ -15,6 +15,7 @@
 #include "commands/frequency.h"
 #include "commands/help.h"
 #include "commands/layers.h"
+#include "commands/match_command.h"
 #include "commands/montecarlo.h"
 #include "commands/network_commands.h"
 #include "commands/schematic.h"
@@ -79,6 +80,9 @@ constexpr std::array<KeyHelp, 4> kTuningHelp = {{
 constexpr KeyHelp kEndHelp{"q, r", "quit; start a new network (each after a confirmation)"};
 constexpr KeyHelp kHelpHelp{"?", "show the help page"};
 constexpr KeyHelp kBandHelp{"R", "band view: return loss and SWR of the design's output across a band"};
+constexpr KeyHelp kMatchHelp{"L",
+                             "match: every L, Pi, T, stub and quarter-wave network from the ladder's\n"
+                             "output to the centre or the cursor; Enter appends the one selected"};
 constexpr KeyHelp kDelHelp{"Del", "delete the selected element (F6 selects)"};
 constexpr KeyHelp kUndoHelp{"Ctrl-Z, Ctrl-Y", "undo, redo a change of the design (up to 100 steps)"};
 constexpr KeyHelp kCtrlArrowsHelp{"Ctrl+arrows", "move the cursor 8 pixels"};
@@ -189,6 +193,7 @@ constexpr std::array kLaterKeys = {
     confirmedKey("r", kEndHelp, restartCommand, CommandResult::restart),
     printable("?", kHelpHelp, helpCommand, kGoesOnToRecompute),
     printable("R", kBandHelp, bandViewCommand, kPlain),
+    printable("L", kMatchHelp, matchCommand, kPlain),
     namedKey("Del", kScanDel, kDelHelp, deleteSelectedElement),
     ctrlLetter("Ctrl-Z", 'Z', kUndoHelp, undoCommand, kPlain),
     ctrlLetter("Ctrl-Y", 'Y', kUndoHelp, redoCommand, kPlain),

@@ -33,6 +33,11 @@ void bandResponse(const ProgramState& design, std::span<const double> freqsMhz, 
     const int count = std::clamp(design.design.elementCount, 0, kMaxElements);
     const std::span<const Element> elements =
         std::span<const Element>(design.design.elementTable).subspan(1, static_cast<std::size_t>(count));
+    bandResponse(design, elements, freqsMhz, out);
+}
+
+void bandResponse(const ProgramState& design, std::span<const Element> elements,
+                  std::span<const double> freqsMhz, std::span<Gamma> out) {
     ElementContext context{design.settings.referenceImpedance, 0, design.settings.lightSpeed};
     const std::size_t n = std::min(freqsMhz.size(), out.size());
     for (std::size_t i = 0; i < n; ++i) {

@@ -20,5 +20,8 @@ std::vector<double> bandFrequencies(double fromMhz, double toMhz, int n);
 void bandResponse(const ProgramState& design, std::span<const double> freqsMhz, std::span<Gamma> out);
 // The same at one frequency.
 Gamma bandResponseAt(const ProgramState& design, double freqMhz);
+// The same with another ladder on the design's start: elements[0..] in place of the design's own.
+void bandResponse(const ProgramState& design, std::span<const Element> elements,
+                  std::span<const double> freqsMhz, std::span<Gamma> out);
 
 }  // namespace vdx

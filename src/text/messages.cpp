@@ -47,6 +47,10 @@ MessageTable englishTable() {
         .msgPictureSaved = "  Picture saved    ",
         .msgBadPicture = "  Bad vdx.pic      ",
         .msgBadNumber = "  Bad number       ",
+        .msgMatchTarget = "Target C=centre K=cursor",
+        .msgMatchQ = "Q Pi,T ",
+        .msgNoSolution = "No solution",
+        .msgTooManyElements = " Max. 8 elements   ",
     };
 }
 
@@ -93,6 +97,10 @@ MessageTable italianTable() {
         .msgPictureSaved = "  Immagine salvata ",
         .msgBadPicture = " vdx.pic errato    ",
         .msgBadNumber = " Numero errato     ",
+        .msgMatchTarget = "Meta C=centro K=cursore ",
+        .msgMatchQ = "Q di Pi,T ",
+        .msgNoSolution = "Nessuna soluzione",
+        .msgTooManyElements = " Max. 8 elementi   ",
     };
 }
 

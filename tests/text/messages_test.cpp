@@ -73,18 +73,22 @@ const std::vector<NamedEntry>& allEntries() {
         {"msgPictureSaved", &MessageTable::msgPictureSaved},
         {"msgBadPicture", &MessageTable::msgBadPicture},
         {"msgBadNumber", &MessageTable::msgBadNumber},
+        {"msgMatchTarget", &MessageTable::msgMatchTarget},
+        {"msgMatchQ", &MessageTable::msgMatchQ},
+        {"msgNoSolution", &MessageTable::msgNoSolution},
+        {"msgTooManyElements", &MessageTable::msgTooManyElements},
     };
     return entries;
 }
 
-static_assert(sizeof(MessageTable) == 40 * sizeof(std::string), "a message entry is missing from allEntries");
+static_assert(sizeof(MessageTable) == 44 * sizeof(std::string), "a message entry is missing from allEntries");
 
 bool isPrintableAscii(unsigned char c) {
     return c >= 32 && c <= 126;
 }
 
 TEST(MessageTable, EveryEntryFilledAndTheTwoLanguagesDistinct) {
-    ASSERT_EQ(allEntries().size(), 40u);
+    ASSERT_EQ(allEntries().size(), 44u);
     for (const auto& [name, entry] : allEntries()) {
         SCOPED_TRACE(name);
         EXPECT_FALSE((english().*entry).empty());
@@ -147,6 +151,7 @@ TEST(MessageTable, Lengths) {
         {"msgPictureSaved", &MessageTable::msgPictureSaved, 19, 19},
         {"msgBadPicture", &MessageTable::msgBadPicture, 19, 19},
         {"msgBadNumber", &MessageTable::msgBadNumber, 19, 19},
+        {"msgTooManyElements", &MessageTable::msgTooManyElements, 19, 19},
         // 19 in Italian only.
         {"msgLineImpedancePrompt", &MessageTable::msgLineImpedancePrompt, 20, 19},
         {"msgSaveNet", &MessageTable::msgSaveNet, 20, 19},
@@ -167,7 +172,7 @@ TEST(MessageTable, PanelTextsEndInsideTheScreen) {
         if (n == "msgPleaseWait" || n == "msgPressKeyToContinue" || n == "msgPressKeyToExit" ||
             n == "msgErrorBanner")
             continue;  // written over the chart
-        const std::size_t column = n == "msgKeyReminder" ? 61 : 60;
+        const std::size_t column = n == "msgKeyReminder" ? 61 : n == "msgMatchTarget" ? 57 : 60;
         SCOPED_TRACE(name);
         EXPECT_LE(column + (english().*entry).size() - 1, 80u);
         EXPECT_LE(column + (italian().*entry).size() - 1, 80u);
