@@ -46,6 +46,7 @@ MessageTable englishTable() {
         .msgBadFile = "  Bad file         ",
         .msgPictureSaved = "  Picture saved    ",
         .msgBadPicture = "  Bad vdx.pic      ",
+        .msgTuningStep = "step ",
         .msgBadNumber = "  Bad number       ",
     };
 }
@@ -92,6 +93,7 @@ MessageTable italianTable() {
         .msgBadFile = " File errato       ",
         .msgPictureSaved = "  Immagine salvata ",
         .msgBadPicture = " vdx.pic errato    ",
+        .msgTuningStep = "passo ",
         .msgBadNumber = " Numero errato     ",
     };
 }

@@ -49,6 +49,7 @@ struct MessageTable {
     std::string msgBadFile;       // a measured-load file was refused
     std::string msgPictureSaved;  // F12 wrote the screen as a picture file
     std::string msgBadPicture;    // a chart picture file was refused at start
+    std::string msgTuningStep;    // before the tuning step in force, row 24
     std::string msgBadNumber;     // a field refused what was typed; it asks again
 };
 

@@ -72,19 +72,20 @@ const std::vector<NamedEntry>& allEntries() {
         {"msgBadFile", &MessageTable::msgBadFile},
         {"msgPictureSaved", &MessageTable::msgPictureSaved},
         {"msgBadPicture", &MessageTable::msgBadPicture},
+        {"msgTuningStep", &MessageTable::msgTuningStep},
         {"msgBadNumber", &MessageTable::msgBadNumber},
     };
     return entries;
 }
 
-static_assert(sizeof(MessageTable) == 40 * sizeof(std::string), "a message entry is missing from allEntries");
+static_assert(sizeof(MessageTable) == 41 * sizeof(std::string), "a message entry is missing from allEntries");
 
 bool isPrintableAscii(unsigned char c) {
     return c >= 32 && c <= 126;
 }
 
 TEST(MessageTable, EveryEntryFilledAndTheTwoLanguagesDistinct) {
-    ASSERT_EQ(allEntries().size(), 40u);
+    ASSERT_EQ(allEntries().size(), 41u);
     for (const auto& [name, entry] : allEntries()) {
         SCOPED_TRACE(name);
         EXPECT_FALSE((english().*entry).empty());
