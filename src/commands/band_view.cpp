@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -36,18 +37,23 @@ bool usableBand(const Band& b) {
     return b.f1Mhz > 0 && b.f2Mhz > b.f1Mhz && std::isfinite(b.f2Mhz);
 }
 
-Band askBand(Program& p) {
+// No band when Esc cancels either prompt.
+std::optional<Band> askBand(Program& p) {
     const double f0 = p.state.settings.workingFrequency;
     for (;;) {
         clearPromptRows(p);
         printAt(p, kTitleRow, kPanelColumn, "f1(MHz)=");
         Band b;
-        b.f1Mhz = inputField(p, kTitleRow, kFieldAfter8Column, kMegahertzField).value;
+        const InputResult f1 = inputField(p, kTitleRow, kFieldAfter8Column, kMegahertzField);
+        if (f1.cancelled) return std::nullopt;
+        b.f1Mhz = f1.value;
         if (b.f1Mhz == 0) {
             b = Band{f0 / 2, 3 * f0 / 2};
         } else {
             printAt(p, kEntryRow, kPanelColumn, "f2(MHz)=");
-            b.f2Mhz = inputField(p, kEntryRow, kFieldAfter8Column, kMegahertzField).value;
+            const InputResult f2 = inputField(p, kEntryRow, kFieldAfter8Column, kMegahertzField);
+            if (f2.cancelled) return std::nullopt;
+            b.f2Mhz = f2.value;
         }
         if (usableBand(b)) return b;
         p.platform.beep();
@@ -118,7 +124,12 @@ void bandViewCommand(Program& p) {
     const Image heldBlock = s.saves.panelBlock;
     const int heldPanelSaved = s.saves.panelSaved;
 
-    const Band band = askBand(p);
+    const std::optional<Band> asked = askBand(p);
+    if (!asked) {
+        putPanelBlock(p, panel);
+        return;
+    }
+    const Band band = *asked;
     const std::vector<double> freqsMhz = bandFrequencies(band.f1Mhz, band.f2Mhz, kBandColumns);
     std::array<Gamma, kBandColumns> output;
     bandResponse(s, freqsMhz, output);

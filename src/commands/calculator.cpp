@@ -189,6 +189,11 @@ void editSelectedField(Program& p) {
     p.state.panel.inputRightLimit = place.rightLimit;
     const InputResult typed = inputField(p, place.row, place.column, kUnitlessField);
     std::array<double, 2>& term = c.selectedField < 2 ? c.first : c.second;
+    if (typed.cancelled) {
+        // The term keeps its value; its row shows it again.
+        showTerm(p, place.row, term, c.selectedField < 2 ? c.firstPolar : c.secondPolar);
+        return;
+    }
     term[static_cast<std::size_t>(c.selectedField & 1)] = typed.value;
     compute(p);
 }

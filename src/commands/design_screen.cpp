@@ -3,6 +3,7 @@
 #include "layout/constants.h"
 #include "layout/panel_layout.h"
 #include "panel/element_rows.h"
+#include "panel/tuning_step.h"
 #include "program/function_keys.h"
 #include "view/marked_points.h"
 
@@ -54,6 +55,7 @@ void showKeyReminder(Program& p) {
     setColour(p, kHeaderColour);
     printAt(p, kStatusRow, kKeyReminderColumn, p.state.messages.msgKeyReminder);
     setColour(p, kTextColour);
+    showTuningStep(p);
 }
 
 void setLayerPalette(Program& p) {

@@ -1,5 +1,8 @@
 #include "commands/desktop_commands.h"
 
+#include <filesystem>
+#include <string>
+
 #include "commands/element_editor.h"
 #include "commands/tuning.h"
 #include "layout/constants.h"
@@ -14,6 +17,13 @@ namespace vdx {
 namespace {
 
 constexpr double kNoticeSeconds = 2;
+
+// A file name on a panel row: two blanks before it, blanks after it to the row's end, cut to the row.
+std::string noticeText(const std::string& name) {
+    std::string text = "  " + name;
+    text.resize(kPanelRowWidth, ' ');
+    return text;
+}
 
 }  // namespace
 
@@ -36,19 +46,17 @@ void moveCursorToClick(Program& p, int xPx, int yPx) {
 
 void savePictureCommand(Program& p) {
     auto& s = p.state;
-    const bool saved = saveWindowPicture(p.screen, ".", p.platform.files()).ok();
-    setFullViewport(p);
-    const Image row = p.screen.capture(kPanelBlockLeft, kEntryRowTop, kPanelBlockRight, kEntryRowBottom);
-    setChartViewport(p);
+    const Result<std::string> saved = saveWindowPicture(p.screen, ".", p.platform.files());
+    const Image rows = capturePanelBlock(p);
     if (saved) {
+        // The notice names the file, so the user knows which of the shots is the new one.
+        printAt(p, kTitleRow, kPanelColumn, noticeText(std::filesystem::path(*saved).filename().string()));
         printAt(p, kEntryRow, kPanelColumn, s.messages.msgPictureSaved);
         p.platform.sleepFor(kNoticeSeconds);
     } else {
         showErrorNotice(p, 23, s.messages.msgSaveFailed, kNoticeSeconds);
     }
-    setFullViewport(p);
-    p.screen.put(kPanelBlockLeft, kEntryRowTop, row, PutMode::overwrite);
-    setChartViewport(p);
+    putPanelBlock(p, rows);
     serviceEvents(p);
 }
 

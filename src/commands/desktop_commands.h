@@ -18,7 +18,8 @@ void moveCursorToClick(Program& p, int xPx, int yPx);
 // An element of the network is selected in the list (the wheel's element).
 bool elementSelectedInList(const ProgramState& s);
 
-// F12: the screen as vdx-shot-NNN.png in the current folder, then a notice on row 23 for 2 s.
+// F12: the screen as vdx-shot-NNN.png in the current folder, then a notice naming the file on rows
+// 22-23 for 2 s.
 void savePictureCommand(Program& p);
 // A click on screen pixel (x, y) of the element list: rows 13-20 select their element as F6 stepping
 // to it would, row 21 the start/cursor row; elsewhere nothing.

@@ -1,7 +1,9 @@
 #include "commands/frequency.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "commands/start_impedance.h"
@@ -9,6 +11,7 @@
 #include "panel/cursor_readout.h"
 #include "panel/element_rows.h"
 #include "panel/panel.h"
+#include "panel/tuning_step.h"
 #include "platform/keys.h"
 #include "program/function_keys.h"
 #include "text/number_entry.h"
@@ -67,22 +70,46 @@ void markCross(Program& p, int xPx, int yPx) {
     }
 }
 
-double askSweepValue(Program& p, const std::string& label, const char* prefix, const NumberField& field) {
+// Nothing when Esc cancels the prompt.
+std::optional<double> askSweepValue(Program& p, const std::string& label, const char* prefix,
+                                    const NumberField& field) {
     printAt(p, kTitleRow, kPanelColumn, label);
     printAt(p, kEntryRow, kPanelColumn, std::string(kPanelTextWidth, ' '));
     printAt(p, kEntryRow, kPanelColumn, prefix);
-    return inputField(p, kEntryRow, kFieldAfter2Column, field).value;
+    const InputResult typed = inputField(p, kEntryRow, kFieldAfter2Column, field);
+    if (typed.cancelled) return std::nullopt;
+    return typed.value;
 }
 
 // The increment, asked until it can sweep the band.
-double askSweepIncrement(Program& p, double startMhz, double stopMhz) {
+std::optional<double> askSweepIncrement(Program& p, double startMhz, double stopMhz) {
     for (;;) {
-        const double incrementMhz =
+        const std::optional<double> incrementMhz =
             askSweepValue(p, p.state.messages.msgFreqStepPrompt, "f=", kMegahertzField);
-        if (checkSweepIncrement(startMhz, stopMhz, incrementMhz) == SweepIncrement::accepted)
+        if (!incrementMhz ||
+            checkSweepIncrement(startMhz, stopMhz, *incrementMhz) == SweepIncrement::accepted)
             return incrementMhz;
         p.platform.beep();
     }
+}
+
+// The four questions of a sweep; nothing when Esc cancels one of them.
+struct SweepPlan {
+    double startMhz, stopMhz, incrementMhz;
+    int stepsPerMarker;
+};
+std::optional<SweepPlan> askSweepPlan(Program& p) {
+    const auto& m = p.state.messages;
+    const std::optional<double> startMhz = askSweepValue(p, m.msgStartFreqPrompt, "f=", kMegahertzField);
+    if (!startMhz) return std::nullopt;
+    const std::optional<double> stopMhz = askSweepValue(p, m.msgStopFreqPrompt, "f=", kMegahertzField);
+    if (!stopMhz) return std::nullopt;
+    const std::optional<double> incrementMhz = askSweepIncrement(p, *startMhz, *stopMhz);
+    if (!incrementMhz) return std::nullopt;
+    const std::optional<double> steps = askSweepValue(p, m.msgStepsPerMarker, "N=", kUnitlessField);
+    if (!steps) return std::nullopt;
+    // Every N-th pass draws a cross; N is a whole number of at least 1.
+    return SweepPlan{*startMhz, *stopMhz, *incrementMhz, std::max(1, roundHalfEven(*steps))};
 }
 
 }  // namespace
@@ -152,16 +179,19 @@ void frequencySweep(Program& p) {
     savePanelBlock(p);
     clearPromptRows(p);
 
-    const double startMhz = askSweepValue(p, s.messages.msgStartFreqPrompt, "f=", kMegahertzField);
-    const double stopMhz = askSweepValue(p, s.messages.msgStopFreqPrompt, "f=", kMegahertzField);
-    const double incrementMhz = askSweepIncrement(p, startMhz, stopMhz);
-    // Every N-th pass draws a cross; N is a whole number of at least 1.
-    int stepsPerMarker = roundHalfEven(askSweepValue(p, s.messages.msgStepsPerMarker, "N=", kUnitlessField));
-    if (stepsPerMarker < 1) stepsPerMarker = 1;
+    const std::optional<SweepPlan> plan = askSweepPlan(p);
+    if (!plan) {
+        restorePanelBlock(p);
+        s.settings.pointsPerArc = s.settings.configuredPointsPerArc;
+        serviceEvents(p);
+        return;
+    }
+    const double startMhz = plan->startMhz, stopMhz = plan->stopMhz, incrementMhz = plan->incrementMhz;
+    const int stepsPerMarker = plan->stepsPerMarker;
 
     printAt(p, kEntryRow, kPanelColumn, "     K=            ");
     printAt(p, kTitleRow, kPanelColumn, "      Sweep        ");
-    printAt(p, kEscapeHintRow, kPanelColumn, s.messages.msgPressEscToQuit);
+    showEscapeHint(p);
     s.marks.markedCount = 0;
     toggleCursorPixel(p);
 
@@ -200,7 +230,7 @@ void frequencySweep(Program& p) {
         s.settings.workingFrequency = nextMhz;
     }
 
-    printAt(p, kEscapeHintRow, kPanelColumn, std::string(kPanelTextWidth, ' '));
+    clearEscapeHint(p);
     toggleCursorPixel(p);
     restorePanelBlock(p);
     s.settings.pointsPerArc = s.settings.configuredPointsPerArc;

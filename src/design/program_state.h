@@ -142,6 +142,7 @@ struct PanelState {
     int elementSelected = 0;
     int selectedRow = kNoSelectionRow;
     int inputRightLimit = 79;
+    bool tuningStepShown = false;  // row 24 shows the tuning step (the full program, not a bare one)
     double cursorX = kChartCentreX;
     double cursorY = kChartCentreY;
     int cursorMovedPending = 0;
@@ -166,6 +167,8 @@ struct Marks {
 struct MonteCarloState {
     std::array<Element, kElementRows> monteCarloCopy{};
     std::uint64_t randomState = 0x2545F4914F6CDD1DULL;
+    // The tolerances of the last run in percent, by tolerance slot: the defaults of the next run.
+    std::array<double, 6> lastTolerancesPercent{};
 };
 
 // Tables and images made at start.

@@ -53,7 +53,10 @@ inline constexpr int kSelectionColumn = 80;  // "*" on the selected row
 inline constexpr int kTitleRow = 22;       // the running command's title, or an auxiliary readout
 inline constexpr int kEntryRow = 23;       // input label and field, or the confirmation mark
 inline constexpr int kEscapeHintRow = 24;  // msgPressEscToQuit while a long operation runs
-inline constexpr int kStatusRow = 25;      // status cell at column 60, key reminder from 61
+// The tuning step in force, "step 1 %", on row 24 whenever no hint is shown there.
+inline constexpr int kTuningStepRow = 24;
+inline constexpr int kTuningStepColumn = 60;
+inline constexpr int kStatusRow = 25;  // status cell at column 60, key reminder from 61
 inline constexpr int kStatusColumn = 60;
 inline constexpr int kKeyReminderColumn = 61;
 
@@ -78,6 +81,8 @@ inline constexpr int kFileFieldColumn = 67;
 inline constexpr int kSweepMarkedColumn = 67;
 inline constexpr int kMonteCarloTrialColumn = 62;
 inline constexpr int kMonteCarloMarkedColumn = 71;
+// A MonteCarlo tolerance prompt's last value, "(5)", at the right of row 23; its field stops before.
+inline constexpr int kToleranceDefaultColumn = 74;
 
 // ---- Panel rows 22-23 as pixels.
 

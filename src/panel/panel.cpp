@@ -67,6 +67,13 @@ InputResult typedText(Program& p, int row, int column, Takes takes) {
         locate(p, row, c);
         block.tick();
         if (k.size() == 1 && k[0] == kKeyEnter) break;
+        if (k.size() == 1 && k[0] == kKeyEsc) {
+            locate(p, row, c);
+            printText(p, " ");
+            InputResult cancelled;
+            cancelled.cancelled = true;
+            return cancelled;
+        }
         if (k.empty()) {
             p.platform.idle(block.nextChange());
             continue;
@@ -138,7 +145,7 @@ InputResult inputField(Program& p, int row, int column, const NumberField& field
     for (;;) {
         InputResult result =
             typedText(p, row, column, [&field](char key) { return fieldTakesKey(field, key); });
-        if (result.text.empty()) return result;
+        if (result.text.empty() || result.cancelled) return result;
         if (const std::optional<double> value = numberEntry(result.text, field)) {
             result.value = *value;
             return result;

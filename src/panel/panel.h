@@ -13,6 +13,9 @@ namespace vdx {
 struct InputResult {
     double value = 0;  // numeric value of text; 0 means nothing entered
     std::string text;  // the typed characters exactly
+    // Esc ended the entry: text and value are empty, and the caller leaves everything as it was.
+    // A caller that does not look reads it as an empty entry.
+    bool cancelled = false;
 };
 
 // Seconds per colour of the input field's blinking block, and per phase of the confirmation mark.

@@ -49,6 +49,7 @@ struct MessageTable {
     std::string msgBadFile;          // a measured-load file was refused
     std::string msgPictureSaved;     // F12 wrote the screen as a picture file
     std::string msgBadPicture;       // a chart picture file was refused at start
+    std::string msgTuningStep;       // before the tuning step in force, row 24
     std::string msgBadNumber;        // a field refused what was typed; it asks again
     std::string msgMatchTarget;      // "L": the first prompt, 24 characters from column 57
     std::string msgMatchQ;           // "L": the loaded Q of Pi and T, its default after it

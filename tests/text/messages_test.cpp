@@ -72,6 +72,7 @@ const std::vector<NamedEntry>& allEntries() {
         {"msgBadFile", &MessageTable::msgBadFile},
         {"msgPictureSaved", &MessageTable::msgPictureSaved},
         {"msgBadPicture", &MessageTable::msgBadPicture},
+        {"msgTuningStep", &MessageTable::msgTuningStep},
         {"msgBadNumber", &MessageTable::msgBadNumber},
         {"msgMatchTarget", &MessageTable::msgMatchTarget},
         {"msgMatchQ", &MessageTable::msgMatchQ},
@@ -81,14 +82,14 @@ const std::vector<NamedEntry>& allEntries() {
     return entries;
 }
 
-static_assert(sizeof(MessageTable) == 44 * sizeof(std::string), "a message entry is missing from allEntries");
+static_assert(sizeof(MessageTable) == 45 * sizeof(std::string), "a message entry is missing from allEntries");
 
 bool isPrintableAscii(unsigned char c) {
     return c >= 32 && c <= 126;
 }
 
 TEST(MessageTable, EveryEntryFilledAndTheTwoLanguagesDistinct) {
-    ASSERT_EQ(allEntries().size(), 44u);
+    ASSERT_EQ(allEntries().size(), 45u);
     for (const auto& [name, entry] : allEntries()) {
         SCOPED_TRACE(name);
         EXPECT_FALSE((english().*entry).empty());
