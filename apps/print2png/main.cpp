@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/escape.h"
 #include "platform/file_io.h"
 #include "platform/png_writer.h"
 #include "print_render.h"
@@ -36,15 +37,16 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::string in = argv[1], out = argv[2];
+    const std::string inName = vdx::terminalSafe(in);
     // Read as long as it is: the largest page in any of the two languages is far below the limit.
     const vdx::FileRead read = vdx::readRegularFile(in, kMaxStreamBytes);
     if (read.status == vdx::ReadStatus::tooLarge)
-        return failure(in + " is larger than " + std::to_string(kMaxStreamBytes >> 20) + " MiB");
-    if (read.status != vdx::ReadStatus::ok) return failure("cannot read " + in);
+        return failure(inName + " is larger than " + std::to_string(kMaxStreamBytes >> 20) + " MiB");
+    if (read.status != vdx::ReadStatus::ok) return failure("cannot read " + inName);
     const std::string& stream = read.bytes;
 
     const vdx::Result<vdx::PrintImage> image = vdx::renderPrintStream(stream);
-    if (!image) return failure(in + ": " + image.message());
+    if (!image) return failure(inName + ": " + image.message());
     const vdx::Status written = vdx::writeGreyPng(image->grey, image->width, image->height, out);
     if (!written) return failure(written.message());
     return 0;

@@ -8,8 +8,12 @@
 #include <vector>
 
 #include "app/band_export.h"
+#include "app/chart_export.h"
+#include "app/key_table.h"
+#include "app/match_export.h"
 #include "app/startup.h"
 #include "design/network_file.h"
+#include "platform/escape.h"
 #include "platform/file_io.h"
 #include "platform/headless_platform.h"
 #include "platform/key_script.h"
@@ -29,6 +33,10 @@ constexpr const char* kUsage =
     "                 [--printer QUEUE]\n"
     "       veldranox --export OUT.s1p|OUT.csv --design FILE.vdx [--load FILE.s1p|FILE.inp]\n"
     "                 [--from MHZ] [--to MHZ] [--points N]\n"
+    "       veldranox --export-svg OUT.svg --design FILE.vdx [--background white|black]\n"
+    "                 [--layers Z,Y,R,Q]\n"
+    "       veldranox --match --design FILE.vdx [--load FILE] [--to R,X] [--q Q] [--series off]\n"
+    "                 [--match-out PREFIX]\n"
     "\n"
     "  FILE.vdx             open that design after start-up instead of asking Z0 and f0\n"
     "  --fullscreen         start in full screen (Alt-Enter or F11 toggles)\n"
@@ -46,24 +54,32 @@ constexpr const char* kUsage =
     "  --load FILE          a measured load (.s1p) or impedance table (.inp) as the start instead\n"
     "  --from, --to MHZ     the band, by default from f0/2 to 3 f0/2 of the design\n"
     "  --points N           frequencies in the band, equally spaced (default 201; 1 gives --from)\n"
+    "  --export-svg OUT     draw the chart of a saved design as the program shows it after opening\n"
+    "                       it, with the panel's readout, as an SVG picture; reads vdx.cfg too\n"
+    "  --background COLOUR  the picture's background, white (the default) or black\n"
+    "  --layers LIST        the grids drawn, of Z, Y, R and Q (default Z, as after opening)\n"
+    "  --match              list every matching network from the design's output to the target\n"
+    "                       as CSV on standard output, without a window\n"
+    "  --to R,X             with --match: the target in ohm (default Z0, the chart centre)\n"
+    "  --q Q                with --match: the loaded Q of the Pi and T networks (default the lowest)\n"
+    "  --series off         with --match: no snapping to standard values (the only choice yet)\n"
+    "  --match-out PREFIX   with --match: write each solution as PREFIX1.vdx, PREFIX2.vdx, ...\n"
     "  --help               show this help\n"
     "  --version            show the version\n"
     "\n"
     "In the program \"?\" shows the keys, and \"R\" plots the return loss and SWR of the design\n"
     "across a band.\n"
-    "\n"
-    "Keys beside those of the help page (?):\n"
-    "  Del                  delete the selected element (F6 selects)\n"
-    "  Ctrl-Z, Ctrl-Y       undo, redo a change of the design (up to 100 steps)\n"
-    "  Ctrl+arrows          move the cursor 8 pixels\n"
-    "  F11                  full screen on or off (as Alt-Enter)\n"
-    "  F12                  save the screen as vdx-shot-NNN.png in the current folder\n"
-    "  mouse                left click on the chart: cursor there; on an element's row: select it;\n"
-    "                       wheel: tune the selected element (with Shift: its second value)\n"
+    "\n";
+constexpr const char* kMouseInKeyScripts =
     "  in key scripts       {click X,Y} in screen pixels, {wheel N} (N < 0 down), {wheel N shift}\n";
 
+// The options, then every key of the key table.
+std::string usage() {
+    return kUsage + vdx::keyHelpText() + kMouseInKeyScripts;
+}
+
 int usageError(const std::string& message) {
-    std::fprintf(stderr, "veldranox: %s\n%s", message.c_str(), kUsage);
+    std::fprintf(stderr, "veldranox: %s\n%s", message.c_str(), usage().c_str());
     return 2;
 }
 
@@ -84,9 +100,27 @@ constexpr std::size_t kMaxDesignBytes = 1 << 16;
 int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
     for (const std::string& arg : args) {
-        if (arg != "--export") continue;
-        const vdx::Result<vdx::ExportRequest> request = vdx::parseExportArguments(args);
-        const vdx::Status exported = request ? vdx::exportBand(*request, "vdx.cfg") : request.status();
+        if (arg != "--match") continue;
+        const vdx::Result<vdx::MatchCommandRequest> request = vdx::parseMatchArguments(args);
+        const vdx::Result<std::string> listed =
+            request ? vdx::runMatch(*request, "vdx.cfg") : vdx::Result<std::string>(request.status());
+        if (listed) {
+            std::fputs(listed->c_str(), stdout);
+            return 0;
+        }
+        std::fprintf(stderr, "veldranox: %s\n", listed.message().c_str());
+        return 2;
+    }
+    for (const std::string& arg : args) {
+        if (arg != "--export" && arg != "--export-svg") continue;
+        vdx::Status exported = vdx::Status::success();
+        if (arg == "--export") {
+            const vdx::Result<vdx::ExportRequest> request = vdx::parseExportArguments(args);
+            exported = request ? vdx::exportBand(*request, "vdx.cfg") : request.status();
+        } else {
+            const vdx::Result<vdx::ChartExportRequest> request = vdx::parseChartExportArguments(args);
+            exported = request ? vdx::exportChart(*request, "vdx.cfg") : request.status();
+        }
         if (exported) return 0;
         std::fprintf(stderr, "veldranox: %s\n", exported.message().c_str());
         return 2;
@@ -101,7 +135,7 @@ int main(int argc, char** argv) {
             return true;
         };
         if (arg == "--help" || arg == "-h") {
-            std::fputs(kUsage, stdout);
+            std::fputs(usage().c_str(), stdout);
             return 0;
         } else if (arg == "--version") {
             std::puts("veldranox " VDX_VERSION);
@@ -124,7 +158,7 @@ int main(int argc, char** argv) {
         } else if (!arg.empty() && arg[0] != '-' && options.designPath.empty()) {
             options.designPath = arg;
         } else {
-            return usageError("unknown option " + arg);
+            return usageError("unknown option " + vdx::terminalSafe(arg));
         }
     }
 
@@ -133,12 +167,14 @@ int main(int argc, char** argv) {
     if (!options.designPath.empty()) {
         const vdx::Result<std::string> content = vdx::readTextFile(options.designPath, kMaxDesignBytes);
         if (!content) {
-            std::fprintf(stderr, "veldranox: cannot read %s\n", options.designPath.c_str());
+            std::fprintf(stderr, "veldranox: cannot read %s\n",
+                         vdx::terminalSafe(options.designPath).c_str());
             return 2;
         }
         design = vdx::readNetworkFile(*content);
         if (!design->signatureMatches) {
-            std::fprintf(stderr, "veldranox: %s is not a design file\n", options.designPath.c_str());
+            std::fprintf(stderr, "veldranox: %s is not a design file\n",
+                         vdx::terminalSafe(options.designPath).c_str());
             return 2;
         }
     }
@@ -149,16 +185,16 @@ int main(int argc, char** argv) {
     vdx::HeadlessPlatform* headless = nullptr;
 
     if (options.headless) {
+        const std::string keysName = vdx::terminalSafe(options.keysPath);
         if (options.keysPath.empty()) return usageError("--headless needs --keys FILE");
         const vdx::FileRead read = vdx::readRegularFile(options.keysPath, vdx::kMaxScriptBytes);
         if (read.status == vdx::ReadStatus::tooLarge)
-            return usageError("the key script " + options.keysPath + " is larger than " +
+            return usageError("the key script " + keysName + " is larger than " +
                               std::to_string(vdx::kMaxScriptBytes) + " bytes");
-        if (read.status != vdx::ReadStatus::ok)
-            return usageError("cannot read the key script " + options.keysPath);
+        if (read.status != vdx::ReadStatus::ok) return usageError("cannot read the key script " + keysName);
         vdx::Result<std::vector<vdx::ScriptStep>> script =
             vdx::parseKeyScript(vdx::withoutByteOrderMark(read.bytes));
-        if (!script) return usageError(options.keysPath + ": " + script.message());
+        if (!script) return usageError(keysName + ": " + script.message());
         auto owned = std::make_unique<vdx::HeadlessPlatform>(screen, std::move(*script), options.outputs);
         headless = owned.get();
         platform = std::move(owned);

@@ -1,11 +1,15 @@
 #include "app/startup.h"
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 
 #include "app/commands.h"
 #include "app/main_loop.h"
 #include "commands/element_editor.h"
 #include "commands/frequency.h"
+#include "commands/help.h"
 #include "commands/network_commands.h"
 #include "commands/reference_impedance.h"
 #include "design/config_file.h"
@@ -14,7 +18,7 @@
 #include "layout/panel_layout.h"
 #include "panel/cursor_readout.h"
 #include "panel/element_rows.h"
-#include "panel/help.h"
+#include "platform/escape.h"
 #include "platform/file_io.h"
 #include "program/function_keys.h"
 #include "view/chart_geometry.h"
@@ -32,14 +36,14 @@ Image captureLabel(Program& p, std::string_view text, int colour) {
 
 void captureLabels(Program& p) {
     auto& s = p.state;
-    s.pictures.labelZ = captureLabel(p, "Z", kLabelZColour);
-    s.pictures.labelY = captureLabel(p, "Y", kLabelYColour);
-    s.pictures.labelR = captureLabel(p, "R", kLabelRColour);
-    s.pictures.labelQ = captureLabel(p, "Q", kLabelQColour);
-    s.pictures.labelQ05 = captureLabel(p, ".5", kLabelQColour);
-    s.pictures.labelQ1 = captureLabel(p, "1 ", kLabelQColour);
-    s.pictures.labelQ2 = captureLabel(p, "2 ", kLabelQColour);
-    s.pictures.labelQ5 = captureLabel(p, "5 ", kLabelQColour);
+    s.pictures.labelZ = captureLabel(p, kLabelZText, kLabelZColour);
+    s.pictures.labelY = captureLabel(p, kLabelYText, kLabelYColour);
+    s.pictures.labelR = captureLabel(p, kLabelRText, kLabelRColour);
+    s.pictures.labelQ = captureLabel(p, kLabelQText, kLabelQColour);
+    s.pictures.labelQ05 = captureLabel(p, kLabelQ05Text, kLabelQColour);
+    s.pictures.labelQ1 = captureLabel(p, kLabelQ1Text, kLabelQColour);
+    s.pictures.labelQ2 = captureLabel(p, kLabelQ2Text, kLabelQColour);
+    s.pictures.labelQ5 = captureLabel(p, kLabelQ5Text, kLabelQColour);
     setColour(p, kTextColour);
     printAt(p, kLabelPrintRow, kLabelPrintColumn, "  ");
 }
@@ -75,13 +79,13 @@ Image captureDot(Program& p, int colour) {
 
 void makeDotImages(Program& p) {
     auto& s = p.state;
-    s.pictures.dotColour2 = captureDot(p, 2);
-    s.pictures.cursorDot = captureDot(p, 15);
-    p.screen.box(10, 10, 12, 12, 12);
+    s.pictures.dotColour2 = captureDot(p, kCircleDotColour);
+    s.pictures.cursorDot = captureDot(p, kCursorColour);
+    p.screen.box(10, 10, 12, 12, kStartMarkerColour);
     s.pictures.startMarkerBox = p.screen.capture(10, 10, 12, 12);
     p.screen.clearViewport();
-    s.pictures.endMarkerDot = captureDot(p, 14);
-    s.pictures.markDot = captureDot(p, 10);
+    s.pictures.endMarkerDot = captureDot(p, kEndMarkerColour);
+    s.pictures.markDot = captureDot(p, kMarkColour);
 }
 
 std::vector<std::filesystem::path> gridPictureCandidates() {
@@ -101,17 +105,32 @@ std::vector<std::filesystem::path> gridPictureCandidates() {
 }
 
 void loadGridPicture(Program& p) {
-    // The first picture found is used, so the grids show whatever folder the program starts in;
-    // a refused file leaves the grids empty rather than falling back to another one.
+    // The first usable picture is used, so the grids show whatever folder the program starts in. A
+    // picture that is there but refused is named with its reason, on the panel and on standard
+    // error, and the next one is tried: a broken copy in the folder does not cost the grids.
     for (const auto& candidate : gridPictureCandidates()) {
+        const std::string name = candidate.string();
         // Only the header and the table are ever read, whatever the file holds beyond them.
-        const FileRead read = readRegularFile(candidate.string(), kGridPictureBytes, true);
-        if (read.status == ReadStatus::missing) continue;
-        const std::vector<std::uint8_t> bytes(read.bytes.begin(), read.bytes.end());
-        GridLists lists{};
-        if (read.status == ReadStatus::ok && decodeGridPicture(bytes, lists))
-            p.state.pictures.gridLists = lists;
-        return;
+        const FileRead read = readRegularFile(name, kGridPictureBytes, true);
+        const bool absent =
+            read.status == ReadStatus::missing && (read.errorNumber == ENOENT || read.errorNumber == ENOTDIR);
+        if (absent) continue;
+        Status used = Status::success();
+        if (read.status == ReadStatus::ok) {
+            const std::vector<std::uint8_t> bytes(read.bytes.begin(), read.bytes.end());
+            GridLists lists{};
+            used = decodeGridPicture(bytes, lists);
+            if (used) {
+                p.state.pictures.gridLists = lists;
+                return;
+            }
+        } else {
+            used = Status::failure(read.errorNumber ? std::strerror(read.errorNumber) : "not a regular file");
+        }
+        setColour(p, kNoticeColour);
+        printAt(p, kTitleRow, kPanelColumn, p.state.messages.msgBadPicture);
+        setColour(p, kTextColour);
+        std::fprintf(stderr, "veldranox: %s: %s\n", terminalSafe(name).c_str(), used.message().c_str());
     }
 }
 
@@ -160,7 +179,7 @@ void beginNewNetwork(Program& p) {
     makeDotImages(p);
     serviceEvents(p);
     toggleChartGridList(p.screen, s.pictures.gridLists[0].data(), s.pictures.gridListLengths[0], 0);
-    xorSprite(p, s.pictures.labelZ, kLabelZPlace.x, kLabelZPlace.y);
+    xorSprite(p.screen, s.pictures.labelZ, kLabelZPlace.x, kLabelZPlace.y);
     serviceEvents(p);
     s.panel.cursorX = kChartCentreX;
     s.panel.cursorY = kChartCentreY;

@@ -23,7 +23,8 @@ void beginLoadedNetwork(Program& p, const NetworkFileRead& design);
 // The one-pixel sprites and the start marker box, cut from the chart viewport (which is cleared).
 void makeDotImages(Program& p);
 // Reads vdx.pic from the current folder, else from beside the executable, else from the data folder
-// of the installed tree the executable is in, else from the configured data folder.
+// of the installed tree the executable is in, else from the configured data folder. One that is
+// there but refused is reported (panel row 22 and standard error) and the next one is tried.
 void loadGridPicture(Program& p);
 std::vector<std::filesystem::path> gridPictureCandidates();
 

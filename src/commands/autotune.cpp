@@ -8,6 +8,7 @@
 #include "panel/cursor_readout.h"
 #include "panel/element_rows.h"
 #include "panel/panel.h"
+#include "panel/tuning_step.h"
 #include "platform/keys.h"
 #include "program/function_keys.h"
 #include "view/engine.h"
@@ -64,7 +65,7 @@ void autotune(Program& p) {
     refreshCursorReadout(p);
     savePanelBlock(p);
     clearPromptRows(p);
-    printAt(p, kEscapeHintRow, kPanelColumn, s.messages.msgPressEscToQuit);
+    showEscapeHint(p);
     printAt(p, kEntryRow, kPanelColumn, std::string(kPanelTextWidth, ' '));
     printAt(p, kTitleRow, kPanelColumn, s.messages.msgAutotuning);
     s.settings.pointsPerArc = 1;
@@ -97,7 +98,7 @@ void autotune(Program& p) {
     s.engine.computeFrom = 1;
     s.settings.pointsPerArc = s.settings.configuredPointsPerArc;
     s.settings.tuningStep = s.settings.savedTuningStep;
-    printAt(p, kEscapeHintRow, kPanelColumn, std::string(kPanelTextWidth, ' '));
+    clearEscapeHint(p);
     restorePanelBlock(p);
     // The last step may have changed a value after the last computation: the network and the panel
     // show the tuned design.

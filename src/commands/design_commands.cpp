@@ -1,7 +1,6 @@
 #include "commands/design_commands.h"
 
 #include "commands/network_commands.h"
-#include "commands/tuning.h"
 #include "design/design_history.h"
 #include "design/network_file.h"
 #include "program/function_keys.h"
@@ -10,7 +9,6 @@
 namespace vdx {
 namespace {
 
-constexpr int kNotTuning = -1;
 constexpr int kFileLines = 127;
 
 void showStep(Program& p, const NetworkRecord* design) {
@@ -34,7 +32,7 @@ void showStep(Program& p, const NetworkRecord* design) {
     read.record.elementSelected = 0;
     // The rebuilt screen has lost the marks; the parity of every pixel says where they were.
     const auto marks = s.marks.markParity;
-    showDesign(p, read);
+    showDesign(p, read, ShownDesign::historyStep);
     s.marks.markParity = marks;
     redrawMarks(p);
     replaceCurrent(s.history, savedRecordOf(s));
@@ -42,13 +40,6 @@ void showStep(Program& p, const NetworkRecord* design) {
 }
 
 }  // namespace
-
-int tunedElementOfKey(std::string_view key) {
-    if (key == "+" || key == "-") return 0;
-    for (std::size_t k = 0; k < kTuningKeys.size(); ++k)
-        if (kTuningKeys[k].key == key) return static_cast<int>(k / 4) + 1;
-    return kNotTuning;
-}
 
 void noteDesignChange(Program& p, int tunedElement) {
     auto& h = p.state.history;

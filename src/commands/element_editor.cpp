@@ -12,8 +12,8 @@
 #include "panel/element_rows.h"
 #include "panel/panel.h"
 #include "program/function_keys.h"
-#include "text/number_format.h"
-#include "text/si_prefix.h"
+#include "rf/element_kinds.h"
+#include "text/number_entry.h"
 #include "view/engine.h"
 
 namespace vdx {
@@ -28,17 +28,35 @@ bool isOneKeyOf(const std::string& key, std::string_view keys) {
 }
 
 // A label on row 22 and the field at row 23, column 63, behind a blank at column 62.
-std::string promptedText(Program& p, const std::string& label, std::string_view alsoAccepted = {}) {
+std::string promptedText(Program& p, const std::string& label, const NumberField& field) {
     printAt(p, kTitleRow, kPanelColumn, label);
     printAt(p, kEntryRow, kEditorPromptColumn, " ");
-    return inputField(p, kEntryRow, kEditorFieldColumn, alsoAccepted).text;
+    return inputField(p, kEntryRow, kEditorFieldColumn, field).text;
 }
 
-// The power of ten of the unit an element's value is typed in.
-int valueUnitExponent(char kind) {
-    if (kind == 'L') return kUnitMicrohenry;
-    if (kind == 'C') return kUnitPicofarad;
-    return kUnitOne;
+// The further values: reactance and line impedance are both in ohm, the velocity factor is a plain
+// number, the loss is in dB/m.
+constexpr const NumberField& kZtxField = kOhmField;
+constexpr const NumberField& kSpeedField = kPlainNumberField;
+constexpr const NumberField& kAttenuationField = kUnitlessField;
+
+// The number of an editor text, which its field took: the empty text is 0.
+double enteredValue(const std::string& text, const NumberField& field) {
+    return numberEntry(text, field).value_or(0.0);
+}
+
+// "Comp.type(Z-L-C-T-M)": the kinds' letters in table order, without the dashes once they would run
+// into the key shown at kKindKeyColumn.
+std::string kindPrompt() {
+    std::string dashed, plain;
+    for (const ElementKind& k : kElementKinds) {
+        if (!plain.empty()) dashed += '-';
+        dashed += k.letter;
+        plain += k.letter;
+    }
+    const std::string prompt = "Comp.type(" + dashed + ")";
+    if (prompt.size() <= static_cast<std::size_t>(kKindKeyColumn - kPanelColumn)) return prompt;
+    return "Comp.type(" + plain + ")";
 }
 
 // Reads a key without echo, shows it at (row, column) and holds it there for a second.
@@ -49,20 +67,26 @@ std::string shownKey(Program& p, int row, int column) {
     return key;
 }
 
-// Zt, velocity factor and loss, then the connection picked from the five drawings over the chart.
-// A Zt of 0 or a velocity factor of 0 or less describes no line: like an empty answer it starts the
-// questions again.
-std::string lineDialog(Program& p) {
+// The further values the kind has (for a line Zt, velocity factor and loss), then the connection
+// picked from the five drawings over the chart. A Zt of 0 or a velocity factor of 0 or less describes
+// no line: like an empty answer it starts the questions again.
+std::string lineDialog(Program& p, const ElementKind& kind) {
     auto& s = p.state;
     auto& t = s.editorTexts;
     for (;;) {
-        t.ztxText = promptedText(p, s.messages.msgLineImpedancePrompt, kSiPrefixCharacters);
-        clearPromptRows(p);
-        if (t.ztxText.empty() || numericValue(t.ztxText) == 0) continue;
-        t.speedText = promptedText(p, s.messages.msgVelocityPrompt);
-        clearPromptRows(p);
-        if (t.speedText.empty() || !(numericValue(t.speedText) > 0)) continue;
-        t.attenuationText = promptedText(p, s.messages.msgAttenuationPrompt);  // empty means 0
+        if (kind.hasSecondValue()) {
+            t.ztxText = promptedText(p, s.messages.*kind.secondPrompt, kZtxField);
+            clearPromptRows(p);
+            if (t.ztxText.empty() || enteredValue(t.ztxText, kZtxField) == 0) continue;
+        }
+        if (kind.hasSpeedFactor()) {
+            t.speedText = promptedText(p, s.messages.*kind.speedPrompt, kSpeedField);
+            clearPromptRows(p);
+            if (t.speedText.empty() || !(enteredValue(t.speedText, kSpeedField) > 0)) continue;
+        }
+        // An empty loss means 0.
+        if (kind.hasAttenuation())
+            t.attenuationText = promptedText(p, s.messages.*kind.lossPrompt, kAttenuationField);
         break;
     }
 
@@ -77,7 +101,7 @@ std::string lineDialog(Program& p) {
     for (;;) {
         printAt(p, kEntryRow, kEditorPromptColumn, "Conn.(0 1 2 3 4)  ");
         key = shownKey(p, kEntryRow, kLineConnectionKeyColumn);
-        if (isOneKeyOf(key, "01234")) break;
+        if (isOneKeyOf(key, connectionKeys(kind.connections))) break;
         p.platform.beep();
     }
     setFullViewport(p);
@@ -102,12 +126,12 @@ void refuse(Program& p) {
 void editElement(Program& p) {
     auto& s = p.state;
     auto& t = s.editorTexts;
-    if (!nodeDrawn(s, 0)) {
+    if (!nodeDrawn(s.engine, 0)) {
         refuse(p);
         return;
     }
     // A selection outside the network is no selection: then the element is appended.
-    const bool rewrite = s.panel.selectedRow < kNoSelectionRow && isElementRow(s, s.panel.selectedRow);
+    const bool rewrite = s.panel.selectedRow < kNoSelectionRow && isElementRow(s.design, s.panel.selectedRow);
     if (!rewrite && s.design.elementCount >= kMaxElements) {
         refuse(p);
         return;
@@ -116,18 +140,19 @@ void editElement(Program& p) {
     savePanelBlock(p);
     if (s.design.elementCount >= 1) s.saves.panelSaved = 1;
     clearPromptRows(p);
-    printAt(p, kTitleRow, kPanelColumn, "Comp.type(Z-L-C-T-M)");
+    printAt(p, kTitleRow, kPanelColumn, kindPrompt());
     const std::string kindKey = shownKey(p, kTitleRow, kKindKeyColumn);
-    if (!isOneKeyOf(kindKey, "ZLCTM")) {
+    const ElementKind* chosen = kindKey.size() == 1 ? elementKindOfLetter(kindKey[0]) : nullptr;
+    if (chosen == nullptr) {
         p.platform.beep();
         endEditor(p);
         return;
     }
     t.kindText = kindKey;
-    const char kind = kindKey[0];
+    const ElementKind& kind = *chosen;
 
     clearPromptRows(p);
-    t.valueText = promptedText(p, s.messages.msgValuePrompt, kSiPrefixCharacters);
+    t.valueText = promptedText(p, s.messages.msgValuePrompt, *kind.valueField);
     if (t.valueText.empty()) {
         clearPromptRows(p);
         printAt(p, kEntryRow, kEditorPromptColumn, std::string(kPanelTextWidth, ' '));
@@ -135,23 +160,24 @@ void editElement(Program& p) {
         return;
     }
 
+    // A wrong connection key asks again, the second value first.
     for (;;) {
         clearPromptRows(p);
-        if (kind == 'T') {
-            t.connectionText = lineDialog(p);
+        if (kind.connections == ConnectionChoice::lineConnection) {
+            t.connectionText = lineDialog(p, kind);
             break;
         }
-        if (kind == 'M') {
-            t.connectionText = " ";
-            break;
-        }
-        if (kind == 'Z') {
-            t.ztxText = promptedText(p, s.messages.msgReactancePrompt, kSiPrefixCharacters);  // empty: 0
+        if (kind.hasSecondValue()) {
+            t.ztxText = promptedText(p, s.messages.*kind.secondPrompt, kZtxField);  // empty: 0
             clearPromptRows(p);
+        }
+        if (kind.connections == ConnectionChoice::none) {
+            t.connectionText = std::string(connectionKeys(kind.connections));
+            break;
         }
         printAt(p, kTitleRow, kPanelColumn, "Conn. (Ser.-Para)");
         const std::string key = shownKey(p, kTitleRow, kConnectionKeyColumn);
-        if (isOneKeyOf(key, "SP")) {
+        if (isOneKeyOf(key, connectionKeys(kind.connections))) {
             clearPromptRows(p);
             t.connectionText = key;
             break;
@@ -161,13 +187,12 @@ void editElement(Program& p) {
 
     const int row = rewrite ? s.panel.selectedRow : ++s.design.elementCount;
     Element& e = s.design.elementTable[static_cast<std::size_t>(row)];
-    e.kind = static_cast<unsigned char>(kind);
-    e.value = prefixedValue(t.valueText, valueUnitExponent(kind));
+    e.kind = kind.code;
+    e.value = enteredValue(t.valueText, *kind.valueField);
     e.connection = static_cast<unsigned char>(t.connectionText[0]);
-    // Reactance and line impedance are both in ohm.
-    e.ztx = prefixedValue(t.ztxText, kUnitOne);
-    e.speedFactor = numericValue(t.speedText);
-    e.attenuation = numericValue(t.attenuationText);
+    e.ztx = enteredValue(t.ztxText, kZtxField);
+    e.speedFactor = enteredValue(t.speedText, kSpeedField);
+    e.attenuation = enteredValue(t.attenuationText, kAttenuationField);
     showElementRow(p, row);
     deselectElement(p);
 
@@ -183,7 +208,7 @@ void selectNextElement(Program& p) {
     printAt(p, listRow(s.panel.selectedRow), kSelectionColumn, " ");
     int next = s.panel.selectedRow + 1;
     if (next > kNoSelectionRow) next = 1;
-    if (!isElementRow(s, next)) next = kNoSelectionRow;
+    if (!isElementRow(s.design, next)) next = kNoSelectionRow;
     s.panel.selectedRow = next;
     if (next == kNoSelectionRow) refreshCursorReadout(p);
     printAt(p, listRow(next), kSelectionColumn, "*");
@@ -199,14 +224,14 @@ void selectNextElement(Program& p) {
 void deleteSelectedElement(Program& p) {
     auto& s = p.state;
     const int gone = s.panel.selectedRow;
-    if (gone == kNoSelectionRow || !isElementRow(s, gone)) {
+    if (gone == kNoSelectionRow || !isElementRow(s.design, gone)) {
         refuse(p);
         return;
     }
     const int count = s.design.elementCount;
     // Node 1 stops being drawn when the first element goes; the engine then no longer knows of the
     // end marker, so it is taken off here.
-    if (gone == 1 && nodeDrawn(s, 1)) toggleEndMarker(p);
+    if (gone == 1 && nodeDrawn(s.engine, 1)) toggleEndMarker(p);
     eraseArcs(p, gone, count);
     for (int i = gone; i < count; ++i) {
         const auto row = static_cast<std::size_t>(i);
@@ -261,11 +286,14 @@ void showElementParameters(Program& p) {
     printAt(p, kParameterHeadRow, kParameterKindColumn, "elem   val        \xE0          v        Zt/X");
     printAt(p, kParameterValueRow, kParameterKindColumn, " " + codeCharacter(e.kind));
     printAt(p, kParameterValueRow, kParameterValueColumn, parameterBoxNumber(e.value));
-    if (e.kind == kKindLine || e.kind == kKindImpedance)
-        printAt(p, kParameterValueRow, kParameterZtxColumn, parameterBoxNumber(e.ztx));
-    if (e.kind == kKindLine) {
-        printAt(p, kParameterValueRow, kParameterLossColumn, parameterBoxNumber(e.attenuation));
-        printAt(p, kParameterValueRow, kParameterSpeedColumn, parameterBoxNumber(e.speedFactor));
+    // The further values the kind has; a code no kind has shows its value alone.
+    if (const ElementKind* kind = elementKindOfCode(e.kind)) {
+        if (kind->hasSecondValue())
+            printAt(p, kParameterValueRow, kParameterZtxColumn, parameterBoxNumber(e.ztx));
+        if (kind->hasAttenuation())
+            printAt(p, kParameterValueRow, kParameterLossColumn, parameterBoxNumber(e.attenuation));
+        if (kind->hasSpeedFactor())
+            printAt(p, kParameterValueRow, kParameterSpeedColumn, parameterBoxNumber(e.speedFactor));
     }
     p.platform.readKey();
     p.screen.put(5, 291, s.saves.elementBoxSave, PutMode::overwrite);

@@ -1,7 +1,9 @@
 #include "commands/frequency.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "commands/start_impedance.h"
@@ -9,8 +11,10 @@
 #include "panel/cursor_readout.h"
 #include "panel/element_rows.h"
 #include "panel/panel.h"
+#include "panel/tuning_step.h"
 #include "platform/keys.h"
 #include "program/function_keys.h"
+#include "text/number_entry.h"
 #include "text/number_format.h"
 #include "view/chart_mapping.h"
 #include "view/engine.h"
@@ -24,7 +28,8 @@ void askWorkingFrequency(Program& p) {
     blankStatusCell(p);
     printAt(p, kFrequencyRow, kPanelColumn, std::string(kPanelTextWidth, ' '));
     printAt(p, kFrequencyRow, kPanelColumn, "f0(MHz)=");
-    p.state.settings.workingFrequency = inputField(p, kFrequencyRow, kFieldAfter8Column).value;
+    p.state.settings.workingFrequency =
+        inputField(p, kFrequencyRow, kFieldAfter8Column, kMegahertzField).value;
 }
 
 void printWorkingFrequency(Program& p) {
@@ -65,14 +70,59 @@ void markCross(Program& p, int xPx, int yPx) {
     }
 }
 
-double askSweepValue(Program& p, const std::string& label, const char* prefix) {
+// Nothing when Esc cancels the prompt.
+std::optional<double> askSweepValue(Program& p, const std::string& label, const char* prefix,
+                                    const NumberField& field) {
     printAt(p, kTitleRow, kPanelColumn, label);
     printAt(p, kEntryRow, kPanelColumn, std::string(kPanelTextWidth, ' '));
     printAt(p, kEntryRow, kPanelColumn, prefix);
-    return inputField(p, kEntryRow, kFieldAfter2Column).value;
+    const InputResult typed = inputField(p, kEntryRow, kFieldAfter2Column, field);
+    if (typed.cancelled) return std::nullopt;
+    return typed.value;
+}
+
+// The increment, asked until it can sweep the band.
+std::optional<double> askSweepIncrement(Program& p, double startMhz, double stopMhz) {
+    for (;;) {
+        const std::optional<double> incrementMhz =
+            askSweepValue(p, p.state.messages.msgFreqStepPrompt, "f=", kMegahertzField);
+        if (!incrementMhz ||
+            checkSweepIncrement(startMhz, stopMhz, *incrementMhz) == SweepIncrement::accepted)
+            return incrementMhz;
+        p.platform.beep();
+    }
+}
+
+// The four questions of a sweep; nothing when Esc cancels one of them.
+struct SweepPlan {
+    double startMhz, stopMhz, incrementMhz;
+    int stepsPerMarker;
+};
+std::optional<SweepPlan> askSweepPlan(Program& p) {
+    const auto& m = p.state.messages;
+    const std::optional<double> startMhz = askSweepValue(p, m.msgStartFreqPrompt, "f=", kMegahertzField);
+    if (!startMhz) return std::nullopt;
+    const std::optional<double> stopMhz = askSweepValue(p, m.msgStopFreqPrompt, "f=", kMegahertzField);
+    if (!stopMhz) return std::nullopt;
+    const std::optional<double> incrementMhz = askSweepIncrement(p, *startMhz, *stopMhz);
+    if (!incrementMhz) return std::nullopt;
+    const std::optional<double> steps = askSweepValue(p, m.msgStepsPerMarker, "N=", kUnitlessField);
+    if (!steps) return std::nullopt;
+    // Every N-th pass draws a cross; N is a whole number of at least 1.
+    return SweepPlan{*startMhz, *stopMhz, *incrementMhz, std::max(1, roundHalfEven(*steps))};
 }
 
 }  // namespace
+
+SweepIncrement checkSweepIncrement(double startMhz, double stopMhz, double incrementMhz) {
+    // A step that leaves f0 where it is would sweep for ever: only ESC, typed ahead, could end it.
+    if (incrementMhz == 0 || startMhz + incrementMhz == startMhz) return SweepIncrement::doesNotMove;
+    // Negative when the increment points away from the stop (no pass); infinite when the band's
+    // width overflows.
+    const double steps = (stopMhz - startMhz) / incrementMhz;
+    if (steps > kMaxSweepSteps) return SweepIncrement::tooManySteps;
+    return SweepIncrement::accepted;
+}
 
 void applyWorkingFrequency(Program& p) {
     auto& s = p.state;
@@ -129,16 +179,19 @@ void frequencySweep(Program& p) {
     savePanelBlock(p);
     clearPromptRows(p);
 
-    const double startMhz = askSweepValue(p, s.messages.msgStartFreqPrompt, "f=");
-    const double stopMhz = askSweepValue(p, s.messages.msgStopFreqPrompt, "f=");
-    const double incrementMhz = askSweepValue(p, s.messages.msgFreqStepPrompt, "f=");
-    // Every N-th pass draws a cross; N is a whole number of at least 1.
-    int stepsPerMarker = roundHalfEven(askSweepValue(p, s.messages.msgStepsPerMarker, "N="));
-    if (stepsPerMarker < 1) stepsPerMarker = 1;
+    const std::optional<SweepPlan> plan = askSweepPlan(p);
+    if (!plan) {
+        restorePanelBlock(p);
+        s.settings.pointsPerArc = s.settings.configuredPointsPerArc;
+        serviceEvents(p);
+        return;
+    }
+    const double startMhz = plan->startMhz, stopMhz = plan->stopMhz, incrementMhz = plan->incrementMhz;
+    const int stepsPerMarker = plan->stepsPerMarker;
 
     printAt(p, kEntryRow, kPanelColumn, "     K=            ");
     printAt(p, kTitleRow, kPanelColumn, "      Sweep        ");
-    printAt(p, kEscapeHintRow, kPanelColumn, s.messages.msgPressEscToQuit);
+    showEscapeHint(p);
     s.marks.markedCount = 0;
     toggleCursorPixel(p);
 
@@ -170,10 +223,14 @@ void frequencySweep(Program& p) {
             if (drawable) markCross(p, xPx, yPx);
         }
         if (p.platform.pollKey() == std::string(1, kKeyEsc)) break;
-        s.settings.workingFrequency = s.settings.workingFrequency + incrementMhz;
+        // Far from 0 an increment can round away, at the start (refused above) or further on, or
+        // after an f0 typed at the prompt of a pass at 0 MHz: the band cannot go on from there.
+        const double nextMhz = s.settings.workingFrequency + incrementMhz;
+        if (nextMhz == s.settings.workingFrequency) break;
+        s.settings.workingFrequency = nextMhz;
     }
 
-    printAt(p, kEscapeHintRow, kPanelColumn, std::string(kPanelTextWidth, ' '));
+    clearEscapeHint(p);
     toggleCursorPixel(p);
     restorePanelBlock(p);
     s.settings.pointsPerArc = s.settings.configuredPointsPerArc;
@@ -192,7 +249,7 @@ void setPointsPerArc(Program& p) {
         printAt(p, kTitleRow, kPanelColumn, s.messages.msgPointsPerArc);
         printAt(p, kEntryRow, kPanelColumn, std::string(kPanelTextWidth, ' '));
         printAt(p, kEntryRow, kPanelColumn, "P=");
-        const double points = inputField(p, kEntryRow, kFieldAfter2Column).value;
+        const double points = inputField(p, kEntryRow, kFieldAfter2Column, kUnitlessField).value;
         if (points == 0) break;
         if (!(points >= 1 && points <= 100)) continue;
         s.settings.configuredPointsPerArc = points;

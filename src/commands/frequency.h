@@ -15,9 +15,20 @@ void applyWorkingFrequency(Program& p);
 void stepFrequencyUp(Program& p);
 void stepFrequencyDown(Program& p);
 
+// The most steps a sweep's band may take: (stop - start) / increment above it is refused.
+inline constexpr double kMaxSweepSteps = 1e6;
+
+enum class SweepIncrement { accepted, doesNotMove, tooManySteps };
+// Whether an increment may sweep the band: it must move f0 (not 0, and start + increment is not start
+// again in doubles) and, pointing towards the stop, reach it within kMaxSweepSteps steps. One that
+// points away from the stop runs no pass and is accepted.
+SweepIncrement checkSweepIncrement(double startMhz, double stopMhz, double incrementMhz);
+
 // "!": asks start, stop, increment and the steps per cross marker, then marks the network's output
 // at every frequency of the band (each pixel once), until the band ends, ESC or the list is full.
-// f0 and the normal points per arc come back afterwards.
+// An increment that checkSweepIncrement refuses beeps and is asked again; a pass after which f0
+// would not move (doubles too coarse for the increment) is the last. f0 and the normal points per
+// arc come back afterwards.
 void frequencySweep(Program& p);
 
 // Ctrl-P: asks the points per arc; a drawn network is redrawn with them at f0.

@@ -1,8 +1,11 @@
 #include "commands/montecarlo.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "commands/frequency.h"
@@ -12,8 +15,12 @@
 #include "panel/cursor_readout.h"
 #include "panel/element_rows.h"
 #include "panel/panel.h"
+#include "panel/tuning_step.h"
 #include "platform/keys.h"
 #include "program/function_keys.h"
+#include "rf/element_kinds.h"
+#include "rf/tolerance_use.h"
+#include "text/number_entry.h"
 #include "text/number_format.h"
 #include "view/chart_mapping.h"
 #include "view/engine.h"
@@ -26,51 +33,78 @@ namespace {
 constexpr double kMaxTrials = 99999;
 constexpr char kPlusMinus = static_cast<char>(241);
 
-// Fractions (percent / 100), asked afresh for every run.
-struct Tolerances {
-    double z = 0, c = 0, l = 0, lineLength = 0, lineImpedance = 0, n = 0;
-};
+// Percentages by ToleranceSlot.
+using Tolerances = std::array<double, kToleranceSlotCount>;
 
 const std::string kBlankRow(19, ' ');
+static_assert(std::tuple_size_v<decltype(MonteCarloState::lastTolerancesPercent)> == kToleranceSlotCount);
 
-// All but the C tolerance must lie in 0..100 %; a value outside beeps and asks again.
-double askTolerance(Program& p, const std::string& label) {
+// A tolerance prompt's field ends before the last value, shown at the right of its row.
+constexpr int kToleranceFieldLimit = kToleranceDefaultColumn - 1;
+
+// "(5)": the last value in the cells from kToleranceDefaultColumn to the panel's edge.
+std::string toleranceDefaultText(double percent) {
+    constexpr std::size_t kCells = kTextColumns - kToleranceDefaultColumn + 1;
+    std::string number = freeFormat(percent);
+    number.erase(0, number.find_first_not_of(' '));
+    const std::string text = "(" + number + ")";
+    return text.size() <= kCells ? text : text.substr(0, kCells - 1) + ")";
+}
+
+// The field of a tolerance behind its label, with the last value offered: Enter on an empty field
+// keeps it. Nothing when Esc cancels.
+std::optional<double> askPercent(Program& p, const std::string& label, const std::string& prefix,
+                                 int fieldColumn, double lastPercent) {
+    printAt(p, kTitleRow, kPanelColumn, label);
+    printAt(p, kEntryRow, kPanelColumn, kBlankRow);
+    printAt(p, kEntryRow, kPanelColumn, prefix);
+    if (lastPercent != 0) printAt(p, kEntryRow, kToleranceDefaultColumn, toleranceDefaultText(lastPercent));
+    const int rightLimit = p.state.panel.inputRightLimit;
+    p.state.panel.inputRightLimit = kToleranceFieldLimit;
+    const InputResult typed = inputField(p, kEntryRow, fieldColumn, kUnitlessField);
+    p.state.panel.inputRightLimit = rightLimit;
+    if (typed.cancelled) return std::nullopt;
+    return typed.text.empty() ? lastPercent : typed.value;
+}
+
+// All but the C tolerance must lie in 0..100 %; a value outside beeps and asks again. The C
+// tolerance is taken as typed: above 100 % a capacitance may turn negative.
+std::optional<double> askTolerance(Program& p, const ToleranceQuestion& q, double lastPercent) {
+    const std::string& label = p.state.messages.*q.label;
+    if (!q.rangeChecked) return askPercent(p, label, "%=", kFieldAfter2Column, lastPercent);
     for (;;) {
-        printAt(p, kTitleRow, kPanelColumn, label);
-        printAt(p, kEntryRow, kPanelColumn, kBlankRow);
-        printAt(p, kEntryRow, kPanelColumn, std::string(1, kPlusMinus) + "%=" + std::string(16, ' '));
-        const double percent = inputField(p, kEntryRow, kFieldAfter3Column).value;
-        if (percent >= 0 && percent <= 100) return percent / 100;
+        const std::optional<double> percent =
+            askPercent(p, label, std::string(1, kPlusMinus) + "%=" + std::string(16, ' '), kFieldAfter3Column,
+                       lastPercent);
+        if (!percent || (*percent >= 0 && *percent <= 100)) return percent;
         p.platform.beep();
     }
 }
 
-// The C tolerance is taken as typed: above 100 % a capacitance may turn negative.
-double askUncheckedTolerance(Program& p, const std::string& label) {
-    printAt(p, kTitleRow, kPanelColumn, label);
-    printAt(p, kEntryRow, kPanelColumn, kBlankRow);
-    printAt(p, kEntryRow, kPanelColumn, "%=");
-    return inputField(p, kEntryRow, kFieldAfter2Column).value / 100;
+// The tolerances in percent: asked for the kinds among elements 1..count, the others kept from the
+// last run. Nothing when Esc cancels a question.
+std::optional<Tolerances> askTolerances(Program& p, int count) {
+    const ProgramState& s = p.state;
+    Tolerances percent = s.monteCarlo.lastTolerancesPercent;
+    for (const ToleranceQuestion& q : kToleranceQuestions) {
+        const auto slot = static_cast<std::size_t>(q.slot);
+        if (!tolerancesInUse(s.design.elementTable, count)[slot]) continue;
+        const std::optional<double> typed = askTolerance(p, q, percent[slot]);
+        if (!typed) return std::nullopt;
+        percent[slot] = *typed;
+    }
+    return percent;
 }
 
-Tolerances askTolerances(Program& p) {
-    const auto& m = p.state.messages;
-    Tolerances t;
-    t.z = askTolerance(p, m.msgTolZ);
-    t.c = askUncheckedTolerance(p, m.msgTolC);
-    t.l = askTolerance(p, m.msgTolL);
-    t.lineLength = askTolerance(p, m.msgTolLineLength);
-    t.lineImpedance = askTolerance(p, m.msgTolLineImpedance);
-    t.n = askTolerance(p, m.msgTolN);
-    return t;
-}
-
-double askTrialCount(Program& p) {
+// Nothing when Esc cancels. The Esc hint goes up on row 24 with the prompt.
+std::optional<double> askTrialCount(Program& p) {
     printAt(p, kTitleRow, kPanelColumn, "    MonteCarlo     ");
     printAt(p, kEntryRow, kPanelColumn, kBlankRow);
     printAt(p, kEntryRow, kPanelColumn, "N=");
-    printAt(p, kEscapeHintRow, kPanelColumn, p.state.messages.msgPressEscToQuit);
-    double trials = inputField(p, kEntryRow, kFieldAfter2Column).value;
+    showEscapeHint(p);
+    const InputResult typed = inputField(p, kEntryRow, kFieldAfter2Column, kUnitlessField);
+    if (typed.cancelled) return std::nullopt;
+    double trials = typed.value;
     if (trials < 0) {
         p.platform.beep();
         trials = 0;
@@ -82,14 +116,24 @@ double askTrialCount(Program& p) {
     return trials;
 }
 
+double toleranceOf(ToleranceSlot slot, const Tolerances& t) {
+    return slot == ToleranceSlot::none ? 0 : t[static_cast<std::size_t>(slot)] / 100;
+}
+
 // Tolerance of an element's main value; kinds the engine does not know keep their value.
 double mainTolerance(double kind, const Tolerances& t) {
-    if (kind == kKindImpedance) return t.z;
-    if (kind == kKindCapacitor) return t.c;
-    if (kind == kKindInductor) return t.l;
-    if (kind == kKindTransformer) return t.n;
-    if (kind == kKindLine) return t.lineLength;
-    return 0;
+    const ElementKind* k = elementKindOfCode(kind);
+    return k == nullptr ? 0 : toleranceOf(k->valueTolerance, t);
+}
+
+// Whether a trial varies the element's second value (X of a Z, Zt of a line) too, and by how much.
+bool secondValueVaries(double kind) {
+    const ElementKind* k = elementKindOfCode(kind);
+    return k != nullptr && k->secondTolerance != ToleranceSlot::none;
+}
+double secondTolerance(double kind, const Tolerances& t) {
+    const ElementKind* k = elementKindOfCode(kind);
+    return k == nullptr ? 0 : toleranceOf(k->secondTolerance, t);
 }
 
 // Trials whose random factors are drawn ahead at once, and how many of them have their ladders
@@ -107,8 +151,7 @@ class TrialDraws {
         for (int i = 1; i <= count; ++i) {
             const double kind = s.monteCarlo.monteCarloCopy[static_cast<std::size_t>(i)].kind;
             tolerances_.push_back(mainTolerance(kind, t));
-            if (kind == kKindImpedance) tolerances_.push_back(t.z);
-            if (kind == kKindLine) tolerances_.push_back(t.lineImpedance);
+            if (secondValueVaries(kind)) tolerances_.push_back(secondTolerance(kind, t));
         }
         factors_.resize(tolerances_.size() * kTrialsDrawnAhead);
         statesAfter_.resize(kTrialsDrawnAhead);
@@ -145,8 +188,7 @@ class TrialDraws {
                 Element& e = variants_[v][static_cast<std::size_t>(i)];
                 e = nominal;
                 e.value = nominal.value * *factor++;
-                if (nominal.kind == kKindImpedance || nominal.kind == kKindLine)
-                    e.ztx = nominal.ztx * *factor++;
+                if (secondValueVaries(nominal.kind)) e.ztx = nominal.ztx * *factor++;
             }
         }
         computeLadders(s.settings, storedStartGamma(s.engine), std::span(variants_).first(n), count,
@@ -196,21 +238,30 @@ void monteCarloRun(Program& p) {
     savePanelBlock(p);
     clearPromptRows(p);
 
-    const Tolerances tolerances = askTolerances(p);
-    const double trials = askTrialCount(p);
+    const std::optional<Tolerances> tolerances = askTolerances(p, count);
+    const std::optional<double> trials = tolerances ? askTrialCount(p) : std::nullopt;
+    if (!trials) {
+        // Esc: nothing has changed but the panel and the points per arc.
+        if (tolerances) clearEscapeHint(p);
+        restorePanelBlock(p);
+        s.settings.pointsPerArc = s.settings.configuredPointsPerArc;
+        serviceEvents(p);
+        return;
+    }
+    s.monteCarlo.lastTolerancesPercent = *tolerances;
 
     printAt(p, kEntryRow, kPanelColumn, "N=       K=        ");
     s.marks.markedCount = 0;
     toggleCursorPixel(p);
 
-    TrialDraws draws(s, count, tolerances);
+    TrialDraws draws(s, count, *tolerances);
     int drawn = 0, next = 0;
     int shownCount = -1;
     WholeNumberText trialText, countText;
     // Without elements nothing varies and there is no end point: no trial runs.
-    for (double trial = 1; count > 0 && trial <= trials; ++trial) {
+    for (double trial = 1; count > 0 && trial <= *trials; ++trial) {
         if (next == drawn) {
-            drawn = static_cast<int>(std::min<double>(kTrialsDrawnAhead, trials - trial + 1));
+            drawn = static_cast<int>(std::min<double>(kTrialsDrawnAhead, *trials - trial + 1));
             next = 0;
             draws.drawAhead(s.monteCarlo.randomState, drawn);
         }
@@ -230,7 +281,7 @@ void monteCarloRun(Program& p) {
         if (p.platform.keyWaiting() && p.platform.keys().poll() == std::string_view(&kKeyEsc, 1)) break;
     }
 
-    printAt(p, kEscapeHintRow, kPanelColumn, kBlankRow);
+    clearEscapeHint(p);
     toggleCursorPixel(p);
     restorePanelBlock(p);
     s.settings.pointsPerArc = s.settings.configuredPointsPerArc;
@@ -249,7 +300,7 @@ void toggleMarks(Program& p) {
         // Entries off the chart were recorded but never drawn.
         if (!insideChartViewport(entry[0], entry[1])) continue;
         toggleMarkBits(p.screen, entry[0], entry[1]);
-        flipMarkParity(p.state, entry[0], entry[1]);
+        flipMarkParity(p.state.marks, entry[0], entry[1]);
     }
     serviceEvents(p);
 }

@@ -1,6 +1,8 @@
 #include "commands/network_commands.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -44,6 +46,12 @@ std::string networkPath(const ProgramState& s, const InputResult& number) {
     return s.settings.filePrefix + number.text + ".vdx";
 }
 
+// The Z0 and f0 rows as a step of the undo history found them, with the values they show.
+struct KeptHeader {
+    double referenceImpedance = 0, workingFrequency = 0;
+    Image referenceRow, frequencyRow;
+};
+
 void reportSaveFailure(Program& p) {
     showErrorNotice(p, 22, p.state.messages.msgSaveFailed, 3);
 }
@@ -74,24 +82,56 @@ void printStartPanel(Program& p, const NetworkRecord& shown) {
             std::string("  ") + letter + "= " + formatUsing(kEntryFormat, shown.shownSecond));
 }
 
-void rebuildDisplay(Program& p, const NetworkRecord& shown, int rightLimit) {
+// A panel row, columns 60-80, as pixels.
+Image capturePanelRow(Program& p, int row) {
+    setFullViewport(p);
+    const int top = (row - 1) * kCellHeight;
+    Image cells =
+        p.screen.capture((kPanelColumn - 1) * kCellWidth, top, kScreenWidth - 1, top + kCellHeight - 1);
+    setChartViewport(p);
+    return cells;
+}
+
+void putPanelRow(Program& p, int row, const Image& cells) {
+    setFullViewport(p);
+    p.screen.put((kPanelColumn - 1) * kCellWidth, (row - 1) * kCellHeight, cells, PutMode::overwrite);
+    setChartViewport(p);
+}
+
+// Z0 and f0 in the panel's format, unless the row shown holds that value already.
+void printHeader(Program& p, const std::optional<KeptHeader>& kept) {
+    const auto& s = p.state;
+    const auto same = [](double a, double b) {
+        return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
+    };
+    if (kept && same(kept->referenceImpedance, s.settings.referenceImpedance))
+        putPanelRow(p, kReferenceRow, kept->referenceRow);
+    else
+        printAt(p, kReferenceRow, kPanelColumn,
+                formatInField("#######.####", s.settings.referenceImpedance, 12) + " Ohm");
+    if (kept && same(kept->workingFrequency, s.settings.workingFrequency))
+        putPanelRow(p, kFrequencyRow, kept->frequencyRow);
+    else
+        printAt(p, kFrequencyRow, kPanelColumn,
+                formatInField("#######.####", s.settings.workingFrequency, 12) + " MHz");
+}
+
+void rebuildDisplay(Program& p, const NetworkRecord& shown, int rightLimit, ChartPoint cursor,
+                    const std::optional<KeptHeader>& header) {
     auto& s = p.state;
     s.engine.drawnPointsPerArc = s.settings.pointsPerArc;
     toggleChartGridList(p.screen, s.pictures.gridLists[0].data(), s.pictures.gridListLengths[0], 0);
-    xorSprite(p, s.pictures.labelZ, kLabelZPlace.x, kLabelZPlace.y);
+    xorSprite(p.screen, s.pictures.labelZ, kLabelZPlace.x, kLabelZPlace.y);
 
     const ChartPoint start = chartFromGamma(Gamma{s.engine.gammaTable[0][0], s.engine.gammaTable[0][1]});
     s.engine.arcPointStore[0][0] = start.x;
     s.engine.arcPointStore[0][1] = start.y;
-    if (nodeDrawn(s, 0)) xorSprite(p, s.pictures.startMarkerBox, start.x - 1, start.y - 1);
+    if (nodeDrawn(s.engine, 0)) xorSprite(p.screen, s.pictures.startMarkerBox, start.x - 1, start.y - 1);
 
-    s.panel.cursorX = kChartCentreX;
-    s.panel.cursorY = kChartCentreY;
+    s.panel.cursorX = cursor.x;
+    s.panel.cursorY = cursor.y;
     showCursorAtStart(p);
-    printAt(p, kReferenceRow, kPanelColumn,
-            formatInField("#######.####", s.settings.referenceImpedance, 12) + " Ohm");
-    printAt(p, kFrequencyRow, kPanelColumn,
-            formatInField("#######.####", s.settings.workingFrequency, 12) + " MHz");
+    printHeader(p, header);
     for (int i = 1; i <= s.design.elementCount; ++i) showElementRow(p, i);
 
     setFullViewport(p);
@@ -99,7 +139,7 @@ void rebuildDisplay(Program& p, const NetworkRecord& shown, int rightLimit) {
     setChartViewport(p);
     printStartPanel(p, shown);
     // The start rows are kept as after F9 or "I", so that the element editor puts them back.
-    if (nodeDrawn(s, 0)) {
+    if (nodeDrawn(s.engine, 0)) {
         s.saves.panelSaved = 1;
         savePanelBlock(p);
     }
@@ -142,11 +182,19 @@ void clearExclusions(Program& p) {
 
 }  // namespace
 
-void showDesign(Program& p, const NetworkFileRead& read) {
+void showDesign(Program& p, const NetworkFileRead& read, ShownDesign how) {
+    const auto& s = p.state;
+    ChartPoint cursor{kChartCentreX, kChartCentreY};
+    std::optional<KeptHeader> header;
+    if (how == ShownDesign::historyStep) {
+        cursor = ChartPoint{s.panel.cursorX, s.panel.cursorY};
+        header = KeptHeader{s.settings.referenceImpedance, s.settings.workingFrequency,
+                            capturePanelRow(p, kReferenceRow), capturePanelRow(p, kFrequencyRow)};
+    }
     clearExclusions(p);
     resetForLoad(p);
     const NetworkRecord shown = applyNetworkFile(read, p.state);
-    rebuildDisplay(p, shown, p.state.panel.inputRightLimit);
+    rebuildDisplay(p, shown, p.state.panel.inputRightLimit, cursor, header);
 }
 
 void loadNetwork(Program& p) {

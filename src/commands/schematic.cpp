@@ -6,7 +6,7 @@
 
 #include "layout/panel_layout.h"
 #include "output/hardcopy.h"
-#include "rf/element.h"
+#include "rf/element_kinds.h"
 
 namespace vdx {
 namespace {
@@ -110,23 +110,32 @@ void drawLineSymbol(Program& p, int connection, int x0, int y0) {
 }
 
 void drawElementSymbol(Program& p, double kind, double connection, int x0, int y0) {
+    const ElementKind* k = elementKindOfCode(kind);
+    if (k == nullptr) return;
     const bool series = connection == kConnectionSeries;
     const bool parallel = connection == kConnectionParallel;
-    if (kind == kKindLine) {
-        int code = 0;
-        for (int k = 1; k <= 4; ++k)
-            if (connection == kLineCascade + k) code = k;
-        drawLineSymbol(p, code, x0, y0);
-    } else if (kind == kKindTransformer) {
-        draw(p, kTransformer, x0, y0);
-    } else if (kind == kKindImpedance || kind == kKindInductor) {
-        if (series) draw(p, kBoxSeries, x0, y0);
-        if (parallel) draw(p, kBoxParallel, x0, y0);
-        if (kind == kKindInductor && series) draw(p, kLetterLSeries, x0, y0);
-        if (kind == kKindInductor && parallel) draw(p, kLetterLParallel, x0, y0);
-    } else if (kind == kKindCapacitor) {
-        if (series) draw(p, kPlatesSeries, x0, y0);
-        if (parallel) draw(p, kPlatesParallel, x0, y0);
+    switch (k->glyph) {
+        case SchematicGlyph::line: {
+            int code = 0;
+            for (int c = 1; c <= 4; ++c)
+                if (connection == kLineCascade + c) code = c;
+            drawLineSymbol(p, code, x0, y0);
+            break;
+        }
+        case SchematicGlyph::transformer:
+            draw(p, kTransformer, x0, y0);
+            break;
+        case SchematicGlyph::box:
+        case SchematicGlyph::inductorBox:
+            if (series) draw(p, kBoxSeries, x0, y0);
+            if (parallel) draw(p, kBoxParallel, x0, y0);
+            if (k->glyph == SchematicGlyph::inductorBox && series) draw(p, kLetterLSeries, x0, y0);
+            if (k->glyph == SchematicGlyph::inductorBox && parallel) draw(p, kLetterLParallel, x0, y0);
+            break;
+        case SchematicGlyph::plates:
+            if (series) draw(p, kPlatesSeries, x0, y0);
+            if (parallel) draw(p, kPlatesParallel, x0, y0);
+            break;
     }
 }
 

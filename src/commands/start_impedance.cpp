@@ -15,6 +15,7 @@
 #include "program/function_keys.h"
 #include "rf/numbers.h"
 #include "rf/readout_math.h"
+#include "text/number_entry.h"
 #include "text/number_format.h"
 #include "view/chart_mapping.h"
 #include "view/engine.h"
@@ -37,6 +38,7 @@ struct ComponentEntry {
     std::string_view unitKeys;     // the accepted unit keys, in the order of `modes`
     int modes[3];
     bool admittance;
+    const NumberField& field;  // R and X in ohm, G and B in siemens
 };
 
 constexpr ComponentEntry kImpedanceEntry{"  R=",
@@ -44,13 +46,22 @@ constexpr ComponentEntry kImpedanceEntry{"  R=",
                                          "X)ohm  C)pF  L)uH",
                                          "XCL",
                                          {kStartFixed, kStartSeriesCapacitance, kStartSeriesInductance},
-                                         false};
+                                         false,
+                                         kOhmField};
 constexpr ComponentEntry kAdmittanceEntry{"  G=",
                                           "  G= ",
                                           "B)Sie. C)pF  L)uH",
                                           "BCL",
                                           {kStartFixed, kStartParallelCapacitance, kStartParallelInductance},
-                                          true};
+                                          true,
+                                          kSiemensField};
+
+// The field of the value asked after the unit key: a capacitance in pF, an inductance in µH.
+const NumberField& secondField(const ComponentEntry& entry, char unitLetter) {
+    if (unitLetter == 'C') return kPicofaradField;
+    if (unitLetter == 'L') return kMicrohenryField;
+    return entry.field;
+}
 
 // z = -1 has no reflection coefficient; the conversions stand in 1e23 for it, which no chart shows.
 bool isPole(Gamma g) {
@@ -64,10 +75,10 @@ void setCurrentGamma(Program& p, Gamma g) {
 // Step one of every new start: the first one defines the start point, a later one erases the old marker.
 void releaseOldMarker(Program& p) {
     auto& s = p.state;
-    if (!nodeDrawn(s, 0)) {
-        setNodeDrawn(s, 0, true);
+    if (!nodeDrawn(s.engine, 0)) {
+        setNodeDrawn(s.engine, 0, true);
     } else {
-        xorSprite(p, s.pictures.startMarkerBox, s.engine.arcPointStore[0][0] - 1,
+        xorSprite(p.screen, s.pictures.startMarkerBox, s.engine.arcPointStore[0][0] - 1,
                   s.engine.arcPointStore[0][1] - 1);
     }
 }
@@ -78,7 +89,7 @@ void recomputeWholeNetwork(Program& p) {
     computeNetwork(p, {1, p.state.design.elementCount});
 }
 
-void reflectionEntry(Program& p) {
+Gamma reflectionEntry(Program& p) {
     auto& s = p.state;
     clearPromptRows(p);
     printAt(p, kTitleRow, kPanelColumn, s.messages.msgReflectionTitle);
@@ -87,9 +98,9 @@ void reflectionEntry(Program& p) {
     for (;;) {
         clearPromptRows(p);
         printAt(p, kTitleRow, kPanelColumn, "|r|=");
-        magnitude = inputField(p, kTitleRow, kFieldAfter4Column).value;
+        magnitude = inputField(p, kTitleRow, kFieldAfter4Column, kUnitlessField).value;
         printAt(p, kEntryRow, kPanelColumn, "phi=");
-        angleDeg = inputField(p, kEntryRow, kFieldAfter4Column).value;
+        angleDeg = inputField(p, kEntryRow, kFieldAfter4Column, kUnitlessField).value;
         if (magnitude >= 0 && magnitude < kMaxMagnitude) break;
         p.platform.beep();
     }
@@ -100,17 +111,17 @@ void reflectionEntry(Program& p) {
     printAt(p, kEntryRow, kPanelColumn,
             "phi= " + formatInField(kAngleFormat, shownPhase(kAngleFormat, angleDeg), kPanelValueWidth));
     const double angleRad = angleDeg / kDegreesPerRadian;
-    setCurrentGamma(p, Gamma{magnitude * std::cos(angleRad), magnitude * std::sin(angleRad)});
     s.design.startImpedanceMode = kStartReflection;
     e.menuLetter = 'C';
+    return Gamma{magnitude * std::cos(angleRad), magnitude * std::sin(angleRad)};
 }
 
-void componentEntry(Program& p, const ComponentEntry& entry, char menuLetter) {
+Gamma componentEntry(Program& p, const ComponentEntry& entry, char menuLetter) {
     auto& s = p.state;
     for (;;) {
         clearPromptRows(p);
         printAt(p, kTitleRow, kPanelColumn, entry.firstPrompt);
-        const double first = inputField(p, kTitleRow, kFieldAfter4Column).value;
+        const double first = inputField(p, kTitleRow, kFieldAfter4Column, entry.field).value;
         printAt(p, kEntryRow, kPanelColumn, entry.unitMenu);
         const std::string key = p.platform.readKey();
         printAt(p, kEntryRow, kPanelColumn, std::string(20, ' '));
@@ -121,7 +132,8 @@ void componentEntry(Program& p, const ComponentEntry& entry, char menuLetter) {
         }
         const char unitLetter = key[0];
         printAt(p, kEntryRow, kPanelColumn, std::string("  ") + unitLetter + "=");
-        const double second = inputField(p, kEntryRow, kFieldAfter4Column).value;
+        const double second =
+            inputField(p, kEntryRow, kFieldAfter4Column, secondField(entry, unitLetter)).value;
 
         const double f0 = s.settings.workingFrequency, z0 = s.settings.referenceImpedance;
         const double derived = entry.admittance ? parallelSusceptance(unitLetter, second, f0)
@@ -146,8 +158,7 @@ void componentEntry(Program& p, const ComponentEntry& entry, char menuLetter) {
             std::string("  ") + unitLetter + "= " + formatInField(kEntryFormat, second, kPanelValueWidth));
         printAt(p, kTitleRow, kPanelColumn,
                 std::string(entry.firstLabel) + formatInField(kEntryFormat, first, kPanelValueWidth));
-        setCurrentGamma(p, g);
-        return;
+        return g;
     }
 }
 
@@ -196,18 +207,17 @@ void fileEntry(Program& p) {
 
 }  // namespace
 
-void applyStartPoint(Program& p) {
+void applyStartPoint(Program& p, Gamma g) {
     auto& s = p.state;
     releaseOldMarker(p);
     blankStatusCell(p);
-    const Gamma g = s.panel.readout.gamma;
     const ChartPoint at = chartFromGamma(g);
     s.engine.arcPointStore[0][0] = at.x;
     s.engine.arcPointStore[0][1] = at.y;
     computeReadoutFor(p, g);
     s.engine.gammaTable[0][0] = s.panel.readout.gamma.re;
     s.engine.gammaTable[0][1] = s.panel.readout.gamma.im;
-    xorSprite(p, s.pictures.startMarkerBox, at.x - 1, at.y - 1);
+    xorSprite(p.screen, s.pictures.startMarkerBox, at.x - 1, at.y - 1);
     recomputeWholeNetwork(p);
     setCurrentGamma(p, Gamma{s.engine.gammaTable[0][0], s.engine.gammaTable[0][1]});
     deselectElement(p);
@@ -223,7 +233,7 @@ void setStartFromCursor(Program& p) {
     s.engine.gammaTable[0][1] = s.panel.readout.gamma.im;
     s.engine.arcPointStore[0][0] = s.panel.cursorX;
     s.engine.arcPointStore[0][1] = s.panel.cursorY;
-    xorSprite(p, s.pictures.startMarkerBox, s.panel.cursorX - 1, s.panel.cursorY - 1);
+    xorSprite(p.screen, s.pictures.startMarkerBox, s.panel.cursorX - 1, s.panel.cursorY - 1);
     recomputeWholeNetwork(p);
     deselectElement(p);
     computeReadoutFor(p, s.panel.readout.gamma);
@@ -251,12 +261,13 @@ void enterStartImpedance(Program& p) {
         const std::string key = p.platform.readKey();
         printAt(p, kEntryRow, kPanelColumn, "     ->" + key);
         p.platform.sleepFor(1);
+        Gamma start;
         if (key == "C") {
-            reflectionEntry(p);
+            start = reflectionEntry(p);
         } else if (key == "I") {
-            componentEntry(p, kImpedanceEntry, 'I');
+            start = componentEntry(p, kImpedanceEntry, 'I');
         } else if (key == "A") {
-            componentEntry(p, kAdmittanceEntry, 'A');
+            start = componentEntry(p, kAdmittanceEntry, 'A');
         } else if (key == "F") {
             fileEntry(p);  // applies the start itself, or cancels
             break;
@@ -264,7 +275,7 @@ void enterStartImpedance(Program& p) {
             p.platform.beep();
             continue;
         }
-        applyStartPoint(p);
+        applyStartPoint(p, start);
         break;
     }
     serviceEvents(p);
@@ -278,9 +289,8 @@ void startFromTable(Program& p) {
     // R is kept with X so that the start can be written as a plain impedance entry.
     e.firstValue = z->r;
     e.derivedReactance = z->x;
-    setCurrentGamma(
+    applyStartPoint(
         p, startGammaAt(s.design, s.settings, storedStartGamma(s.engine), s.settings.workingFrequency));
-    applyStartPoint(p);
 }
 
 void startFromEntryValues(Program& p) {
@@ -290,9 +300,8 @@ void startFromEntryValues(Program& p) {
     if (mode < kStartSeriesCapacitance || mode > kStartParallelInductance) return;
     if (mode <= kStartSeriesInductance)
         e.derivedReactance = seriesReactance(e.unitLetter, e.secondValue, s.settings.workingFrequency);
-    setCurrentGamma(
+    applyStartPoint(
         p, startGammaAt(s.design, s.settings, storedStartGamma(s.engine), s.settings.workingFrequency));
-    applyStartPoint(p);
 }
 
 }  // namespace vdx

@@ -10,9 +10,9 @@ namespace vdx {
 void setStartFromCursor(Program& p);
 // "I": the menu of the four entries, then the chosen entry. Ends with a dispatch point.
 void enterStartImpedance(Program& p);
-// Makes the current reflection coefficient (state.readout.gamma) the start: moves the start marker,
-// recomputes the whole network and selects the start/cursor row. The readout is recomputed, not printed.
-void applyStartPoint(Program& p);
+// Makes g the start: moves the start marker, recomputes the whole network and selects the start/cursor
+// row. The readout is recomputed for g, not printed.
+void applyStartPoint(Program& p, Gamma g);
 // A start read from an impedance file, at the working frequency; nothing without table rows.
 void startFromTable(Program& p);
 // A start given as R with C or L, or as G with C or L, at the working frequency; other kinds are left.

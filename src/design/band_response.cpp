@@ -1,7 +1,6 @@
 #include "design/band_response.h"
 
 #include <algorithm>
-#include <array>
 
 #include "design/start_values.h"
 #include "rf/ladder.h"
@@ -23,13 +22,25 @@ void bandResponse(const Design& design, const Settings& settings, Gamma storedSt
     const int count = std::clamp(design.elementCount, 0, kMaxElements);
     const std::span<const Element> elements =
         std::span<const Element>(design.elementTable).subspan(1, static_cast<std::size_t>(count));
+    bandResponse(design, settings, storedStart, elements, freqsMhz, out);
+}
+
+Gamma bandResponseAt(const Design& design, const Settings& settings, Gamma storedStart, double freqMhz) {
+    Gamma out;
+    bandResponse(design, settings, storedStart, std::span<const double>(&freqMhz, 1),
+                 std::span<Gamma>(&out, 1));
+    return out;
+}
+
+void bandResponse(const Design& design, const Settings& settings, Gamma storedStart,
+                  std::span<const Element> elements, std::span<const double> freqsMhz, std::span<Gamma> out) {
     ElementContext context{settings.referenceImpedance, 0, settings.lightSpeed};
     const std::size_t n = std::min(freqsMhz.size(), out.size());
-    std::array<Gamma, kMaxElements + 1> nodes;
+    std::vector<Gamma> nodes(elements.size() + 1);
     for (std::size_t i = 0; i < n; ++i) {
         context.freqMhz = freqsMhz[i];
         ladderNodes(elements, startGammaAt(design, settings, storedStart, freqsMhz[i]), context, nodes);
-        out[i] = nodes[static_cast<std::size_t>(count)];
+        out[i] = nodes.back();
     }
 }
 

@@ -17,5 +17,10 @@ std::vector<double> bandFrequencies(double fromMhz, double toMhz, int n);
 // the start at that frequency (startGammaAt, with storedStart for the kinds that keep it).
 void bandResponse(const Design& design, const Settings& settings, Gamma storedStart,
                   std::span<const double> freqsMhz, std::span<Gamma> out);
+// The same at one frequency.
+Gamma bandResponseAt(const Design& design, const Settings& settings, Gamma storedStart, double freqMhz);
+// The same with another ladder on the design's start: elements[0..] in place of the design's own.
+void bandResponse(const Design& design, const Settings& settings, Gamma storedStart,
+                  std::span<const Element> elements, std::span<const double> freqsMhz, std::span<Gamma> out);
 
 }  // namespace vdx

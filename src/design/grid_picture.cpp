@@ -4,8 +4,9 @@
 
 namespace vdx {
 
-bool decodeGridPicture(const std::vector<std::uint8_t>& bytes, GridLists& lists) {
-    if (bytes.size() < 7 || bytes[0] != 0xFD) return false;
+Status decodeGridPicture(const std::vector<std::uint8_t>& bytes, GridLists& lists) {
+    if (bytes.size() < 7) return Status::failure("shorter than the 7 bytes of its header");
+    if (bytes[0] != 0xFD) return Status::failure("not a chart picture (its first byte is not 0xFD)");
     const std::size_t declared = bytes[5] | (static_cast<std::size_t>(bytes[6]) << 8);
     const std::size_t tableBytes = 2 * 3 * static_cast<std::size_t>(kGridListWords);
     const std::size_t length = std::min({declared, bytes.size() - 7, tableBytes});
@@ -14,7 +15,7 @@ bool decodeGridPicture(const std::vector<std::uint8_t>& bytes, GridLists& lists)
         const auto value = static_cast<std::uint16_t>(bytes[7 + offset] | (bytes[8 + offset] << 8));
         lists[word / kGridListWords][word % kGridListWords] = static_cast<std::int16_t>(value);
     }
-    return true;
+    return Status::success();
 }
 
 std::vector<std::uint8_t> encodeGridPicture(const GridLists& lists) {

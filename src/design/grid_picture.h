@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/status.h"
+
 namespace vdx {
 
 inline constexpr int kGridListWords = 10701;  // words of each of the three lists
@@ -16,9 +18,9 @@ inline constexpr std::size_t kGridPictureBytes = 7 + 2 * 3 * static_cast<std::si
 using GridLists = std::array<std::array<std::int16_t, kGridListWords>, 3>;
 
 // Fills lists from the file's bytes. A first byte other than 0xFD (or a file shorter than its
-// header) is refused and leaves lists untouched; data beyond the table is ignored, and a short
-// file loads what it holds.
-bool decodeGridPicture(const std::vector<std::uint8_t>& bytes, GridLists& lists);
+// header) is refused, saying why, and leaves lists untouched; data beyond the table is ignored, and
+// a short file loads what it holds.
+Status decodeGridPicture(const std::vector<std::uint8_t>& bytes, GridLists& lists);
 std::vector<std::uint8_t> encodeGridPicture(const GridLists& lists);
 
 }  // namespace vdx

@@ -228,7 +228,7 @@ NetworkRecord networkRecordOf(const ProgramState& s) {
     r.shownFirst = e.firstValue;
     r.startRe = s.engine.gammaTable[0][0];
     r.startIm = s.engine.gammaTable[0][1];
-    r.startSet = nodeDrawn(s, 0) ? 1 : 0;
+    r.startSet = nodeDrawn(s.engine, 0) ? 1 : 0;
     r.startX = s.engine.arcPointStore[0][0];
     r.startY = s.engine.arcPointStore[0][1];
     r.calculatorFirst = s.calculator.first;
@@ -322,7 +322,7 @@ NetworkRecord applyNetworkFile(const NetworkFileRead& read, ProgramState& s) {
     s.panel.elementSelected = count > 0 ? flagOf(r.elementSelected) : 0;
     s.engine.gammaTable[0][0] = start.gamma.re;
     s.engine.gammaTable[0][1] = start.gamma.im;
-    setNodeDrawn(s, 0, start.set);
+    setNodeDrawn(s.engine, 0, start.set);
     s.engine.arcPointStore[0][0] = r.startX;
     s.engine.arcPointStore[0][1] = r.startY;
 

@@ -114,6 +114,7 @@ struct PanelState {
     int elementSelected = 0;
     int selectedRow = kNoSelectionRow;
     int inputRightLimit = 79;
+    bool tuningStepShown = false;  // row 24 shows the tuning step (the full program, not a bare one)
     double cursorX = kChartCentreX;
     double cursorY = kChartCentreY;
     int cursorMovedPending = 0;
@@ -138,6 +139,8 @@ struct Marks {
 struct MonteCarloState {
     std::array<Element, kElementRows> monteCarloCopy{};
     std::uint64_t randomState = 0x2545F4914F6CDD1DULL;
+    // The tolerances of the last run in percent, by tolerance slot: the defaults of the next run.
+    std::array<double, 6> lastTolerancesPercent{};
 };
 
 // Tables and images made at start.
@@ -181,12 +184,6 @@ inline bool nodeDrawn(const EngineCache& e, int i) {
 }
 inline void setNodeDrawn(EngineCache& e, int i, bool drawn) {
     e.gammaTable[static_cast<std::size_t>(i)][2] = drawn ? 1 : 0;
-}
-inline bool nodeDrawn(const ProgramState& s, int i) {
-    return nodeDrawn(s.engine, i);
-}
-inline void setNodeDrawn(ProgramState& s, int i, bool drawn) {
-    setNodeDrawn(s.engine, i, drawn);
 }
 
 }  // namespace vdx

@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "layout/constants.h"
+#include "platform/escape.h"
 #include "text/exact_number.h"
 
 namespace vdx {
@@ -85,8 +86,13 @@ std::optional<double> numberOf(std::string_view item) {
     return value;
 }
 
+// Text of the file in a message: cut short, and safe to show on a terminal.
 std::string quoted(std::string_view item) {
-    return "\"" + std::string(item.substr(0, 40)) + "\"";
+    return "\"" + terminalSafe(item.substr(0, 40)) + "\"";
+}
+
+std::string bracketed(std::string_view keyword) {
+    return "[" + terminalSafe(keyword) + "]";
 }
 
 // Lines of a content: LF, CR LF and a lone CR each end one.
@@ -221,7 +227,8 @@ std::optional<Fault> parse(std::string_view text, std::size_t capacity, std::siz
                 continue;
             }
             if (!versionTwo)
-                return fault("[" + keyword + "] belongs to version 2.0 files, which begin with [Version]");
+                return fault(bracketed(keyword) +
+                             " belongs to version 2.0 files, which begin with [Version]");
             if (inInformation) {
                 if (keyword == "end information") inInformation = false;
                 continue;
@@ -229,7 +236,7 @@ std::optional<Fault> parse(std::string_view text, std::size_t capacity, std::siz
             if (keyword == "number of ports") {
                 const std::optional<double> ports = numberOf(rest);
                 if (!ports || *ports != 1)
-                    return fault("not a one-port file ([Number of Ports] " + std::string(rest) + ")");
+                    return fault("not a one-port file ([Number of Ports] " + terminalSafe(rest) + ")");
                 portsSeen = true;
             } else if (keyword == "number of frequencies") {
                 const std::optional<double> count = numberOf(rest);
@@ -257,9 +264,9 @@ std::optional<Fault> parse(std::string_view text, std::size_t capacity, std::siz
                 // Nothing to arrange in a one-port file.
             } else if (keyword == "number of noise frequencies" || keyword == "noise data" ||
                        keyword == "mixed-mode order") {
-                return fault("[" + keyword + "] belongs to multi-port files, not a load");
+                return fault(bracketed(keyword) + " belongs to multi-port files, not a load");
             } else {
-                return fault("unknown keyword [" + keyword + "]");
+                return fault("unknown keyword " + bracketed(keyword));
             }
             continue;
         }

@@ -53,7 +53,10 @@ inline constexpr int kSelectionColumn = 80;  // "*" on the selected row
 inline constexpr int kTitleRow = 22;       // the running command's title, or an auxiliary readout
 inline constexpr int kEntryRow = 23;       // input label and field, or the confirmation mark
 inline constexpr int kEscapeHintRow = 24;  // msgPressEscToQuit while a long operation runs
-inline constexpr int kStatusRow = 25;      // status cell at column 60, key reminder from 61
+// The tuning step in force, "step 1 %", on row 24 whenever no hint is shown there.
+inline constexpr int kTuningStepRow = 24;
+inline constexpr int kTuningStepColumn = 60;
+inline constexpr int kStatusRow = 25;  // status cell at column 60, key reminder from 61
 inline constexpr int kStatusColumn = 60;
 inline constexpr int kKeyReminderColumn = 61;
 
@@ -78,6 +81,8 @@ inline constexpr int kFileFieldColumn = 67;
 inline constexpr int kSweepMarkedColumn = 67;
 inline constexpr int kMonteCarloTrialColumn = 62;
 inline constexpr int kMonteCarloMarkedColumn = 71;
+// A MonteCarlo tolerance prompt's last value, "(5)", at the right of row 23; its field stops before.
+inline constexpr int kToleranceDefaultColumn = 74;
 
 // ---- Panel rows 22-23 as pixels.
 
@@ -102,6 +107,15 @@ inline constexpr PixelPlace kLabelQ05Place{240, 120};
 inline constexpr PixelPlace kLabelQ1Place{248, 90};
 inline constexpr PixelPlace kLabelQ2Place{248, 55};
 inline constexpr PixelPlace kLabelQ5Place{248, 20};
+// Their texts: the layer names and the Q figures, each as its sprite holds it.
+inline constexpr const char* kLabelZText = "Z";
+inline constexpr const char* kLabelYText = "Y";
+inline constexpr const char* kLabelRText = "R";
+inline constexpr const char* kLabelQText = "Q";
+inline constexpr const char* kLabelQ05Text = ".5";
+inline constexpr const char* kLabelQ1Text = "1 ";
+inline constexpr const char* kLabelQ2Text = "2 ";
+inline constexpr const char* kLabelQ5Text = "5 ";
 
 // ---- Other screens.
 
@@ -133,5 +147,8 @@ inline constexpr int kNoticeColour = 12;  // notices, autotune exclusion marks
 inline constexpr int kBlinkRedColour = 12, kBlinkYellowColour = 14;
 // The layer labels, each in the colour plane of its layer.
 inline constexpr int kLabelZColour = 1, kLabelYColour = 2, kLabelRColour = 4, kLabelQColour = 8;
+// The one-pixel sprites and the start-marker box, XOR-put on the chart in these colours.
+inline constexpr int kCursorColour = 15, kMarkColour = 10, kEndMarkerColour = 14, kCircleDotColour = 2;
+inline constexpr int kStartMarkerColour = 12;
 
 }  // namespace vdx

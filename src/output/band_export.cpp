@@ -1,15 +1,15 @@
 #include "output/band_export.h"
 
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "design/band_response.h"
 #include "design/config_file.h"
 #include "design/csv_export.h"
 #include "design/load_file.h"
-#include "design/network_file.h"
-#include "design/program_state.h"
 #include "design/touchstone.h"
+#include "platform/escape.h"
 #include "platform/file_io.h"
 #include "text/exact_number.h"
 
@@ -24,44 +24,66 @@ std::string withPrefix(const std::string& prefix, const std::string& name) {
     return name.find('/') == std::string::npos ? prefix + name : name;
 }
 
+// Names and values from the command line or a file are quoted through terminalSafe.
 Status failureIn(const std::string& path, int line, const std::string& reason) {
-    return Status::failure(line > 0 ? path + " line " + std::to_string(line) + ": " + reason
-                                    : path + ": " + reason);
+    const std::string name = terminalSafe(path);
+    return Status::failure(line > 0 ? name + " line " + std::to_string(line) + ": " + reason
+                                    : name + ": " + reason);
+}
+
+// "OUT: cannot write: why", the reason as the system gave it.
+Status writeFailure(const std::string& path, const Status& written) {
+    const int code = written.errorNumber();
+    return Status::failure(
+        terminalSafe(path) + ": cannot write: " + (code ? std::strerror(code) : written.message()), code);
 }
 
 }  // namespace
 
-Status exportBand(const ExportRequest& request, const std::string& configPath) {
-    Settings settings;
-    readConfiguration(settings, configPath);
+Result<NamedDesignFile> readNamedDesignFile(const std::string& designName, const std::string& configPath) {
+    NamedDesignFile file;
+    readConfiguration(file.settings, configPath);
+    file.path = withPrefix(file.settings.filePrefix, designName);
+    const Result<std::string> content = readTextFile(file.path, kMaxDesignBytes);
+    if (!content) return failureIn(file.path, 0, "cannot be read");
+    file.read = readNetworkFile(*content);
+    if (!file.read.signatureMatches)
+        return failureIn(file.path, 0, "not a design file (its first line is not the signature)");
+    if (file.read.linesRead < kDesignLines)
+        return failureIn(file.path, file.read.linesRead + 1, "not what a design file holds there");
+    return file;
+}
 
-    const std::string designPath = withPrefix(settings.filePrefix, request.designPath);
-    const Result<std::string> content = readTextFile(designPath, kMaxDesignBytes);
-    if (!content) return Status::failure(designPath + ": cannot be read");
-    const NetworkFileRead read = readNetworkFile(*content);
-    if (!read.signatureMatches)
-        return Status::failure(designPath + ": not a design file (its first line is not the signature)");
-    if (read.linesRead < kDesignLines)
-        return failureIn(designPath, read.linesRead + 1, "not what a design file holds there");
-    Design design;  // its start entry holds a measured load's table, on the heap
-    StoredStart start;
-    applyDesignRecord(read.record, read.linesRead, settings, design, start);
-
-    std::string loadName;
-    if (!request.loadPath.empty()) {
-        loadName = withPrefix(settings.filePrefix, request.loadPath);
+Status useExportStart(Design& design, bool startSet, const std::string& filePrefix,
+                      const std::string& designPath, const std::string& loadFile) {
+    if (!loadFile.empty()) {
+        const std::string loadName = withPrefix(filePrefix, loadFile);
         const Status load = readLoadFile(design.startEntry, loadName);
-        if (wasNotOpened(load)) return Status::failure(loadName + ": " + load.message());
+        if (wasNotOpened(load)) return failureIn(loadName, 0, load.message());
         if (!load.ok()) return failureIn(loadName, load.line(), load.message());
         design.startImpedanceMode = kStartFromTable;
-    } else if (!start.set) {
-        return Status::failure(designPath + ": the design has no start impedance; give one with --load");
+    } else if (!startSet) {
+        return failureIn(designPath, 0, "the design has no start impedance; give one with --load");
     }
+    return Status::success();
+}
+
+Status exportBand(const ExportRequest& request, const std::string& configPath) {
+    Result<NamedDesignFile> file = readNamedDesignFile(request.designPath, configPath);
+    if (!file) return file.status();
+    Settings& settings = file->settings;
+    const std::string& designPath = file->path;
+    Design design;  // its start entry holds a measured load's table, on the heap
+    StoredStart start;
+    applyDesignRecord(file->read.record, file->read.linesRead, settings, design, start);
+    if (const Status used =
+            useExportStart(design, start.set, settings.filePrefix, designPath, request.loadPath);
+        !used)
+        return used;
 
     const double f0 = settings.workingFrequency;
     if ((!request.fromMhz || !request.toMhz) && !(f0 > 0))
-        return Status::failure(designPath +
-                               ": its working frequency is not above 0 MHz; give --from and --to");
+        return failureIn(designPath, 0, "its working frequency is not above 0 MHz; give --from and --to");
     const double from = request.fromMhz.value_or(f0 / 2);
     const double to = request.toMhz.value_or(3 * f0 / 2);
     const int points = request.points.value_or(kDefaultExportPoints);
@@ -81,15 +103,15 @@ Status exportBand(const ExportRequest& request, const std::string& configPath) {
     bandResponse(design, settings, start.gamma, freqs, gammas);
     for (std::size_t i = 0; i < freqs.size(); ++i)
         if (!std::isfinite(gammas[i].re) || !std::isfinite(gammas[i].im))
-            return Status::failure(designPath + ": the network has no finite output at " +
-                                   seventeenDigits(freqs[i]) + " MHz");
+            return failureIn(designPath, 0,
+                             "the network has no finite output at " + seventeenDigits(freqs[i]) + " MHz");
 
     const std::string text = hasExtension(request.outPath, ".csv")
                                  ? csvExportText(freqs, gammas, settings.referenceImpedance)
                                  : touchstoneExportText(freqs, gammas, settings.referenceImpedance,
                                                         ExportHeading{request.designPath, request.loadPath});
     if (const Status written = writeFileAtomically(request.outPath, text); !written)
-        return Status::failure(request.outPath + ": cannot be written", written.errorNumber());
+        return writeFailure(request.outPath, written);
     return Status::success();
 }
 

@@ -6,7 +6,7 @@
 #include "layout/constants.h"
 #include "layout/panel_layout.h"
 #include "panel/panel.h"
-#include "rf/element.h"
+#include "rf/element_kinds.h"
 #include "text/number_format.h"
 
 namespace vdx {
@@ -51,7 +51,7 @@ void finishJob(Program& p, PrinterPort& port) {
 void printEpson(Program& p) {
     PrinterPort& port = p.platform.printer();
     port.beginJob();
-    port.write(elementTableText(p.state));
+    port.write(elementTableText(p.state.design, p.state.settings));
     port.write(bytes({27, 'w', 1, 13, 10, 27, '3', 24}));
     setFullViewport(p);
     std::string band;
@@ -70,7 +70,7 @@ void printEpson(Program& p) {
 void printHp(Program& p, bool big) {
     PrinterPort& port = p.platform.printer();
     port.beginJob();
-    port.write(elementTableText(p.state));
+    port.write(elementTableText(p.state.design, p.state.settings));
     port.write(big ? "\x1b*t300R\x1b*t150R" : "\x1b*t300R");
     port.write("\x1b&a1C\x1b&k1H\x1b*r1A");
     setFullViewport(p);
@@ -103,27 +103,29 @@ std::string askedKey(Program& p, const std::string& prompt) {
 
 }  // namespace
 
-std::string elementTableText(const ProgramState& s) {
+std::string elementTableText(const Design& design, const Settings& settings) {
     std::string out = kCrLf;
     out += kTableHeading;
     out += kCrLf;
-    const int count = std::clamp(s.design.elementCount, 0, kMaxElements);
+    const int count = std::clamp(design.elementCount, 0, kMaxElements);
     for (int n = 1; n <= count; ++n) {
-        const Element& e = s.design.elementTable[static_cast<std::size_t>(n)];
+        const Element& e = design.elementTable[static_cast<std::size_t>(n)];
         out += kCrLf;
         out +=
             " " + printedCode(e.kind) + std::string(7, ' ') + printedCode(e.connection) + std::string(5, ' ');
         out += tableNumber(e.value);
-        if (e.kind == kKindLine || e.kind == kKindImpedance) out += tableNumber(e.ztx);
-        if (e.kind == kKindLine) {
-            out += tableNumber(e.attenuation);
-            out += tableNumber(e.speedFactor);
+        // The further values the kind has, in the order of the heading; a code no kind has prints its
+        // value alone.
+        if (const ElementKind* kind = elementKindOfCode(e.kind)) {
+            if (kind->hasSecondValue()) out += tableNumber(e.ztx);
+            if (kind->hasAttenuation()) out += tableNumber(e.attenuation);
+            if (kind->hasSpeedFactor()) out += tableNumber(e.speedFactor);
         }
     }
     out += kCrLf;
     out += kCrLf;
-    out += " fo=" + printedNumber(s.settings.workingFrequency) +
-           " MHz    Zo=" + printedNumber(s.settings.referenceImpedance) + " ohm" + kCrLf;
+    out += " fo=" + printedNumber(settings.workingFrequency) +
+           " MHz    Zo=" + printedNumber(settings.referenceImpedance) + " ohm" + kCrLf;
     return out;
 }
 

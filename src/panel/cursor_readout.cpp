@@ -39,10 +39,10 @@ constexpr double kCursorLeft = 2, kCursorRight = 466, kCursorTop = 1, kCursorBot
 void placeCursor(Program& p, double x, double y) {
     auto& s = p.state;
     if (x != s.panel.cursorX || y != s.panel.cursorY) {
-        xorSprite(p, s.pictures.cursorDot, s.panel.cursorX, s.panel.cursorY);
+        xorSprite(p.screen, s.pictures.cursorDot, s.panel.cursorX, s.panel.cursorY);
         s.panel.cursorX = x;
         s.panel.cursorY = y;
-        xorSprite(p, s.pictures.cursorDot, s.panel.cursorX, s.panel.cursorY);
+        xorSprite(p.screen, s.pictures.cursorDot, s.panel.cursorX, s.panel.cursorY);
     }
     s.marks.markX = s.panel.cursorX;
     s.marks.markY = s.panel.cursorY;
@@ -139,7 +139,7 @@ void showNodeReadout(Program& p, int row) {
 
 void refreshShownReadout(Program& p, int shownRow) {
     auto& s = p.state;
-    if (!isElementRow(s, shownRow)) {
+    if (!isElementRow(s.design, shownRow)) {
         refreshCursorReadout(p);
         return;
     }

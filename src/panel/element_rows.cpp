@@ -28,8 +28,8 @@ void showListRow(Program& p, int i, double number) {
 
 }  // namespace
 
-bool isElementRow(const ProgramState& s, int row) {
-    return row >= 1 && row <= s.design.elementCount && row <= kMaxElements;
+bool isElementRow(const Design& design, int row) {
+    return row >= 1 && row <= design.elementCount && row <= kMaxElements;
 }
 
 std::string codeCharacter(double code) {

@@ -9,7 +9,7 @@
 namespace vdx {
 
 // True when row is one of the network's elements (1..elementCount, at most 8).
-bool isElementRow(const ProgramState& s, int row);
+bool isElementRow(const Design& design, int row);
 
 // Key labels of rows 13-20, the start/cursor row 21 and its selection mark; selects row 9.
 void drawElementListLegend(Program& p);

@@ -11,6 +11,8 @@
 #include <cstring>
 #include <filesystem>
 
+#include "platform/escape.h"
+
 namespace vdx {
 namespace {
 
@@ -85,8 +87,8 @@ class RealFileSystem : public FileSystem {
 };
 
 Status failure(const std::string& path, int code) {
-    return Status::failure("cannot write " + path + ": " + (code ? std::strerror(code) : "unknown error"),
-                           code);
+    return Status::failure(
+        "cannot write " + terminalSafe(path) + ": " + (code ? std::strerror(code) : "unknown error"), code);
 }
 
 // The file a write to path ends in: symbolic links followed to the name they point at, which
@@ -247,7 +249,7 @@ Result<std::string> readTextFile(const std::string& path, std::size_t maxBytes) 
     FileRead read = readRegularFile(path, maxBytes, true);
     if (read.status != ReadStatus::ok)
         return Status::failure(
-            "cannot read " + path + ": " +
+            "cannot read " + terminalSafe(path) + ": " +
                 (read.errorNumber ? std::strerror(read.errorNumber) : "not a regular file"),
             read.errorNumber);
     std::string& content = read.bytes;

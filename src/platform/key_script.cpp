@@ -5,6 +5,7 @@
 #include <map>
 
 #include "platform/cp437.h"
+#include "platform/escape.h"
 #include "platform/keys.h"
 
 namespace vdx {
@@ -245,10 +246,10 @@ Result<std::vector<ScriptStep>> parseSteps(std::string_view source, bool countOn
                 const std::string digits = trim(body.substr(star + 1));
                 const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), count);
                 if (ec != std::errc() || end != digits.data() + digits.size() || count < 0 || count > 100000)
-                    return fail(tokenAt, "bad repeat count in {" + body + "}");
+                    return fail(tokenAt, "bad repeat count in {" + terminalSafe(body) + "}");
             }
             const auto found = namedKeys().find(name);
-            if (found == namedKeys().end()) return fail(tokenAt, "unknown key {" + body + "}");
+            if (found == namedKeys().end()) return fail(tokenAt, "unknown key {" + terminalSafe(body) + "}");
             if (static_cast<std::size_t>(count) > kMaxScriptKeys - keys) return fail(tokenAt, tooManyKeys());
             if (countOnly)
                 keys += static_cast<std::size_t>(count);

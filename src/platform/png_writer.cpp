@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/escape.h"
+
 namespace vdx {
 namespace {
 
@@ -87,7 +89,7 @@ Status writePng(const std::uint8_t* samples, int width, int height, int channels
     std::string encoded;
     PngFailure failure;
     if (!encodeImage(&encoded, samples, width, height, channels, &failure))
-        return Status::failure("cannot write " + path + ": " + failure.message);
+        return Status::failure("cannot write " + terminalSafe(path) + ": " + failure.message);
     return writeFileAtomically(path, encoded, files);
 }
 
@@ -96,7 +98,7 @@ Status writeSamplesPng(const std::vector<std::uint8_t>& samples, int width, int 
     if (width <= 0 || height <= 0 || width > kMaxPngSide || height > kMaxPngSide ||
         samples.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height) *
                               static_cast<std::size_t>(channels))
-        return Status::failure("cannot write " + path + ": the picture has no valid size");
+        return Status::failure("cannot write " + terminalSafe(path) + ": the picture has no valid size");
     return writePng(samples.data(), width, height, channels, path, realFileSystem());
 }
 

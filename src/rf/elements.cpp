@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "rf/element_kinds.h"
 #include "rf/numbers.h"
 
 namespace vdx {
@@ -71,18 +72,30 @@ Gamma gammaFromAdmittanceNormalised(Normalised y) {
 }
 
 ElementProcedure procedureOf(const Element& e) {
+    const ElementKind* kind = elementKindOfCode(e.kind);
     ElementProcedure p = ElementProcedure::none;
     if (e.connection == kConnectionSeries) p = ElementProcedure::series;
     if (e.connection == kConnectionParallel) p = ElementProcedure::parallel;
-    if (e.kind == kKindLine) p = ElementProcedure::line;
-    if (e.kind == kKindTransformer) p = ElementProcedure::transformer;
+    if (kind != nullptr && kind->formula == KindFormula::line) p = ElementProcedure::line;
+    if (kind != nullptr && kind->formula == KindFormula::transformer) p = ElementProcedure::transformer;
     return p;
 }
 
-LumpedKind lumpedKindOf(double kind) {
-    if (kind == kKindImpedance) return LumpedKind::impedance;
-    if (kind == kKindInductor) return LumpedKind::inductor;
-    if (kind == kKindCapacitor) return LumpedKind::capacitor;
+// What a series or parallel element of the kind adds; a kind code no row has adds nothing.
+LumpedKind lumpedKindOf(double code) {
+    const ElementKind* kind = elementKindOfCode(code);
+    if (kind == nullptr) return LumpedKind::nothing;
+    switch (kind->formula) {
+        case KindFormula::impedance:
+            return LumpedKind::impedance;
+        case KindFormula::inductor:
+            return LumpedKind::inductor;
+        case KindFormula::capacitor:
+            return LumpedKind::capacitor;
+        case KindFormula::line:
+        case KindFormula::transformer:
+            break;
+    }
     return LumpedKind::nothing;
 }
 

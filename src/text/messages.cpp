@@ -45,6 +45,13 @@ MessageTable englishTable() {
         .msgPrintFailed = "  Print failed     ",
         .msgBadFile = "  Bad file         ",
         .msgPictureSaved = "  Picture saved    ",
+        .msgBadPicture = "  Bad vdx.pic      ",
+        .msgTuningStep = "step ",
+        .msgBadNumber = "  Bad number       ",
+        .msgMatchTarget = "Target C=centre K=cursor",
+        .msgMatchQ = "Q Pi,T ",
+        .msgNoSolution = "No solution",
+        .msgTooManyElements = " Max. 8 elements   ",
     };
 }
 
@@ -89,6 +96,13 @@ MessageTable italianTable() {
         .msgPrintFailed = "  Stampa fallita   ",
         .msgBadFile = " File errato       ",
         .msgPictureSaved = "  Immagine salvata ",
+        .msgBadPicture = " vdx.pic errato    ",
+        .msgTuningStep = "passo ",
+        .msgBadNumber = " Numero errato     ",
+        .msgMatchTarget = "Meta C=centro K=cursore ",
+        .msgMatchQ = "Q di Pi,T ",
+        .msgNoSolution = "Nessuna soluzione",
+        .msgTooManyElements = " Max. 8 elementi   ",
     };
 }
 

@@ -21,9 +21,9 @@ void eraseArcs(Program& p, int from, int to) {
     auto& s = p.state;
     const int drawn = wholePointsPerArc(s.engine.drawnPointsPerArc);
     for (int i = std::max(from, 1); i <= std::min(to, kMaxElements); ++i) {
-        if (!nodeDrawn(s, i)) continue;
+        if (!nodeDrawn(s.engine, i)) continue;
         eraseArc(p.screen, s.engine.arcPointStore[static_cast<std::size_t>(i)], drawn);
-        setNodeDrawn(s, i, false);
+        setNodeDrawn(s.engine, i, false);
     }
 }
 
@@ -107,15 +107,15 @@ Nodes nodesBefore(const EngineCache& e, ElementRange computed) {
 // its pixels is left as it is.
 void drawNetwork(Program& p, ElementRange asked, ElementRange computed, std::span<const Gamma> nodes) {
     auto& s = p.state;
-    const bool markerShown = nodeDrawn(s, 1);
+    const bool markerShown = nodeDrawn(s.engine, 1);
     const double oldEndX = s.engine.endPointX, oldEndY = s.engine.endPointY;
     const int points = wholePointsPerArc(s.settings.pointsPerArc);
     if (computed.from <= computed.to) s.engine.staleFrom = 0;
     const auto drawElement = [&](int i, std::span<const Gamma> arc) {
         const auto row = static_cast<std::size_t>(i);
         int erase = 0;  // old points still to erase
-        if (!nodeDrawn(s, i)) {
-            setNodeDrawn(s, i, true);
+        if (!nodeDrawn(s.engine, i)) {
+            setNodeDrawn(s.engine, i, true);
         } else {
             erase = wholePointsPerArc(s.engine.drawnPointsPerArc);
             if (i == asked.to) s.engine.drawnPointsPerArc = s.settings.pointsPerArc;
@@ -147,7 +147,7 @@ void drawNetwork(Program& p, ElementRange asked, ElementRange computed, std::spa
                                    : std::span<const Gamma>();
     s.engine.qPenalty = qPenalty(computedNodes, s.settings.referenceImpedance, s.engine.qWeight, asked.to);
 
-    const bool markerDrawn = nodeDrawn(s, 1);
+    const bool markerDrawn = nodeDrawn(s.engine, 1);
     const MarkerPixels oldMarker = markerShown ? markerPixels(oldEndX, oldEndY) : MarkerPixels{};
     const MarkerPixels newMarker =
         markerDrawn ? markerPixels(s.engine.endPointX, s.engine.endPointY) : MarkerPixels{};

@@ -53,17 +53,17 @@ bool appendMarkedPoint(Program& p, int xPx, int yPx) {
     return true;
 }
 
-void flipMarkParity(ProgramState& s, int xPx, int yPx) {
+void flipMarkParity(Marks& marks, int xPx, int yPx) {
     if (!insideChartViewport(xPx, yPx)) return;
     const auto bit = static_cast<std::size_t>((yPx + kChartTop) * kScreenWidth + xPx + kChartLeft);
-    s.marks.markParity[bit / 64] ^= std::uint64_t{1} << (bit % 64);
+    marks.markParity[bit / 64] ^= std::uint64_t{1} << (bit % 64);
 }
 
 void xorMarkDot(Program& p, double x, double y) {
     int xPx = 0, yPx = 0;
     if (!chartPixel(ChartPoint{x, y}, xPx, yPx)) return;
     xorSpriteAtPixel(p.screen, p.state.pictures.markDot, xPx, yPx);
-    flipMarkParity(p.state, xPx, yPx);
+    flipMarkParity(p.state.marks, xPx, yPx);
 }
 
 void redrawMarks(Program& p) {
@@ -77,8 +77,8 @@ void redrawMarks(Program& p) {
     }
 }
 
-void clearMarkParity(ProgramState& s) {
-    s.marks.markParity.fill(0);
+void clearMarkParity(Marks& marks) {
+    marks.markParity.fill(0);
 }
 
 void toggleCursorPixel(Program& p) {

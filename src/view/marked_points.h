@@ -26,10 +26,10 @@ bool appendMarkedPoint(Program& p, int xPx, int yPx);
 // XOR-puts markDot at chart position (x, y) and keeps the mark parity of its pixel.
 void xorMarkDot(Program& p, double x, double y);
 // Keeps the mark parity of chart pixel (x, y) after a mark was toggled there.
-void flipMarkParity(ProgramState& s, int xPx, int yPx);
+void flipMarkParity(Marks& marks, int xPx, int yPx);
 // Toggles every pixel whose mark parity is set: after a rebuilt screen, the marks are back.
 void redrawMarks(Program& p);
-void clearMarkParity(ProgramState& s);
+void clearMarkParity(Marks& marks);
 
 // The cursor pixel (XOR 15), taken off the chart while a run marks points and put back after.
 void toggleCursorPixel(Program& p);

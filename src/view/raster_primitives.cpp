@@ -38,9 +38,9 @@ void toggleQPoint4(Raster& screen, int screenX, int chartY) {
     screen.toggleBit(469 - screenX, 347 - chartY, 3);
 }
 
-void xorSprite(Program& p, const Image& sprite, double x, double y) {
+void xorSprite(Raster& screen, const Image& sprite, double x, double y) {
     int xPx = 0, yPx = 0;
-    if (chartPixel(ChartPoint{x, y}, xPx, yPx)) xorSpriteAtPixel(p.screen, sprite, xPx, yPx);
+    if (chartPixel(ChartPoint{x, y}, xPx, yPx)) xorSpriteAtPixel(screen, sprite, xPx, yPx);
 }
 
 }  // namespace vdx

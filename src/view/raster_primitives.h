@@ -25,7 +25,7 @@ inline void invertChartPixel(Raster& screen, int x, int y);
 inline void toggleMarkBits(Raster& screen, int x, int y);
 // XOR-puts a sprite with its top-left corner at a chart position (rounded); nothing when the
 // position is not drawable or the sprite would not lie wholly inside the chart viewport.
-void xorSprite(Program& p, const Image& sprite, double x, double y);
+void xorSprite(Raster& screen, const Image& sprite, double x, double y);
 // The same at a position already rounded to its pixel (as chartPixel rounds).
 inline void xorSpriteAtPixel(Raster& screen, const Image& sprite, int xPx, int yPx);
 

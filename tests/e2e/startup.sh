@@ -61,6 +61,8 @@ done
 grep -q "big.txt is larger than 10000000 bytes" err-big.txt || fail "big: $(cat err-big.txt)"
 grep -q "more than 10000000 keys in all at line 1, column 1101" err-many.txt || fail "many: $(cat err-many.txt)"
 grep -q "cannot read the key script fifo.txt" err-fifo.txt || fail "fifo: $(cat err-fifo.txt)"
-"$BIN" --help | grep -q -- "--screenshot" || fail "--help lists no options"
+# Through a file: a grep -q that stops reading early would break the pipe of a long --help.
+"$BIN" --help > help.txt
+grep -q -- "--screenshot" help.txt || fail "--help lists no options"
 
 finish

@@ -30,22 +30,30 @@ done
   fail "--version says '$("$root/bin/veldranox" --version)', the project is $version"
 
 # The picture is found in the installed tree when the current folder has none: the grids drawn then
-# are those of a copy in the folder, and unlike a run whose folder holds a picture it refuses.
+# are those of a copy in the folder. A copy in the folder that is refused is named on standard error
+# and the installed one is drawn instead.
 mkdir "$work/run" && cd "$work/run"
 printf 'e 50{Enter}100{Enter}' > keys.txt
-shot() { "$root/bin/veldranox" --headless --keys keys.txt --screenshot "$1" > /dev/null; }
+shot() { "$root/bin/veldranox" --headless --keys keys.txt --screenshot "$1" > /dev/null 2> "${1%.png}.err"; }
 shot installed.png
 cp "$build/vdx.pic" vdx.pic && shot here.png
 : > vdx.pic && shot refused.png
 rm vdx.pic
 cmp -s installed.png here.png || fail "the installed program did not draw the grids of the installed picture"
-! cmp -s installed.png refused.png || fail "the grids look the same without a usable picture"
-# Without the installed copy nothing is found, unless a tree is installed at the configured place.
+cmp -s installed.png refused.png || fail "a refused picture in the folder did not give way to the installed one"
+grep -qx "veldranox: vdx.pic: shorter than the 7 bytes of its header" refused.err ||
+  fail "the refused picture is not named: $(cat refused.err)"
+[[ ! -s installed.err ]] || fail "a run with a usable picture reported: $(cat installed.err)"
+# Without the installed copy nothing is found, unless a tree is installed at the configured place; a
+# refused copy in the folder then leaves the grids empty, as no picture at all does.
 configured="$(sed -n 's/^CMAKE_INSTALL_PREFIX:PATH=//p' "$build/CMakeCache.txt")/share/veldranox/vdx.pic"
 if [[ ! -e "$configured" ]]; then
   mv "$root/share/veldranox/vdx.pic" "$work/away.pic"
   shot missing.png
-  cmp -s missing.png refused.png || fail "a picture was found with none installed"
+  : > vdx.pic && shot alone.png
+  rm vdx.pic
+  ! cmp -s installed.png missing.png || fail "the grids look the same without a usable picture"
+  cmp -s missing.png alone.png || fail "a refused picture drew grids"
   mv "$work/away.pic" "$root/share/veldranox/vdx.pic"
 fi
 

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "support/headless_run.h"
+#include "support/temp_dir.h"
 #include "support/text_read.h"
 
 namespace vdx {

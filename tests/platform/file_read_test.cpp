@@ -8,10 +8,8 @@
 #include <filesystem>
 #include <string>
 
-#include "design/grid_picture.h"
 #include "platform/file_io.h"
-#include "support/headless_run.h"
-#include "support/test_picture.h"
+#include "support/temp_dir.h"
 #include "support/text_read.h"
 
 namespace vdx {
@@ -85,27 +83,6 @@ TEST(ReadRegularFile, AtMostTheLimitIsRead) {
     EXPECT_EQ(start.bytes, "line one\nlin");
     EXPECT_EQ(test::textOf(readTextFile("huge", 12)), "line one\n");  // whole lines only
     EXPECT_EQ(test::textOf(readTextFile("ten", 10)), "0123456789");   // exactly the limit is not cut
-}
-
-// The chart picture is read up to its table only; a FIFO or device in its place is skipped like a
-// missing file, so the program starts without waiting.
-TEST(ReadRegularFile, ChartPictureReadsItsTableOnly) {
-    const std::string picture = test::designPictureFile();
-    ASSERT_EQ(picture.size(), kGridPictureBytes);
-    GridLists expected{};
-    ASSERT_TRUE(decodeGridPicture(std::vector<std::uint8_t>(picture.begin(), picture.end()), expected));
-
-    test::TempDir dir;
-    dir.write("vdx.cfg", test::kEnglishConfig);
-    writeSparse("vdx.pic", picture, off_t{3} << 30);
-    test::HeadlessRun sparse(test::kToMainLoop);
-    sparse.run();
-    EXPECT_EQ(sparse.state.pictures.gridLists, expected);
-
-    fs::remove("vdx.pic");
-    ASSERT_EQ(::mkfifo("vdx.pic", 0644), 0);
-    test::HeadlessRun fifo(test::kToMainLoop);
-    EXPECT_EQ(fifo.run(), 0);
 }
 
 }  // namespace

@@ -16,7 +16,7 @@
 
 #include "platform/headless_platform.h"
 #include "support/child_process.h"
-#include "support/headless_run.h"
+#include "support/temp_dir.h"
 
 namespace vdx {
 namespace {

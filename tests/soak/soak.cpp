@@ -19,12 +19,12 @@
 #include <vector>
 
 #include "commands/frequency.h"
+#include "commands/layers.h"
 #include "commands/montecarlo.h"
 #include "panel/cursor_readout.h"
 #include "support/erase_network.h"
 #include "support/headless_run.h"
 #include "support/test_picture.h"
-#include "view/layers.h"
 #include "view/raster_primitives.h"
 
 namespace vdx {
@@ -111,10 +111,10 @@ void undoDrawing(Program& p) {
     // Hidden marks are shown again, so that erasing them leaves nothing.
     if (drawn.markToggles % 2) toggleMarks(p);
     test::eraseNetworkDrawing(p, drawn.earlierMarks);
-    for (const auto& [x, y] : drawn.pointMarks) xorSprite(p, p.state.pictures.markDot, x, y);
+    for (const auto& [x, y] : drawn.pointMarks) xorSprite(p.screen, p.state.pictures.markDot, x, y);
     // The cursor goes back to where a fresh run has it.
-    xorSprite(p, p.state.pictures.cursorDot, p.state.panel.cursorX, p.state.panel.cursorY);
-    xorSprite(p, p.state.pictures.cursorDot, drawn.freshCursorX, drawn.freshCursorY);
+    xorSprite(p.screen, p.state.pictures.cursorDot, p.state.panel.cursorX, p.state.panel.cursorY);
+    xorSprite(p.screen, p.state.pictures.cursorDot, drawn.freshCursorX, drawn.freshCursorY);
 }
 
 // Back to the main loop from wherever a session stopped: Esc stops a run or leaves a view, Enter

@@ -22,7 +22,7 @@ void eraseNetworkDrawing(Program& p, const MarkList& earlierMarks) {
         }
     }
     if (s.engine.gammaTable[0][2] == 1)
-        xorSprite(p, s.pictures.startMarkerBox, s.engine.arcPointStore[0][0] - 1,
+        xorSprite(p.screen, s.pictures.startMarkerBox, s.engine.arcPointStore[0][0] - 1,
                   s.engine.arcPointStore[0][1] - 1);
     for (int k = 0; k < s.marks.markedCount && k < kMarkedPointPlaces; ++k)
         toggleMarkBits(p.screen, s.marks.markedPoints[static_cast<std::size_t>(k)][0],

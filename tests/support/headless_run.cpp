@@ -9,6 +9,7 @@
 #include "app/startup.h"
 #include "platform/key_script.h"
 #include "platform/screen_text.h"
+#include "support/design.h"
 
 namespace vdx::test {
 namespace {
@@ -21,40 +22,25 @@ std::vector<ScriptStep> parsed(const std::string& script) {
 
 }  // namespace
 
-TempDir::TempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "vdx-test-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-    path_ = pattern;
-    previous_ = std::filesystem::current_path();
-    std::filesystem::current_path(path_);
-}
-
-TempDir::~TempDir() {
-    std::error_code ignored;
-    std::filesystem::current_path(previous_, ignored);
-    std::filesystem::remove_all(path_, ignored);
-}
-
-void TempDir::write(const std::string& name, const std::string& content) const {
-    std::ofstream out(path_ / name, std::ios::binary);
-    out << content;
-}
-
-std::string fileContent(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-std::vector<std::string> namesIn(const std::filesystem::path& folder) {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 HeadlessRun::HeadlessRun(const std::string& script)
     : platform(screen, parsed(script)), program(state, platform, screen) {}
+
+HeadlessRun::HeadlessRun(const std::string& script, Language language) : HeadlessRun(script) {
+    platform.setObserver([this](HeadlessPlatform::Moment moment) {
+        if (moment == HeadlessPlatform::Moment::wait)
+            shownDuringWaits.push_back(cells(22, 60, 80) + "|" + cells(23, 60, 80));
+    });
+    Design().in(language).applyTo(state);
+}
+
+bool HeadlessRun::run(void (*routine)(Program&)) {
+    try {
+        routine(program);
+        return true;
+    } catch (const ProgramExit&) {
+        return false;
+    }
+}
 
 HeadlessRun::~HeadlessRun() = default;
 
@@ -87,12 +73,7 @@ std::string HeadlessRun::line(int row) const {
 }
 
 std::string HeadlessRun::cells(int row, int columnFrom, int columnTo) const {
-    std::string out;
-    for (int column = columnFrom; column <= columnTo; ++column) {
-        const int code = cellCharacter(screen, row, column);
-        out += code < 0 ? '?' : static_cast<char>(code);
-    }
-    return out;
+    return HeadlessRunView::cells(screen, row, columnFrom, columnTo);
 }
 
 int countEvents(const HeadlessPlatform& platform, const std::string& suffix) {

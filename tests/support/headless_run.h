@@ -8,6 +8,8 @@
 #include "platform/headless_platform.h"
 #include "platform/raster.h"
 #include "program/program.h"
+#include "support/temp_dir.h"
+#include "text/messages.h"
 
 namespace vdx::test {
 
@@ -16,31 +18,19 @@ inline constexpr const char* kEnglishConfig = "299.792\n20\n\nE\n";
 // The keys from the help page through the Z0 and f0 prompts (50 ohm, 100 MHz) to the main loop.
 inline const std::string kToMainLoop = " 50{Enter}100{Enter}";
 
-// A temporary folder that is the current directory while it lives.
-class TempDir {
-  public:
-    TempDir();
-    ~TempDir();
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    const std::filesystem::path& path() const { return path_; }
-    void write(const std::string& name, const std::string& content) const;
-
-  private:
-    std::filesystem::path path_;
-    std::filesystem::path previous_;
-};
-
-// The bytes of a file ("" when it cannot be read) and the sorted names in a folder.
-std::string fileContent(const std::filesystem::path& path);
-std::vector<std::string> namesIn(const std::filesystem::path& folder);
-
+// The program on a headless platform, driven by a key script: either the whole program from its
+// start-up, or one routine at a time.
 struct HeadlessRun {
     explicit HeadlessRun(const std::string& script);
+    // A bare program for one routine at a time: Z0 50 ohm, f0 100 MHz and the messages of `language`,
+    // nothing else set up, so the screen is left as the caller needs it.
+    HeadlessRun(const std::string& script, Language language);
     ~HeadlessRun();
 
     // Runs the whole program until the script is done or the user quits; returns the exit status.
     int run();
+    // Runs the routine until it returns (true) or the keys run out while it waits (false).
+    bool run(void (*routine)(Program&));
     // Runs `body` on the program instead of the whole program (for routines under test).
     void runWith(const std::function<void(Program&)>& body);
 
@@ -55,6 +45,9 @@ struct HeadlessRun {
     Program program;
     bool ended = false;  // the program returned by itself (quit)
     int exitStatus = -1;
+    // Panel rows 22 and 23 (columns 60-80) at every timed wait, the only time a message held on
+    // screen can be seen: "row 22|row 23".
+    std::vector<std::string> shownDuringWaits;
 };
 
 // How many of the platform's events end with `suffix`, e.g. " beep" or " wait 3.000".
