@@ -12,6 +12,7 @@
 #include "platform/keys.h"
 #include "rf/element_kinds.h"
 #include "rf/elements.h"
+#include "rf/ladder.h"
 #include "text/number_entry.h"
 #include "text/number_format.h"
 #include "view/band_plot.h"
@@ -111,25 +112,30 @@ std::vector<std::string> gapTexts(Program& p, const MatchResult& result) {
     return texts;
 }
 
-// The selected solution's arcs from the ladder's output, XOR over the chart.
+// The selected solution's arcs from the ladder's output, XOR over the chart: the design's ladder with
+// the solution after it, walked on from the design's output.
 void previewArcs(Program& p, const std::vector<Element>& elements) {
     auto& s = p.state;
     const ElementContext context{s.settings.referenceImpedance, s.settings.workingFrequency,
                                  s.settings.lightSpeed};
     const int points = std::max(1, static_cast<int>(s.settings.pointsPerArc));
-    int row = s.design.elementCount;
-    const auto& last = s.engine.gammaTable[static_cast<std::size_t>(std::clamp(row, 0, kMaxElements))];
-    Gamma node{last[0], last[1]};
+    const std::vector<Element> ladder = ladderWith(s, elements);
+    const int count = static_cast<int>(ladder.size() - elements.size());
+    std::vector<Gamma> nodes(ladder.size() + 1);
+    for (int i = 0; i <= count; ++i) {
+        const auto& node = s.engine.gammaTable[static_cast<std::size_t>(i)];
+        nodes[static_cast<std::size_t>(i)] = Gamma{node[0], node[1]};
+    }
+    const int last = static_cast<int>(ladder.size());
+    ladderNodes(ladder, context, nodes, {count + 1, last});
+    std::vector<Gamma> arc(static_cast<std::size_t>(points));
     setChartViewport(p);
-    for (const Element& e : elements) {
-        ++row;
-        const PreparedElement prepared = prepareElement(e, context);
-        const Gamma in = elementInputGamma(node, row == 1);
-        ArcSteps steps;
-        for (int k = 1; k <= points; ++k) {
-            node = steps.output(prepared, in, k, points);
+    for (int i = count + 1; i <= last; ++i) {
+        const auto row = static_cast<std::size_t>(i);
+        elementArc(ladder[row - 1], context, nodes[row - 1], i == 1, nodes[row], arc);
+        for (const Gamma point : arc) {
             int x = 0, y = 0;
-            if (chartPixel(chartFromGamma(node), x, y)) invertChartPixel(p.screen, x, y);
+            if (chartPixel(chartFromGamma(point), x, y)) invertChartPixel(p.screen, x, y);
         }
     }
 }
