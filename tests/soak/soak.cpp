@@ -401,18 +401,20 @@ std::string fileText(const char* path) {
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 void compareRoundTrip(Program&) {
-    expect("save, load, save", fileDifference(fileText("90001.vdx"), fileText("90002.vdx")));
+    const std::string first = fileText("90001.vdx"), second = fileText("90002.vdx");
+    if (first.empty() || second.empty())
+        expect("save, load, save", " a file was not written");
+    else
+        expect("save, load, save", fileDifference(first, second));
 }
 
-// What the checkpoint keys of a checked session run, in order.
+// What the checkpoint keys of a checked session run, in order. The round trip comes first, while the
+// design is as the session left it, before the steps of the history show it anew.
 const std::vector<void (*)(Program&)>& checkpointActions() {
     static const std::vector<void (*)(Program&)> withoutRoundTrip = {
         recordFirstDesign, undoAndRedoAll, recordBeforeBandView, compareAfterBandView};
-    static const std::vector<void (*)(Program&)> withRoundTrip = [] {
-        auto all = withoutRoundTrip;
-        all.push_back(compareRoundTrip);
-        return all;
-    }();
+    static const std::vector<void (*)(Program&)> withRoundTrip = {
+        recordFirstDesign, compareRoundTrip, undoAndRedoAll, recordBeforeBandView, compareAfterBandView};
     return checkRoundTrip ? withRoundTrip : withoutRoundTrip;
 }
 
@@ -425,9 +427,8 @@ void checkpoint(Program& p) {
 
 // The keys after a checked session: the checks at rest in the main loop.
 std::string checkKeys() {
-    std::string keys = kCheckpoint + kCheckpoint + "R{Enter}{Esc}" + kCheckpoint;
-    if (checkRoundTrip) keys += kRoundTripKeys + kCheckpoint;
-    return keys;
+    const std::string roundTrip = checkRoundTrip ? kRoundTripKeys + kCheckpoint : "";
+    return roundTrip + kCheckpoint + kCheckpoint + "R{Enter}{Esc}" + kCheckpoint;
 }
 
 long residentKilobytes() {
