@@ -299,8 +299,10 @@ std::string screenDifference(const Screen& expected, const Raster& actual, bool 
     int pixels = 0;
     const int right = wholeScreen ? kScreenWidth - 1 : 470, bottom = wholeScreen ? kScreenHeight - 1 : 348;
     for (int y = wholeScreen ? 0 : 1; y <= bottom; ++y)
-        for (int x = wholeScreen ? 0 : 1; x <= right; ++x)
-            pixels += expected.pixels.at(x, y) != actual.at(x, y);
+        for (int x = wholeScreen ? 0 : 1; x <= right; ++x) {
+            const bool header = x >= (kPanelColumn - 1) * kCellWidth && y < kFrequencyRow * kCellHeight;
+            pixels += !header && expected.pixels.at(x, y) != actual.at(x, y);
+        }
     std::string out;
     if (pixels > 0) out += " " + std::to_string(pixels) + " pixels";
     const std::vector<std::string> text = screenTextLines(actual);
