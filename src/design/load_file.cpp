@@ -1,7 +1,6 @@
 #include "design/load_file.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <filesystem>
 #include <optional>
 #include <span>
@@ -23,16 +22,17 @@ char lowerAscii(char c) {
     return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
-Status notOpened() {
-    return Status::failure("cannot be read", ENOENT);
+// A file that could not be read, with the system's reason; the message is the one the user sees.
+Status notRead(const Status& read) {
+    return Status::failure(read.kind(), "cannot be read", read.errorNumber());
 }
 
 Status readMeasuredLoad(StartEntry& e, const std::string& path) {
     std::error_code error;
     const std::uintmax_t size = std::filesystem::file_size(path, error);
-    if (!error && size > kMaxLoadBytes) return Status::failure("larger than 64 MiB");
+    if (!error && size > kMaxLoadBytes) return Status::failure(ErrorKind::tooLarge, "larger than 64 MiB");
     const Result<std::string> content = readTextFile(path, static_cast<std::size_t>(kMaxLoadBytes));
-    if (!content) return notOpened();
+    if (!content) return notRead(content.status());
     const Result<std::size_t> points = readTouchstone(*content, std::span<ImpedanceRow>(e.table).subspan(1));
     if (!points) return points.status();
     e.tableRows = static_cast<int>(*points);
@@ -41,9 +41,9 @@ Status readMeasuredLoad(StartEntry& e, const std::string& path) {
 
 Status readImpedanceFile(StartEntry& e, const std::string& path) {
     const Result<std::string> content = readTextFile(path, kMaxTableBytes);
-    if (!content) return notOpened();
+    if (!content) return notRead(content.status());
     const std::vector<ImpedanceRow> rows = readImpedanceTable(*content);
-    if (rows.empty()) return Status::failure("no rows of frequency, R and X");
+    if (rows.empty()) return Status::failure(ErrorKind::malformed, "no rows of frequency, R and X");
     e.tableRows = static_cast<int>(std::min<std::size_t>(rows.size(), kMaxImpedanceRows));
     std::copy_n(rows.begin(), e.tableRows, e.table.begin() + 1);
     return Status::success();
@@ -58,7 +58,7 @@ bool hasExtension(const std::string& path, const std::string& ext) {
 }
 
 bool wasNotOpened(const Status& read) {
-    return !read.ok() && read.errorNumber() == ENOENT;
+    return read.kind() == ErrorKind::notFound || read.kind() == ErrorKind::io;
 }
 
 Status readLoadFile(StartEntry& e, const std::string& path) {

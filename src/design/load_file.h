@@ -13,8 +13,8 @@ namespace vdx {
 // the failure says why its content was refused, and on which line (0: the whole file), or that the
 // file could not be opened.
 Status readLoadFile(StartEntry& e, const std::string& path);
-// The failure of a file that is missing, not a regular file or unreadable, as against one whose
-// content was refused.
+// The failure of a file that could not be read (missing, not a regular file, a read error), as against
+// one whose content was refused.
 bool wasNotOpened(const Status& read);
 
 // Whether path ends in ext, letter case aside.

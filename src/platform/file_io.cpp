@@ -247,11 +247,15 @@ std::string_view withoutByteOrderMark(std::string_view text) {
 
 Result<std::string> readTextFile(const std::string& path, std::size_t maxBytes) {
     FileRead read = readRegularFile(path, maxBytes, true);
-    if (read.status != ReadStatus::ok)
+    if (read.status != ReadStatus::ok) {
+        // Something other than a regular file is refused as a missing one is.
+        const ErrorKind kind = read.errorNumber ? errorKindOf(read.errorNumber) : ErrorKind::notFound;
         return Status::failure(
+            kind,
             "cannot read " + terminalSafe(path) + ": " +
                 (read.errorNumber ? std::strerror(read.errorNumber) : "not a regular file"),
             read.errorNumber);
+    }
     std::string& content = read.bytes;
     if (read.cut) {
         const std::size_t end = content.find_last_of("\r\n");

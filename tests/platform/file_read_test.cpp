@@ -49,6 +49,7 @@ TEST(ReadRegularFile, OtherKindsOfFileAreRefusedLikeAMissingOneWithoutWaiting) {
         const Result<std::string> read = readTextFile(c.path, 100);
         EXPECT_EQ(read.message(), c.message);
         EXPECT_EQ(read.status().errorNumber(), c.errorNumber) << c.path;
+        EXPECT_EQ(read.status().kind(), ErrorKind::notFound) << c.path;
     }
 }
 
