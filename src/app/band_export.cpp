@@ -185,7 +185,7 @@ Result<ExportDesign> readExportDesign(const std::string& designName, const std::
     ExportDesign design;
     design.state = std::make_unique<ProgramState>();
     ProgramState& s = *design.state;
-    readConfiguration(s, configPath);
+    readConfiguration(s.settings, configPath);
     design.path = withPrefix(s.settings.filePrefix, designName);
     const Result<std::string> content = readTextFile(design.path, kMaxDesignBytes);
     if (!content) return failureIn(design.path, 0, "cannot be read");

@@ -205,7 +205,8 @@ void loadNetwork(Program& p) {
     const Image panel = capturePanelBlock(p);
     InputResult number;
     if (askFileNumber(p, s.messages.msgLoadNet, number)) {
-        const Result<std::string> content = readTextFile(networkPath(s, number), kMaxFileBytes);
+        const Result<std::string> content =
+            readTextFile(networkPath(s, number), kMaxFileBytes, p.platform.files());
         if (!content) {
             p.platform.beep();
             printAt(p, kTitleRow, kPanelColumn, s.messages.msgFileNotFound);
