@@ -266,6 +266,24 @@ NetworkFileRead readNetworkFile(std::string_view content) {
     return read;
 }
 
+Result<NetworkFileRead> loadDesignFile(const std::string& path, FileSystem& files) {
+    const Result<std::string> content = readTextFile(path, kMaxNetworkFileBytes, files);
+    if (!content) return content.status();
+    NetworkFileRead read = readNetworkFile(*content);
+    if (!read.signatureMatches)
+        return Status::failure(ErrorKind::malformed,
+                               "not a design file (its first line is not the signature)");
+    return read;
+}
+
+NetworkFileRead wholeFileRead(const NetworkRecord& record) {
+    NetworkFileRead read;
+    read.signatureMatches = true;
+    read.linesRead = kNetworkFileLines;
+    read.record = record;
+    return read;
+}
+
 NetworkRecord applyNetworkFile(const NetworkFileRead& read, ProgramState& s) {
     NetworkRecord r = networkRecordOf(s);
     if (read.signatureMatches && read.linesRead > 1) {

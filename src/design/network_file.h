@@ -1,17 +1,26 @@
 #pragma once
 // The network file (".vdx"): the whole working design as 127 lines of text, one value a line, in one
-// fixed order (docs/network_file.md). The writer and the reader are pure; the commands around them
-// are in app/network_commands.h.
+// fixed order (docs/network_file.md). The writer and the reader are pure; loadDesignFile opens and
+// reads a file for every place that takes a design from one. The commands around them are in
+// commands/network_commands.h.
 #include <array>
+#include <cstddef>
 #include <string>
 #include <string_view>
 
 #include "design/network_record.h"
 #include "design/program_state.h"
+#include "platform/file_io.h"
+#include "platform/status.h"
 
 namespace vdx {
 
 inline constexpr std::string_view kNetworkSignature = "K.ORDANIX";
+// The lines of a whole design file, the signature included.
+inline constexpr int kNetworkFileLines = 127;
+// The most of a design file that is read: its 127 lines take a few kilobytes. A longer file reads as
+// one that ends at its last whole line within the limit.
+inline constexpr std::size_t kMaxNetworkFileBytes = std::size_t{1} << 20;
 
 struct NetworkFileRead {
     bool signatureMatches = false;
@@ -33,6 +42,16 @@ std::string networkFileText(const ProgramState& s);
 // is missing or holds no number where one belongs. An element count that is not a whole number from
 // 0 to 8, or a reference impedance of 0, also stops it there. Line ends may be CR LF, LF or CR.
 NetworkFileRead readNetworkFile(std::string_view content);
+
+// The design file at path, read through files (at most kMaxNetworkFileBytes): what its lines hold, or
+// why there is none: the file could not be read (ErrorKind::notFound or io, with the system's reason),
+// or its first line is not the signature (ErrorKind::malformed). The command line, Ctrl-R and the
+// export all read their design so.
+Result<NetworkFileRead> loadDesignFile(const std::string& path, FileSystem& files = realFileSystem());
+
+// What reading the file of a whole record gives: every line taken. Undo and redo show their designs
+// through it, exactly as a load of the record's file would.
+NetworkFileRead wholeFileRead(const NetworkRecord& record);
 
 // Puts the lines read into the state over what it holds (the reset of a load has happened before), so
 // that whatever the file was the state is usable: only elements whose records were read completely

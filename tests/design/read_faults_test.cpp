@@ -5,10 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "app/band_export.h"
 #include "app/startup.h"
 #include "commands/network_commands.h"
 #include "design/config_file.h"
@@ -25,20 +27,25 @@ namespace {
 using test::FaultyFileSystem;
 using test::FileStep;
 
-// Reads of a few bytes each, so that a read can fail half-way through even a small file.
-constexpr std::size_t kBytesPerRead = 16;
+// Which reads fail: those of one file (empty: of every file), in steps of a few bytes each, so that a
+// read can fail half-way through even a small file.
+struct Reads {
+    std::string path;
+    std::size_t bytesPerRead = 16;
+};
 
-FaultyFileSystem failing(FileStep step, int occurrence, std::size_t bytesPerRead = kBytesPerRead) {
+FaultyFileSystem failing(FileStep step, int occurrence, const Reads& reads = {}) {
     FaultyFileSystem files(step, occurrence, EIO);
-    files.setBytesPerRead(bytesPerRead);
+    files.setBytesPerRead(reads.bytesPerRead);
+    files.setReadPath(reads.path);
     return files;
 }
 
 // Every read step, and every call of it, that `read` makes when nothing fails; `read` gives what it
 // took from the file, the same in small reads as in one.
 template <class Read>
-std::vector<std::pair<FileStep, int>> readStepsOf(Read read, std::size_t bytesPerRead = kBytesPerRead) {
-    FaultyFileSystem counting = failing(FileStep::read, 0, bytesPerRead);
+std::vector<std::pair<FileStep, int>> readStepsOf(Read read, const Reads& reads = {}) {
+    FaultyFileSystem counting = failing(FileStep::read, 0, reads);
     EXPECT_EQ(read(counting), read(realFileSystem()));
     std::vector<std::pair<FileStep, int>> steps;
     for (const FileStep step : test::kReadSteps) {
@@ -126,9 +133,9 @@ TEST(ReadFaults, AChartPictureThatCannotBeReadIsNamedAndNotUsed) {
         return b.state.pictures.gridLists;
     };
     ASSERT_EQ(read(realFileSystem()), own);
-    const std::size_t bytesPerRead = kGridPictureBytes / 5;
-    for (const auto& [step, n] : readStepsOf(read, bytesPerRead)) {
-        FaultyFileSystem faulty = failing(step, n, bytesPerRead);
+    const Reads reads{"", kGridPictureBytes / 5};
+    for (const auto& [step, n] : readStepsOf(read, reads)) {
+        FaultyFileSystem faulty = failing(step, n, reads);
         test::HeadlessRun b("", Language::english);
         b.platform.setFiles(faulty);
         loadGridPicture(b.program);
@@ -174,6 +181,42 @@ TEST(ReadFaults, ADesignThatCannotBeReadIsNotFoundAndChangesNothing) {
         EXPECT_EQ(b.state.design.elementCount, 2) << where(step, n);
         EXPECT_EQ(b.state.settings.workingFrequency, 100) << where(step, n);
         EXPECT_EQ(b.state.settings.referenceImpedance, 50) << where(step, n);
+    }
+}
+
+TEST(ReadFaults, TheExportNamesTheFileItCouldNotReadAndWritesNothing) {
+    test::TempDir dir;
+    ProgramState s;
+    s.settings.workingFrequency = 100;
+    s.settings.referenceImpedance = 50;
+    s.engine.gammaTable[0] = {0.2, -0.1, 1};
+    s.design.elementCount = 1;
+    s.design.elementTable[1] = Element{76, 0.05, 83};
+    dir.write("3.vdx", networkFileText(s));
+    dir.write("5.inp", "2\r\n50, 30, -10\r\n150, 50, 10\r\n");
+    ExportRequest request;
+    request.outPath = "out.s1p";
+    request.designPath = "3.vdx";
+    for (const std::string load : {"", "5.inp"}) {
+        request.loadPath = load;
+        const std::string failed = load.empty() ? "3.vdx" : "5.inp";
+        SCOPED_TRACE(failed);
+        const auto read = [&](FileSystem& files) {
+            const bool exported = exportBand(request, "vdx.cfg", files).ok();
+            EXPECT_EQ(test::fileContent("out.s1p").empty(), !exported);
+            std::filesystem::remove("out.s1p");
+            return exported;
+        };
+        ASSERT_TRUE(read(realFileSystem()));
+        for (const auto& [step, n] : readStepsOf(read, Reads{failed})) {
+            FaultyFileSystem faulty = failing(step, n, Reads{failed});
+            const Status exported = exportBand(request, "vdx.cfg", faulty);
+            EXPECT_TRUE(faulty.failed()) << where(step, n);
+            EXPECT_EQ(exported.message(), failed + ": cannot be read") << where(step, n);
+            EXPECT_EQ(exported.kind(), ErrorKind::io) << where(step, n);
+            EXPECT_EQ(exported.errorNumber(), EIO) << where(step, n);
+            EXPECT_FALSE(std::filesystem::exists("out.s1p")) << where(step, n);
+        }
     }
 }
 

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "platform/file_io.h"
 
@@ -36,19 +37,24 @@ class FaultyFileSystem : public FileSystem {
     bool failed() const { return failed_; }
     // Every read gives at most this many bytes.
     void setBytesPerRead(std::size_t bytes) { bytesPerRead_ = bytes; }
+    // Only the reading of this one file counts and can fail; other files are read as they are.
+    void setReadPath(std::string path) { readPath_ = std::move(path); }
 
     int openToRead(const std::string& path, int& fd) override {
         fd = -1;
-        if (fails(FileStep::openToRead)) return error_;
-        return real().openToRead(path, fd);
+        const bool watched = readPath_.empty() || path == readPath_;
+        if (watched && fails(FileStep::openToRead)) return error_;
+        const int code = real().openToRead(path, fd);
+        if (watched && code == 0) watchedFd_ = fd;
+        return code;
     }
     int describe(int fd, bool& regular, std::size_t& size) override {
-        if (fails(FileStep::describe)) return error_;
+        if (isWatched(fd) && fails(FileStep::describe)) return error_;
         return real().describe(fd, regular, size);
     }
     int read(int fd, char* buffer, std::size_t size, std::size_t& got) override {
         got = 0;
-        if (fails(FileStep::read)) return error_;
+        if (isWatched(fd) && fails(FileStep::read)) return error_;
         return real().read(fd, buffer, std::min(size, bytesPerRead_), got);
     }
 
@@ -64,6 +70,7 @@ class FaultyFileSystem : public FileSystem {
     int sync(int fd) override { return fails(FileStep::sync) ? error_ : real().sync(fd); }
     int close(int fd) override {
         // The descriptor is closed even when the close reports a failure, as close(2) does.
+        if (fd == watchedFd_) watchedFd_ = -1;  // its number may come back for another file
         const int code = real().close(fd);
         return fails(FileStep::close) ? error_ : code;
     }
@@ -80,6 +87,7 @@ class FaultyFileSystem : public FileSystem {
 
   private:
     static FileSystem& real() { return realFileSystem(); }
+    bool isWatched(int fd) const { return readPath_.empty() || fd == watchedFd_; }
     bool fails(FileStep step) {
         const bool fail = ++calls_[static_cast<std::size_t>(step)] == occurrence_ && step == step_;
         failed_ = failed_ || fail;
@@ -91,6 +99,8 @@ class FaultyFileSystem : public FileSystem {
     int error_;
     std::size_t bytesPerWrite_;
     std::size_t bytesPerRead_ = static_cast<std::size_t>(-1);
+    std::string readPath_;
+    int watchedFd_ = -1;
     std::array<int, 9> calls_{};
     bool failed_ = false;
 };
