@@ -207,7 +207,7 @@ int completeElements(int linesRead) {
 
 }  // namespace
 
-NetworkRecord networkRecordOf(const ProgramState& s) {
+NetworkRecord networkRecordOf(ConstDesignParts s) {
     NetworkRecord r;
     const auto& e = s.design.startEntry;
     r.workingFrequency = s.settings.workingFrequency;
@@ -251,7 +251,7 @@ std::string networkFileText(const NetworkRecord& record) {
     return writer.out;
 }
 
-std::string networkFileText(const ProgramState& s) {
+std::string networkFileText(ConstDesignParts s) {
     return networkFileText(networkRecordOf(s));
 }
 
@@ -284,7 +284,7 @@ NetworkFileRead wholeFileRead(const NetworkRecord& record) {
     return read;
 }
 
-NetworkRecord applyNetworkFile(const NetworkFileRead& read, ProgramState& s) {
+NetworkRecord applyNetworkFile(const NetworkFileRead& read, DesignParts s) {
     NetworkRecord r = networkRecordOf(s);
     if (read.signatureMatches && read.linesRead > 1) {
         LineCollector collected;
@@ -366,11 +366,11 @@ void fixTableStart(StartEntry& e, int& mode, double workingFrequency) {
 
 }  // namespace
 
-void fixTableStart(ProgramState& s) {
+void fixTableStart(DesignParts s) {
     fixTableStart(s.design.startEntry, s.design.startImpedanceMode, s.settings.workingFrequency);
 }
 
-NetworkRecord savedRecordOf(const ProgramState& s) {
+NetworkRecord savedRecordOf(ConstDesignParts s) {
     NetworkRecord r = networkRecordOf(s);
     if (s.design.startImpedanceMode != kStartFromTable) return r;
     StartEntry e = s.design.startEntry;

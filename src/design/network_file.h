@@ -22,6 +22,39 @@ inline constexpr int kNetworkFileLines = 127;
 // one that ends at its last whole line within the limit.
 inline constexpr std::size_t kMaxNetworkFileBytes = std::size_t{1} << 20;
 
+// The parts of the program state a design file holds: what a load writes and a save reads. The whole
+// state converts to them, so that a caller holding one passes it as it is, while the readers, the
+// fuzzers and the export need only these parts.
+struct DesignParts {
+    Settings& settings;
+    Design& design;
+    EngineCache& engine;
+    PanelState& panel;
+    CalculatorState& calculator;
+
+    DesignParts(Settings& settings, Design& design, EngineCache& engine, PanelState& panel,
+                CalculatorState& calculator)
+        : settings(settings), design(design), engine(engine), panel(panel), calculator(calculator) {}
+    DesignParts(ProgramState& s)  // not explicit: a state is its parts
+        : DesignParts(s.settings, s.design, s.engine, s.panel, s.calculator) {}
+};
+
+struct ConstDesignParts {
+    const Settings& settings;
+    const Design& design;
+    const EngineCache& engine;
+    const PanelState& panel;
+    const CalculatorState& calculator;
+
+    ConstDesignParts(const Settings& settings, const Design& design, const EngineCache& engine,
+                     const PanelState& panel, const CalculatorState& calculator)
+        : settings(settings), design(design), engine(engine), panel(panel), calculator(calculator) {}
+    ConstDesignParts(const ProgramState& s)
+        : ConstDesignParts(s.settings, s.design, s.engine, s.panel, s.calculator) {}
+    ConstDesignParts(const DesignParts& p)
+        : ConstDesignParts(p.settings, p.design, p.engine, p.panel, p.calculator) {}
+};
+
 struct NetworkFileRead {
     bool signatureMatches = false;
     // Lines taken, the signature included: 127 for a whole file, less when the file ends early or a
@@ -33,10 +66,10 @@ struct NetworkFileRead {
 // The record a save writes: the state as it is, the shown start quantities being the entered ones (the
 // panel rounds them only in print). An impedance-table start must be turned into a plain impedance first
 // (saveNetwork does).
-NetworkRecord networkRecordOf(const ProgramState& s);
+NetworkRecord networkRecordOf(ConstDesignParts s);
 // The 127 lines, each ended by CR LF; numbers in the free format with one trailing blank.
 std::string networkFileText(const NetworkRecord& record);
-std::string networkFileText(const ProgramState& s);
+std::string networkFileText(ConstDesignParts s);
 
 // Reads line 1 and, when it is exactly the signature, lines 2 to 127, stopping at the first line that
 // is missing or holds no number where one belongs. An element count that is not a whole number from
@@ -53,16 +86,16 @@ Result<NetworkFileRead> loadDesignFile(const std::string& path, FileSystem& file
 // through it, exactly as a load of the record's file would.
 NetworkFileRead wholeFileRead(const NetworkRecord& record);
 
-// Puts the lines read into the state over what it holds (the reset of a load has happened before), so
-// that whatever the file was the state is usable: only elements whose records were read completely
+// Puts the lines read into the parts over what they hold (the reset of a load has happened before), so
+// that whatever the file was the design is usable: only elements whose records were read completely
 // count, the engine range is the whole network, flags are 0 or 1, letters and the operation are ones
 // the program knows, and a start kind other than 0 to 5 becomes a fixed one. Returns the record of the
 // resulting design, with the shown quantities of the file where it had them.
-NetworkRecord applyNetworkFile(const NetworkFileRead& read, ProgramState& s);
+NetworkRecord applyNetworkFile(const NetworkFileRead& read, DesignParts s);
 
 // Turns a start that follows an impedance table into the plain R + jX it has at the working frequency.
-void fixTableStart(ProgramState& s);
-// The record a save would write now, the state left as it is (a table start as its plain R + jX).
-NetworkRecord savedRecordOf(const ProgramState& s);
+void fixTableStart(DesignParts s);
+// The record a save would write now, the design left as it is (a table start as its plain R + jX).
+NetworkRecord savedRecordOf(ConstDesignParts s);
 
 }  // namespace vdx
