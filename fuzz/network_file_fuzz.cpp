@@ -1,6 +1,7 @@
 // The network file reader on any bytes. A whole file that reads is written and read again to the
-// same record (numbers to the 16 digits the writer keeps), and the written text is then a fixed
-// point. Whatever reads is also put into the parts of a state a load writes.
+// same record (numbers to the 16 digits the writer keeps, the extension block exactly), and the
+// written text is then a fixed point. Whatever reads is also put into the parts of a state a load
+// writes, and what it keeps of an extension block is a block that can be written.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -54,6 +55,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     vdx::CalculatorState calculator;
     vdx::applyNetworkFile(read, {settings, design, engine, panel, calculator});
     FUZZ_CHECK(design.elementCount >= 0 && design.elementCount <= vdx::kMaxElements);
+    const vdx::Extensions& block = read.record.extensions;
+    FUZZ_CHECK(design.extensions == block);
+    FUZZ_CHECK(block.empty() || read.linesRead == vdx::kNetworkFileLines);
+    FUZZ_CHECK(block.lines().size() <= vdx::kMaxExtensionLines);
+    for (const vdx::ExtensionLine& line : block.lines())
+        FUZZ_CHECK(vdx::isExtensionKey(line.key) && vdx::isExtensionValue(line.value) &&
+                   block.find(line.key) == &line.value);
 
     if (read.linesRead != vdx::kNetworkFileLines) return 0;
     const std::string written = vdx::networkFileText(read.record);
@@ -64,6 +72,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(a.unitLetter == b.unitLetter && a.menuLetter == b.menuLetter &&
                a.calculatorOperation == b.calculatorOperation);
     FUZZ_CHECK(sameNumbers(a, b));
+    FUZZ_CHECK(a.extensions == b.extensions);
     FUZZ_CHECK(vdx::networkFileText(b) == written);
     return 0;
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -117,7 +118,7 @@ bool isWholeInRange(double value, int low, int high) {
 
 class LineReader {
   public:
-    explicit LineReader(std::vector<std::string_view> lines) : lines_(std::move(lines)) {}
+    explicit LineReader(std::span<const std::string_view> lines) : lines_(lines) {}
 
     void number(double& value) {
         const std::optional<std::string_view> line = next();
@@ -157,7 +158,7 @@ class LineReader {
         return true;
     }
 
-    std::vector<std::string_view> lines_;
+    std::span<const std::string_view> lines_;
     int taken_ = 0;
     bool stopped_ = false;
 };
@@ -241,6 +242,7 @@ NetworkRecord networkRecordOf(ConstDesignParts s) {
         r.secondary[i] = {el.ztx, el.speedFactor, el.attenuation};
         r.main[i] = {el.kind, el.value, el.connection, el.reserved[0], el.reserved[1], el.reserved[2]};
     }
+    r.extensions = s.design.extensions;
     return r;
 }
 
@@ -248,7 +250,7 @@ std::string networkFileText(const NetworkRecord& record) {
     LineWriter writer;
     writer.text(std::string(kNetworkSignature));
     visitLines(record, writer);
-    return writer.out;
+    return writer.out + extensionBlockText(record.extensions);
 }
 
 std::string networkFileText(ConstDesignParts s) {
@@ -257,12 +259,16 @@ std::string networkFileText(ConstDesignParts s) {
 
 NetworkFileRead readNetworkFile(std::string_view content) {
     NetworkFileRead read;
-    std::vector<std::string_view> lines = splitLines(content);
+    const std::vector<std::string_view> lines = splitLines(content);
     if (lines.empty() || lines.front() != kNetworkSignature) return read;
     read.signatureMatches = true;
-    LineReader reader(std::move(lines));
+    LineReader reader(lines);
     visitLines(read.record, reader);
     read.linesRead = 1 + reader.taken();
+    // The block belongs to a whole file only: after a line that stopped the reading nothing is sure.
+    const auto whole = static_cast<std::size_t>(kNetworkFileLines);
+    if (read.linesRead == kNetworkFileLines && lines.size() > whole && lines[whole] == kExtensionMarker)
+        read.record.extensions = readExtensionBlock(std::span(lines).subspan(whole + 1));
     return read;
 }
 
@@ -292,6 +298,7 @@ NetworkRecord applyNetworkFile(const NetworkFileRead& read, DesignParts s) {
         LineOverlay overlay{collected.values, static_cast<std::size_t>(read.linesRead - 1)};
         visitLines(r, overlay);
     }
+    if (read.signatureMatches) r.extensions = read.record.extensions;
 
     s.settings.workingFrequency = r.workingFrequency;
     if (r.referenceImpedance != 0) s.settings.referenceImpedance = r.referenceImpedance;
@@ -342,6 +349,7 @@ NetworkRecord applyNetworkFile(const NetworkFileRead& read, DesignParts s) {
         el.connection = r.main[i][2];
         el.reserved = {r.main[i][3], r.main[i][4], r.main[i][5]};
     }
+    s.design.extensions = r.extensions;
 
     NetworkRecord result = networkRecordOf(s);
     result.shownFirst = r.shownFirst;
