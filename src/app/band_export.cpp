@@ -68,8 +68,9 @@ Result<ExportRequest> parseExportArguments(std::span<const std::string> args) {
     return request;
 }
 
-Result<ExportDesign> readExportDesign(const std::string& designName, const std::string& configPath) {
-    Result<NamedDesignFile> file = readNamedDesignFile(designName, configPath);
+Result<ExportDesign> readExportDesign(const std::string& designName, const std::string& configPath,
+                                      FileSystem& files) {
+    Result<NamedDesignFile> file = readNamedDesignFile(designName, configPath, files);
     if (!file) return file.status();
     ExportDesign design;
     design.state = std::make_unique<ProgramState>();
@@ -81,11 +82,12 @@ Result<ExportDesign> readExportDesign(const std::string& designName, const std::
 }
 
 Status loadBandDesign(ProgramState& s, const std::string& designFile, const std::string& loadFile,
-                      const std::string& configPath) {
-    Result<ExportDesign> design = readExportDesign(designFile, configPath);
+                      const std::string& configPath, FileSystem& files) {
+    Result<ExportDesign> design = readExportDesign(designFile, configPath, files);
     if (!design) return design.status();
     s = std::move(*design->state);
-    return useExportStart(s.design, nodeDrawn(s.engine, 0), s.settings.filePrefix, design->path, loadFile);
+    return useExportStart(s.design, nodeDrawn(s.engine, 0), s.settings.filePrefix, design->path, loadFile,
+                          files);
 }
 
 }  // namespace vdx

@@ -16,19 +16,19 @@
 namespace vdx {
 namespace {
 
-constexpr std::size_t kMaxDesignBytes = 1 << 20;
-constexpr int kDesignLines = 127;
-
 // A name without a folder is looked for with the configured prefix, as the program's prompts do.
 std::string withPrefix(const std::string& prefix, const std::string& name) {
     return name.find('/') == std::string::npos ? prefix + name : name;
 }
 
-// Names and values from the command line or a file are quoted through terminalSafe.
-Status failureIn(const std::string& path, int line, const std::string& reason) {
+// Names and values from the command line or a file are quoted through terminalSafe. A file whose content
+// is refused is malformed; one that could not be read keeps the kind and errno of its read.
+Status failureIn(const std::string& path, int line, const std::string& reason,
+                 ErrorKind kind = ErrorKind::malformed, int errorNumber = 0) {
     const std::string name = terminalSafe(path);
-    return Status::failure(line > 0 ? name + " line " + std::to_string(line) + ": " + reason
-                                    : name + ": " + reason);
+    return Status::failure(
+        kind, line > 0 ? name + " line " + std::to_string(line) + ": " + reason : name + ": " + reason,
+        errorNumber);
 }
 
 // "OUT: cannot write: why", the reason as the system gave it.
@@ -40,27 +40,32 @@ Status writeFailure(const std::string& path, const Status& written) {
 
 }  // namespace
 
-Result<NamedDesignFile> readNamedDesignFile(const std::string& designName, const std::string& configPath) {
+Result<NamedDesignFile> readNamedDesignFile(const std::string& designName, const std::string& configPath,
+                                            FileSystem& files) {
     NamedDesignFile file;
-    readConfiguration(file.settings, configPath);
+    readConfiguration(file.settings, configPath, files);
     file.path = withPrefix(file.settings.filePrefix, designName);
-    const Result<std::string> content = readTextFile(file.path, kMaxDesignBytes);
-    if (!content) return failureIn(file.path, 0, "cannot be read");
-    file.read = readNetworkFile(*content);
-    if (!file.read.signatureMatches)
-        return failureIn(file.path, 0, "not a design file (its first line is not the signature)");
-    if (file.read.linesRead < kDesignLines)
+    Result<NetworkFileRead> read = loadDesignFile(file.path, files);
+    if (!read) {
+        const Status& why = read.status();
+        const bool malformed = why.kind() == ErrorKind::malformed;
+        return failureIn(file.path, 0, malformed ? why.message() : "cannot be read", why.kind(),
+                         why.errorNumber());
+    }
+    file.read = std::move(*read);
+    if (file.read.linesRead < kNetworkFileLines)
         return failureIn(file.path, file.read.linesRead + 1, "not what a design file holds there");
     return file;
 }
 
 Status useExportStart(Design& design, bool startSet, const std::string& filePrefix,
-                      const std::string& designPath, const std::string& loadFile) {
+                      const std::string& designPath, const std::string& loadFile, FileSystem& files) {
     if (!loadFile.empty()) {
         const std::string loadName = withPrefix(filePrefix, loadFile);
-        const Status load = readLoadFile(design.startEntry, loadName);
-        if (wasNotOpened(load)) return failureIn(loadName, 0, load.message());
-        if (!load.ok()) return failureIn(loadName, load.line(), load.message());
+        const Status load = readLoadFile(design.startEntry, loadName, files);
+        if (wasNotOpened(load))
+            return failureIn(loadName, 0, load.message(), load.kind(), load.errorNumber());
+        if (!load.ok()) return failureIn(loadName, load.line(), load.message(), load.kind());
         design.startImpedanceMode = kStartFromTable;
     } else if (!startSet) {
         return failureIn(designPath, 0, "the design has no start impedance; give one with --load");
@@ -68,8 +73,8 @@ Status useExportStart(Design& design, bool startSet, const std::string& filePref
     return Status::success();
 }
 
-Status exportBand(const ExportRequest& request, const std::string& configPath) {
-    Result<NamedDesignFile> file = readNamedDesignFile(request.designPath, configPath);
+Status exportBand(const ExportRequest& request, const std::string& configPath, FileSystem& files) {
+    Result<NamedDesignFile> file = readNamedDesignFile(request.designPath, configPath, files);
     if (!file) return file.status();
     Settings& settings = file->settings;
     const std::string& designPath = file->path;
@@ -77,7 +82,7 @@ Status exportBand(const ExportRequest& request, const std::string& configPath) {
     StoredStart start;
     applyDesignRecord(file->read.record, file->read.linesRead, settings, design, start);
     if (const Status used =
-            useExportStart(design, start.set, settings.filePrefix, designPath, request.loadPath);
+            useExportStart(design, start.set, settings.filePrefix, designPath, request.loadPath, files);
         !used)
         return used;
 

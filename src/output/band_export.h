@@ -7,6 +7,7 @@
 
 #include "design/network_file.h"
 #include "design/program_state.h"
+#include "platform/file_io.h"
 #include "platform/status.h"
 
 namespace vdx {
@@ -23,24 +24,27 @@ inline constexpr int kDefaultExportPoints = 201;
 inline constexpr int kMaxExportPoints = 1000000;
 
 // The design file a command line names: the configuration at configPath, then the file (a name without
-// a folder with the configured prefix) read and checked whole. A failure names the file, and the line
-// where it stops being a design file.
+// a folder with the configured prefix) read through files and checked whole. A failure names the file,
+// and the line where it stops being a design file.
 struct NamedDesignFile {
     Settings settings;  // the configuration's, before the file's f0 and Z0
     std::string path;   // as read, the prefix put before a bare name
     NetworkFileRead read;
 };
-Result<NamedDesignFile> readNamedDesignFile(const std::string& designName, const std::string& configPath);
+Result<NamedDesignFile> readNamedDesignFile(const std::string& designName, const std::string& configPath,
+                                            FileSystem& files = realFileSystem());
 
 // The start an export computes from: with loadFile (a bare name with filePrefix before it) the measured
-// load, which becomes the design's start table; without, the design's own start, which must be set
-// (startSet). A failure is one line naming the file and the reason.
+// load read through files, which becomes the design's start table; without, the design's own start,
+// which must be set (startSet). A failure is one line naming the file and the reason.
 Status useExportStart(Design& design, bool startSet, const std::string& filePrefix,
-                      const std::string& designPath, const std::string& loadFile);
+                      const std::string& designPath, const std::string& loadFile,
+                      FileSystem& files = realFileSystem());
 
-// Reads the configuration at configPath and the design (and the load), evaluates the band and writes
-// OUT through a temporary file. A failure is one line naming the file or option and the reason; OUT is
-// then not written.
-Status exportBand(const ExportRequest& request, const std::string& configPath);
+// Reads the configuration at configPath and the design (and the load) through files, evaluates the band
+// and writes OUT through a temporary file. A failure is one line naming the file or option and the
+// reason; OUT is then not written.
+Status exportBand(const ExportRequest& request, const std::string& configPath,
+                  FileSystem& files = realFileSystem());
 
 }  // namespace vdx
