@@ -190,8 +190,7 @@ Result<ExportDesign> readExportDesign(const std::string& designName, const std::
     const Result<std::string> content = readTextFile(design.path, kMaxDesignBytes);
     if (!content) return failureIn(design.path, 0, "cannot be read");
     design.read = readNetworkFile(*content);
-    if (!design.read.signatureMatches)
-        return failureIn(design.path, 0, "not a design file (its first line is not the signature)");
+    if (!design.read.signatureMatches) return failureIn(design.path, 0, kNotADesignFile);
     if (design.read.linesRead < kDesignLines)
         return failureIn(design.path, design.read.linesRead + 1, "not what a design file holds there");
     applyNetworkFile(design.read, s);

@@ -216,6 +216,8 @@ void loadNetwork(Program& p) {
             p.platform.setTitle(designFileName(number.text));
             serviceEvents(p);
             return;
+        } else {
+            showRefusal(p, "", Status::failure(kNotADesignFile), 3);
         }
     }
     putPanelBlock(p, panel);

@@ -33,6 +33,8 @@ std::string networkFileText(const ProgramState& s);
 // is missing or holds no number where one belongs. An element count that is not a whole number from
 // 0 to 8, or a reference impedance of 0, also stops it there. Line ends may be CR LF, LF or CR.
 NetworkFileRead readNetworkFile(std::string_view content);
+// Why a file whose first line is not the signature is refused.
+inline constexpr const char* kNotADesignFile = "not a design file (its first line is not the signature)";
 
 // Puts the lines read into the state over what it holds (the reset of a load has happened before), so
 // that whatever the file was the state is usable: only elements whose records were read completely

@@ -56,6 +56,11 @@ inline constexpr int kEscapeHintRow = 24;  // msgPressEscToQuit while a long ope
 // The tuning step in force, "step 1 %", on row 24 whenever no hint is shown there.
 inline constexpr int kTuningStepRow = 24;
 inline constexpr int kTuningStepColumn = 60;
+// Why a file was refused, across the chart's bottom text row inside the frame (columns 2-58), where
+// there is room for a whole reason.
+inline constexpr int kRefusalRow = 24;
+inline constexpr int kRefusalFirstColumn = 2;
+inline constexpr int kRefusalLastColumn = 58;
 inline constexpr int kStatusRow = 25;  // status cell at column 60, key reminder from 61
 inline constexpr int kStatusColumn = 60;
 inline constexpr int kKeyReminderColumn = 61;

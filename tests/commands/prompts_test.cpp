@@ -1,12 +1,13 @@
 // Prompts in the whole program: Esc cancels them and leaves the screen and the design as they were,
 // the tuning step is always on view, MonteCarlo asks only what the design uses and offers its last
-// answers, and F12's notice names its file.
+// answers, F12's notice names its file, and a refused file says why.
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "support/headless_run.h"
 #include "support/temp_dir.h"
+#include "text/messages.h"
 
 namespace vdx {
 namespace {
@@ -93,6 +94,59 @@ TEST_F(Prompts, F12NamesThePictureItWrote) {
     run.run();
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0], "  vdx-shot-003.png   ");
+}
+
+TEST_F(Prompts, ARefusedFileSaysWhyAcrossTheChartsBottomRowAndGivesTheRowBack) {
+    dir.write("7.vdx", "not a design\r\n");
+    dir.write("3.s1p", "# MHz S RI R 50\n100 0 0\n200 0\n");
+    dir.write("4.s1p", "# MHz S RI R 50\n100 0 0 1 2\n");
+    dir.write("5.inp", "0\n");
+    const std::string kBadFile = messageTableFor(Language::english).msgBadFile;
+    // Columns 2-58 of row 24: 57 cells inside the chart frame.
+    const auto shortened = [](std::string text) { return text.substr(0, 57); };
+    const struct {
+        std::string keys;
+        std::string reason;
+        std::string notice;  // row 22, columns 60-78, when a notice is shown there
+    } cases[] = {
+        {"{Ctrl-R}7{Enter}", "not a design file (its first line is not the signature)", ""},
+        {"IF3{Enter}", "line 3: a data line needs a frequency and two values", kBadFile},
+        {"IF4{Enter}", shortened("line 2: more than one port's data on a line: not a one-port file"),
+         kBadFile},
+        {"IF5{Enter}", "no rows of frequency, R and X", ""},
+    };
+    for (const auto& c : cases) {
+        const std::string asked = c.keys.substr(0, c.keys.find_first_of("0123456789"));
+        test::HeadlessRun before(kDesign + asked);
+        before.run();
+        test::HeadlessRun run(kDesign + c.keys);
+        std::vector<std::string> reasons, notices;
+        run.platform.setObserver([&](HeadlessPlatform::Moment moment) {
+            if (moment != HeadlessPlatform::Moment::wait) return;
+            reasons.push_back(run.cells(24, 2, 58));
+            notices.push_back(run.cells(22, 60, 78));
+        });
+        run.run();
+        // The design's own waits come first; the refusal is held once, with one beep.
+        ASSERT_FALSE(reasons.empty()) << c.keys;
+        EXPECT_EQ(reasons.back().substr(0, c.reason.size()), c.reason) << c.keys;
+        if (!c.notice.empty()) {
+            EXPECT_EQ(notices.back(), c.notice) << c.keys;
+        }
+        EXPECT_EQ(test::countEvents(run.platform, " wait 3.000"),
+                  test::countEvents(before.platform, " wait 3.000") + 1)
+            << c.keys;
+        EXPECT_EQ(test::beeps(run.platform), test::beeps(before.platform) + 1) << c.keys;
+        // The chart's bottom row is as it was; Ctrl-R gives the whole screen back.
+        for (int y = 23 * 14; y < 24 * 14; ++y)
+            for (int x = 8; x < 58 * 8; ++x)
+                ASSERT_EQ(run.screen.at(x, y), before.screen.at(x, y)) << c.keys << " " << x << "," << y;
+        if (c.keys[0] == '{') {
+            test::HeadlessRun design(kDesign);
+            design.run();
+            EXPECT_TRUE(test::sameScreen(design.screen, run.screen));
+        }
+    }
 }
 
 }  // namespace
