@@ -135,6 +135,11 @@ inline constexpr int kStartTitleRow = 2, kStartTitleColumn = 22;
 inline constexpr int kHelpFootRow = 24;
 inline constexpr int kWaitColumn = 2;
 inline constexpr int kExitHintColumn = 15;
+// Right of "press a key to exit": the key that turns to the second page.
+inline constexpr int kMorePagesHintColumn = 43;
+// The second help page: its lines from row 4, column 2, none past column 58 (inside the frame).
+inline constexpr int kSecondPageFirstRow = 4, kSecondPageLastRow = 23;
+inline constexpr int kSecondPageColumn = 2, kSecondPageWidth = 57;
 // The element parameter box ("W") over the bottom of the chart: headings on row 22, values on 23.
 inline constexpr int kParameterHeadRow = 22, kParameterValueRow = 23;
 inline constexpr int kParameterKindColumn = 2, kParameterValueColumn = 5, kParameterLossColumn = 16,

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "app/key_table.h"
 #include "support/headless_run.h"
 #include "support/temp_dir.h"
 #include "text/messages.h"
@@ -146,6 +147,36 @@ TEST_F(Prompts, ARefusedFileSaysWhyAcrossTheChartsBottomRowAndGivesTheRowBack) {
             design.run();
             EXPECT_TRUE(test::sameScreen(design.screen, run.screen));
         }
+    }
+}
+
+TEST_F(Prompts, PgDnTurnsTheHelpPageToTheOtherKeysAndAnyKeyGivesTheChartBack) {
+    test::HeadlessRun before(kDesign);
+    before.run();
+    test::HeadlessRun first(kDesign + "?");
+    first.run();
+    EXPECT_EQ(first.cells(24, 43, 56), "PgDn=more keys");
+    test::HeadlessRun second(kDesign + "?{PgDn}");
+    second.run();
+    EXPECT_EQ(second.cells(2, 16, 24), "VELDRANOX");
+    const std::vector<std::string> page = secondHelpPageLines();
+    for (std::size_t i = 0; i < page.size(); ++i) {
+        const int row = 4 + static_cast<int>(i);
+        const int end = 1 + static_cast<int>(page[i].size());
+        EXPECT_EQ(second.cells(row, 2, end), page[i]) << row;
+        // Nothing of the first page is left beside it.
+        EXPECT_EQ(second.cells(row, end + 1, 58), std::string(static_cast<std::size_t>(58 - end), ' '))
+            << row;
+    }
+    // PgUp goes back to the first page; any other key ends, on either page.
+    test::HeadlessRun back(kDesign + "?{PgDn}{PgUp}");
+    back.run();
+    EXPECT_EQ(back.cells(5, 6, 38), "arrow keys   ->  cursor movements");
+    for (const char* keys : {"?{PgDn}x", "?{PgDn}{PgUp}q", "?{PgUp}"}) {
+        test::HeadlessRun ended(kDesign + keys);
+        ended.run();
+        EXPECT_TRUE(test::sameScreen(before.screen, ended.screen)) << keys;
+        EXPECT_FALSE(ended.ended) << keys;
     }
 }
 
