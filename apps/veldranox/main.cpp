@@ -94,9 +94,6 @@ struct Options {
     std::string designPath;  // empty: none named
 };
 
-// Largest design file read; a design file is a few kilobytes.
-constexpr std::size_t kMaxDesignBytes = 1 << 16;
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -167,18 +164,15 @@ int main(int argc, char** argv) {
     // A named design is read before any window opens, so that a wrong name ends at once.
     std::optional<vdx::NetworkFileRead> design;
     if (!options.designPath.empty()) {
-        const vdx::Result<std::string> content = vdx::readTextFile(options.designPath, kMaxDesignBytes);
-        if (!content) {
-            std::fprintf(stderr, "veldranox: cannot read %s\n",
+        vdx::Result<vdx::NetworkFileRead> read = vdx::loadDesignFile(options.designPath);
+        if (!read) {
+            const bool malformed = read.status().kind() == vdx::ErrorKind::malformed;
+            std::fprintf(stderr,
+                         malformed ? "veldranox: %s is not a design file\n" : "veldranox: cannot read %s\n",
                          vdx::terminalSafe(options.designPath).c_str());
             return 2;
         }
-        design = vdx::readNetworkFile(*content);
-        if (!design->signatureMatches) {
-            std::fprintf(stderr, "veldranox: %s is not a design file\n",
-                         vdx::terminalSafe(options.designPath).c_str());
-            return 2;
-        }
+        design = std::move(*read);
     }
 
     vdx::Raster screen;

@@ -18,9 +18,6 @@
 namespace vdx {
 namespace {
 
-constexpr std::size_t kMaxDesignBytes = 1 << 20;
-constexpr int kDesignLines = 127;
-
 // 17 significant digits: every double reads back as itself.
 void appendNumber(std::string& out, double value) {
     char buffer[40];
@@ -67,11 +64,14 @@ std::string withPrefix(const std::string& prefix, const std::string& name) {
     return name.find('/') == std::string::npos ? prefix + name : name;
 }
 
-// Names and values from the command line or a file are quoted through terminalSafe.
-Status failureIn(const std::string& path, int line, const std::string& reason) {
+// Names and values from the command line or a file are quoted through terminalSafe. A file whose content
+// is refused is malformed; one that could not be read keeps the kind and errno of its read.
+Status failureIn(const std::string& path, int line, const std::string& reason,
+                 ErrorKind kind = ErrorKind::malformed, int errorNumber = 0) {
     const std::string name = terminalSafe(path);
-    return Status::failure(line > 0 ? name + " line " + std::to_string(line) + ": " + reason
-                                    : name + ": " + reason);
+    return Status::failure(
+        kind, line > 0 ? name + " line " + std::to_string(line) + ": " + reason : name + ": " + reason,
+        errorNumber);
 }
 
 // "OUT: cannot write: why", the reason as the system gave it.
@@ -181,33 +181,39 @@ Result<ExportRequest> parseExportArguments(std::span<const std::string> args) {
     return request;
 }
 
-Result<ExportDesign> readExportDesign(const std::string& designName, const std::string& configPath) {
+Result<ExportDesign> readExportDesign(const std::string& designName, const std::string& configPath,
+                                      FileSystem& files) {
     ExportDesign design;
     design.state = std::make_unique<ProgramState>();
     ProgramState& s = *design.state;
-    readConfiguration(s, configPath);
+    readConfiguration(s.settings, configPath, files);
     design.path = withPrefix(s.settings.filePrefix, designName);
-    const Result<std::string> content = readTextFile(design.path, kMaxDesignBytes);
-    if (!content) return failureIn(design.path, 0, "cannot be read");
-    design.read = readNetworkFile(*content);
-    if (!design.read.signatureMatches) return failureIn(design.path, 0, kNotADesignFile);
-    if (design.read.linesRead < kDesignLines)
+    Result<NetworkFileRead> read = loadDesignFile(design.path, files);
+    if (!read) {
+        const Status& why = read.status();
+        const bool malformed = why.kind() == ErrorKind::malformed;
+        return failureIn(design.path, 0, malformed ? why.message() : "cannot be read", why.kind(),
+                         why.errorNumber());
+    }
+    design.read = std::move(*read);
+    if (design.read.linesRead < kNetworkFileLines)
         return failureIn(design.path, design.read.linesRead + 1, "not what a design file holds there");
     applyNetworkFile(design.read, s);
     return design;
 }
 
 Status loadBandDesign(ProgramState& s, const std::string& designFile, const std::string& loadFile,
-                      const std::string& configPath) {
-    Result<ExportDesign> design = readExportDesign(designFile, configPath);
+                      const std::string& configPath, FileSystem& files) {
+    Result<ExportDesign> design = readExportDesign(designFile, configPath, files);
     if (!design) return design.status();
     s = std::move(*design->state);
     const std::string& designPath = design->path;
     if (!loadFile.empty()) {
         const std::string loadName = withPrefix(s.settings.filePrefix, loadFile);
-        const Status load = readLoadFile(s.design.startEntry, loadName);
-        if (wasNotOpened(load)) return failureIn(loadName, 0, load.message());
-        if (!load.ok()) return failureIn(loadName, load.line(), load.message());
+        const Status load = readLoadFile(s.design.startEntry, loadName, files);
+        if (wasNotOpened(load))
+            return failureIn(loadName, 0, load.message(), load.kind(), load.errorNumber());
+        if (!load.ok()) return failureIn(loadName, load.line(), load.message(), load.kind());
         s.design.startImpedanceMode = kStartFromTable;
     } else if (!nodeDrawn(s.engine, 0)) {
         return failureIn(designPath, 0, "the design has no start impedance; give one with --load");
@@ -215,11 +221,12 @@ Status loadBandDesign(ProgramState& s, const std::string& designFile, const std:
     return Status::success();
 }
 
-Status exportBand(const ExportRequest& request, const std::string& configPath) {
+Status exportBand(const ExportRequest& request, const std::string& configPath, FileSystem& files) {
     // The state holds the measured load's table; on the heap, as in the program.
     const auto design = std::make_unique<ProgramState>();
     ProgramState& s = *design;
-    if (const Status loaded = loadBandDesign(s, request.designPath, request.loadPath, configPath); !loaded)
+    if (const Status loaded = loadBandDesign(s, request.designPath, request.loadPath, configPath, files);
+        !loaded)
         return loaded;
     const std::string designPath = withPrefix(s.settings.filePrefix, request.designPath);
 

@@ -9,6 +9,7 @@
 
 #include "design/network_file.h"
 #include "design/program_state.h"
+#include "platform/file_io.h"
 #include "platform/status.h"
 #include "rf/conversions.h"
 
@@ -45,26 +46,28 @@ std::string csvExportText(std::span<const double> freqsMhz, std::span<const Gamm
 Result<ExportRequest> parseExportArguments(std::span<const std::string> args);
 
 // The design an export names: the configuration at configPath read into a new state, then the design
-// file (a name without a folder with the configured prefix) read, checked whole and applied to it. A
-// failure names the file, and the line where it stops being a design file.
+// file (a name without a folder with the configured prefix) read through files, checked whole and
+// applied to it. A failure names the file, and the line where it stops being a design file.
 struct ExportDesign {
     std::unique_ptr<ProgramState> state;  // on the heap, as in the program: it holds a load's table
     std::string path;                     // as read, the prefix put before a bare name
     NetworkFileRead read;
 };
-Result<ExportDesign> readExportDesign(const std::string& designName, const std::string& configPath);
+Result<ExportDesign> readExportDesign(const std::string& designName, const std::string& configPath,
+                                      FileSystem& files = realFileSystem());
 // A number as the command line gives it: the whole text, finite, a leading "+" allowed.
 std::optional<double> numberArgument(const std::string& text);
 
 // Reads the configuration at configPath into s, then the design (a name without a folder with the
-// configured prefix) and, when loadFile is not empty, the measured load as its start. A failure is one
-// line naming the file and the reason.
+// configured prefix) and, when loadFile is not empty, the measured load as its start, all through
+// files. A failure is one line naming the file and the reason.
 Status loadBandDesign(ProgramState& s, const std::string& designFile, const std::string& loadFile,
-                      const std::string& configPath);
+                      const std::string& configPath, FileSystem& files = realFileSystem());
 
-// Reads the configuration at configPath and the design (and the load), evaluates the band and writes
-// OUT through a temporary file. A failure is one line naming the file or option and the reason; OUT is
-// then not written.
-Status exportBand(const ExportRequest& request, const std::string& configPath);
+// Reads the configuration at configPath and the design (and the load) through files, evaluates the band
+// and writes OUT through a temporary file. A failure is one line naming the file or option and the
+// reason; OUT is then not written.
+Status exportBand(const ExportRequest& request, const std::string& configPath,
+                  FileSystem& files = realFileSystem());
 
 }  // namespace vdx

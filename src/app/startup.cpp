@@ -1,6 +1,5 @@
 #include "app/startup.h"
 
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -121,9 +120,9 @@ void loadGridPicture(Program& p) {
     for (const auto& candidate : gridPictureCandidates()) {
         const std::string name = candidate.string();
         // Only the header and the table are ever read, whatever the file holds beyond them.
-        const FileRead read = readRegularFile(name, kGridPictureBytes, true);
+        const FileRead read = readRegularFile(name, kGridPictureBytes, true, p.platform.files());
         const bool absent =
-            read.status == ReadStatus::missing && (read.errorNumber == ENOENT || read.errorNumber == ENOTDIR);
+            read.status == ReadStatus::missing && errorKindOf(read.errorNumber) == ErrorKind::notFound;
         if (absent) continue;
         Status used = Status::success();
         if (read.status == ReadStatus::ok) {
@@ -154,7 +153,7 @@ void startProgram(Program& p) {
     setColour(p, kTextColour);
     captureLabels(p);
 
-    readConfiguration(s, "vdx.cfg");
+    readConfiguration(s.settings, "vdx.cfg", p.platform.files());
     if (s.settings.repeatRateAtStart < 32) p.platform.setKeyRepeat(s.settings.repeatRateAtStart);
     chooseLanguage(p);
 

@@ -9,8 +9,6 @@
 namespace vdx {
 namespace {
 
-constexpr int kFileLines = 127;
-
 void showStep(Program& p, const NetworkRecord* design) {
     auto& s = p.state;
     if (!design) {
@@ -18,10 +16,7 @@ void showStep(Program& p, const NetworkRecord* design) {
         serviceEvents(p);
         return;
     }
-    NetworkFileRead read;
-    read.signatureMatches = true;
-    read.linesRead = kFileLines;
-    read.record = *design;
+    NetworkFileRead read = wholeFileRead(*design);
     // The calculator's terms are no part of a step: they stay as the user left them.
     const NetworkRecord now = networkRecordOf(s);
     read.record.calculatorFirst = now.calculatorFirst;

@@ -29,6 +29,7 @@ void resetNetworkState(ProgramState& s) {
     s.engine.staleFrom = 0;
     s.panel.elementSelected = 0;
     s.design.startImpedanceMode = kStartReflection;
+    s.design.extensions = Extensions();
     for (int i = 0; i < static_cast<int>(s.engine.gammaTable.size()); ++i) setNodeDrawn(s.engine, i, false);
     s.panel.cursorX = kChartCentreX;
     s.panel.cursorY = kChartCentreY;

@@ -25,8 +25,6 @@ namespace {
 
 constexpr double kMaxFileNumber = 999999;
 constexpr int kPromptRightLimit = 68;  // six characters, columns 62 to 67
-// A design file is a few kilobytes; anything past this reads as a file that ends there.
-constexpr std::size_t kMaxFileBytes = 1 << 16;
 
 // The "N=" prompt under a title until a file number comes; false when the user cancels with 0 or
 // an empty entry.
@@ -205,19 +203,21 @@ void loadNetwork(Program& p) {
     const Image panel = capturePanelBlock(p);
     InputResult number;
     if (askFileNumber(p, s.messages.msgLoadNet, number)) {
-        const Result<std::string> content = readTextFile(networkPath(s, number), kMaxFileBytes);
-        if (!content) {
-            p.platform.beep();
-            printAt(p, kTitleRow, kPanelColumn, s.messages.msgFileNotFound);
-            p.platform.sleepFor(3);
-        } else if (const NetworkFileRead read = readNetworkFile(*content); read.signatureMatches) {
+        const Result<NetworkFileRead> read = loadDesignFile(networkPath(s, number), p.platform.files());
+        if (read) {
             s.panel.inputRightLimit = rightLimit;
-            showDesign(p, read);
+            showDesign(p, *read);
             p.platform.setTitle(designFileName(number.text));
             serviceEvents(p);
             return;
+        }
+        // Another file than a design is left alone, with the reason it is none.
+        if (read.status().kind() == ErrorKind::malformed) {
+            showRefusal(p, "", read.status(), 3);
         } else {
-            showRefusal(p, "", Status::failure(kNotADesignFile), 3);
+            p.platform.beep();
+            printAt(p, kTitleRow, kPanelColumn, s.messages.msgFileNotFound);
+            p.platform.sleepFor(3);
         }
     }
     putPanelBlock(p, panel);

@@ -177,9 +177,9 @@ void fileEntry(Program& p) {
         // that name a measured load (Touchstone one-port) is read.
         const std::string name = s.settings.filePrefix + number.text;
         auto& e = s.design.startEntry;
-        Status read = readLoadFile(e, name + ".inp");
+        Status read = readLoadFile(e, name + ".inp", p.platform.files());
         if (wasNotOpened(read)) {
-            read = readLoadFile(e, name + ".s1p");
+            read = readLoadFile(e, name + ".s1p", p.platform.files());
             if (!read.ok() && !wasNotOpened(read)) {
                 showRefusal(p, s.messages.msgBadFile, read, 3);
                 continue;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -117,7 +118,7 @@ bool isWholeInRange(double value, int low, int high) {
 
 class LineReader {
   public:
-    explicit LineReader(std::vector<std::string_view> lines) : lines_(std::move(lines)) {}
+    explicit LineReader(std::span<const std::string_view> lines) : lines_(lines) {}
 
     void number(double& value) {
         const std::optional<std::string_view> line = next();
@@ -157,7 +158,7 @@ class LineReader {
         return true;
     }
 
-    std::vector<std::string_view> lines_;
+    std::span<const std::string_view> lines_;
     int taken_ = 0;
     bool stopped_ = false;
 };
@@ -207,7 +208,7 @@ int completeElements(int linesRead) {
 
 }  // namespace
 
-NetworkRecord networkRecordOf(const ProgramState& s) {
+NetworkRecord networkRecordOf(ConstDesignParts s) {
     NetworkRecord r;
     const auto& e = s.design.startEntry;
     r.workingFrequency = s.settings.workingFrequency;
@@ -241,6 +242,7 @@ NetworkRecord networkRecordOf(const ProgramState& s) {
         r.secondary[i] = {el.ztx, el.speedFactor, el.attenuation};
         r.main[i] = {el.kind, el.value, el.connection, el.reserved[0], el.reserved[1], el.reserved[2]};
     }
+    r.extensions = s.design.extensions;
     return r;
 }
 
@@ -248,25 +250,47 @@ std::string networkFileText(const NetworkRecord& record) {
     LineWriter writer;
     writer.text(std::string(kNetworkSignature));
     visitLines(record, writer);
-    return writer.out;
+    return writer.out + extensionBlockText(record.extensions);
 }
 
-std::string networkFileText(const ProgramState& s) {
+std::string networkFileText(ConstDesignParts s) {
     return networkFileText(networkRecordOf(s));
 }
 
 NetworkFileRead readNetworkFile(std::string_view content) {
     NetworkFileRead read;
-    std::vector<std::string_view> lines = splitLines(content);
+    const std::vector<std::string_view> lines = splitLines(content);
     if (lines.empty() || lines.front() != kNetworkSignature) return read;
     read.signatureMatches = true;
-    LineReader reader(std::move(lines));
+    LineReader reader(lines);
     visitLines(read.record, reader);
     read.linesRead = 1 + reader.taken();
+    // The block belongs to a whole file only: after a line that stopped the reading nothing is sure.
+    const auto whole = static_cast<std::size_t>(kNetworkFileLines);
+    if (read.linesRead == kNetworkFileLines && lines.size() > whole && lines[whole] == kExtensionMarker)
+        read.record.extensions = readExtensionBlock(std::span(lines).subspan(whole + 1));
     return read;
 }
 
-NetworkRecord applyNetworkFile(const NetworkFileRead& read, ProgramState& s) {
+Result<NetworkFileRead> loadDesignFile(const std::string& path, FileSystem& files) {
+    const Result<std::string> content = readTextFile(path, kMaxNetworkFileBytes, files);
+    if (!content) return content.status();
+    NetworkFileRead read = readNetworkFile(*content);
+    if (!read.signatureMatches)
+        return Status::failure(ErrorKind::malformed,
+                               "not a design file (its first line is not the signature)");
+    return read;
+}
+
+NetworkFileRead wholeFileRead(const NetworkRecord& record) {
+    NetworkFileRead read;
+    read.signatureMatches = true;
+    read.linesRead = kNetworkFileLines;
+    read.record = record;
+    return read;
+}
+
+NetworkRecord applyNetworkFile(const NetworkFileRead& read, DesignParts s) {
     NetworkRecord r = networkRecordOf(s);
     if (read.signatureMatches && read.linesRead > 1) {
         LineCollector collected;
@@ -274,6 +298,7 @@ NetworkRecord applyNetworkFile(const NetworkFileRead& read, ProgramState& s) {
         LineOverlay overlay{collected.values, static_cast<std::size_t>(read.linesRead - 1)};
         visitLines(r, overlay);
     }
+    if (read.signatureMatches) r.extensions = read.record.extensions;
 
     s.settings.workingFrequency = r.workingFrequency;
     if (r.referenceImpedance != 0) s.settings.referenceImpedance = r.referenceImpedance;
@@ -324,6 +349,7 @@ NetworkRecord applyNetworkFile(const NetworkFileRead& read, ProgramState& s) {
         el.connection = r.main[i][2];
         el.reserved = {r.main[i][3], r.main[i][4], r.main[i][5]};
     }
+    s.design.extensions = r.extensions;
 
     NetworkRecord result = networkRecordOf(s);
     result.shownFirst = r.shownFirst;
@@ -348,11 +374,11 @@ void fixTableStart(StartEntry& e, int& mode, double workingFrequency) {
 
 }  // namespace
 
-void fixTableStart(ProgramState& s) {
+void fixTableStart(DesignParts s) {
     fixTableStart(s.design.startEntry, s.design.startImpedanceMode, s.settings.workingFrequency);
 }
 
-NetworkRecord savedRecordOf(const ProgramState& s) {
+NetworkRecord savedRecordOf(ConstDesignParts s) {
     NetworkRecord r = networkRecordOf(s);
     if (s.design.startImpedanceMode != kStartFromTable) return r;
     StartEntry e = s.design.startEntry;

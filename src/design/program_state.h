@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "design/design_history.h"
+#include "design/extension_block.h"
 #include "design/grid_picture.h"
 #include "design/network_size.h"
 #include "layout/constants.h"
@@ -110,7 +111,8 @@ struct Settings {
     int reflectionMode = kShowPolar;
 };
 
-// The design itself: the start and the elements, and which of them autotune leaves alone.
+// The design itself: the start and the elements, which of them autotune leaves alone, and what the
+// design file's extension block holds (for the features that need more than its 127 lines).
 struct Design {
     int elementCount = 0;
     int startImpedanceMode = kStartReflection;
@@ -118,6 +120,7 @@ struct Design {
     std::array<Element, kElementRows> elementTable{};
     std::array<int, kMaxElements + 1> autotuneExcluded{};
     int excludedCount = 0;
+    Extensions extensions;
 };
 
 // What the engine computed and drew: node 0 is the start point, node i the output of element i; the
