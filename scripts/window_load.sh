@@ -23,6 +23,7 @@ fi
 export SDL_RENDER_DRIVER=software
 WORK=$(mktemp -d)
 cd "$WORK" || exit 1
+export XDG_CONFIG_HOME="$WORK/config"  # the language question comes as on a first start
 "$BINARY" >"$WORK/program.log" 2>&1 &
 PID=$!
 trap 'kill "$PID" 2>/dev/null; rm -rf "$WORK"' EXIT

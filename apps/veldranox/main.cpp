@@ -1,5 +1,6 @@
 // The workbench: a window by default, or headless on a key script for tests and automation.
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -13,6 +14,7 @@
 #include "app/match_export.h"
 #include "app/startup.h"
 #include "design/network_file.h"
+#include "design/user_settings.h"
 #include "platform/escape.h"
 #include "platform/file_io.h"
 #include "platform/headless_platform.h"
@@ -175,6 +177,8 @@ int main(int argc, char** argv) {
 
     vdx::Raster screen;
     vdx::ProgramState state;
+    state.settings.userSettingsFolder =
+        vdx::userSettingsFolder(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
     std::unique_ptr<vdx::Platform> platform;
     vdx::HeadlessPlatform* headless = nullptr;
 

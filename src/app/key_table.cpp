@@ -21,6 +21,7 @@
 #include "commands/schematic.h"
 #include "commands/start_impedance.h"
 #include "commands/tuning.h"
+#include "layout/panel_layout.h"
 #include "output/hardcopy.h"
 #include "panel/cursor_readout.h"
 #include "platform/keys.h"
@@ -191,7 +192,7 @@ constexpr std::array kHelpPageKeys = {
 constexpr std::array kLaterKeys = {
     confirmedKey("q", kEndHelp, quitCommand, CommandResult::quit),
     confirmedKey("r", kEndHelp, restartCommand, CommandResult::restart),
-    printable("?", kHelpHelp, helpCommand, kGoesOnToRecompute),
+    printable("?", kHelpHelp, helpPagesCommand, kGoesOnToRecompute),
     printable("R", kBandHelp, bandViewCommand, kPlain),
     printable("L", kMatchHelp, matchCommand, kPlain),
     namedKey("Del", kScanDel, kDelHelp, deleteSelectedElement),
@@ -283,6 +284,33 @@ void appendHelpLine(std::string& text, const KeyHelp& help) {
     text += '\n';
 }
 
+// The help lines of the rows on one page or not, each KeyHelp once, in the table's order.
+std::vector<const KeyHelp*> helpOf(bool onHelpPage) {
+    std::vector<const KeyHelp*> shown;
+    for (const KeyRow& row : kKeyTable)
+        if (((row.flags & kOnHelpPage) != 0) == onHelpPage &&
+            std::find(shown.begin(), shown.end(), row.help) == shown.end())
+            shown.push_back(row.help);
+    return shown;
+}
+
+// The words of a text, its line breaks taken as spaces, on lines of at most `width` characters.
+std::vector<std::string> wrapped(std::string_view text, std::size_t width) {
+    std::vector<std::string> lines(1);
+    std::size_t at = 0;
+    while (at < text.size()) {
+        const std::size_t end = std::min(text.find_first_of(" \n", at), text.size());
+        const std::string_view word = text.substr(at, end - at);
+        if (!word.empty()) {
+            if (!lines.back().empty() && lines.back().size() + 1 + word.size() > width) lines.emplace_back();
+            if (!lines.back().empty()) lines.back() += ' ';
+            lines.back() += word;
+        }
+        at = end + 1;
+    }
+    return lines;
+}
+
 }  // namespace
 
 std::span<const KeyRow> keyTable() {
@@ -306,16 +334,27 @@ std::string keyHelpText() {
     std::string text;
     for (const bool onHelpPage : {true, false}) {
         text += onHelpPage ? "Keys of the help page (?):\n" : "Keys beside those of the help page (?):\n";
-        std::vector<const KeyHelp*> shown;
-        for (const KeyRow& row : kKeyTable) {
-            if (((row.flags & kOnHelpPage) != 0) != onHelpPage ||
-                std::find(shown.begin(), shown.end(), row.help) != shown.end())
-                continue;
-            shown.push_back(row.help);
-            appendHelpLine(text, *row.help);
-        }
+        for (const KeyHelp* help : helpOf(onHelpPage)) appendHelpLine(text, *help);
     }
     return text;
+}
+
+std::vector<std::string> secondHelpPageLines() {
+    std::vector<std::string> page;
+    for (const KeyHelp* help : helpOf(false)) {
+        std::string label(help->label);
+        label.resize(kSecondPageLabelWidth, ' ');
+        for (const std::string& line : wrapped(help->text, kSecondPageWidth - kSecondPageLabelWidth)) {
+            page.push_back(label + line);
+            label.assign(kSecondPageLabelWidth, ' ');
+        }
+    }
+    return page;
+}
+
+void helpPagesCommand(Program& p) {
+    static const std::vector<std::string> page = secondHelpPageLines();
+    showHelpPages(p, page);
 }
 
 }  // namespace vdx

@@ -7,6 +7,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "commands/design_commands.h"
 #include "platform/input_event.h"
@@ -76,5 +77,11 @@ const KeyRow* findKeyRow(const InputEvent& event);
 const std::array<FunctionKeyHandler, 11>& functionKeyHandlers();
 // The key part of --help: the help page's keys, then the others, one line per KeyHelp.
 std::string keyHelpText();
+// The second help page: the rows the first does not show, one KeyHelp each, its keys in the first
+// kSecondPageLabelWidth characters and its text wrapped behind them, no line past kSecondPageWidth.
+inline constexpr std::size_t kSecondPageLabelWidth = 15;
+std::vector<std::string> secondHelpPageLines();
+// "?": the help page, PgDn the second page.
+void helpPagesCommand(Program& p);
 
 }  // namespace vdx

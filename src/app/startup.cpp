@@ -13,6 +13,7 @@
 #include "commands/reference_impedance.h"
 #include "design/config_file.h"
 #include "design/grid_picture.h"
+#include "design/user_settings.h"
 #include "layout/constants.h"
 #include "layout/panel_layout.h"
 #include "panel/cursor_readout.h"
@@ -47,9 +48,16 @@ void captureLabels(Program& p) {
     printAt(p, kLabelPrintRow, kLabelPrintColumn, "  ");
 }
 
+bool isLanguage(char language) {
+    return language == 'i' || language == 'I' || language == 'e' || language == 'E';
+}
+
+// The language of vdx.cfg, else the one the user chose at an earlier start, else asked (and kept).
 void chooseLanguage(Program& p) {
+    const std::string& folder = p.state.settings.userSettingsFolder;
     char language = p.state.settings.language;
-    if (language != 'i' && language != 'I' && language != 'e' && language != 'E') {
+    if (!isLanguage(language)) language = rememberedLanguage(folder);
+    if (!isLanguage(language)) {
         printAt(p, kLanguageTitleRow, kLanguageTitleColumn, kProductName);
         printAt(p, kLanguageQuestionRow, kLanguageQuestionColumn,
                 "Language/Linguaggio   I=Italiano E=English");
@@ -60,6 +68,8 @@ void chooseLanguage(Program& p) {
                 break;
             }
         }
+        // Not kept (a folder that cannot be written): the question comes again next time.
+        if (!folder.empty()) (void)rememberLanguage(folder, language == 'i' || language == 'I' ? 'I' : 'E');
     }
     p.screen.clearScreen();
     p.state.settings.language = (language == 'i' || language == 'I') ? 'I' : 'E';

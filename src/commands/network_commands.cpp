@@ -211,8 +211,10 @@ void loadNetwork(Program& p) {
             serviceEvents(p);
             return;
         }
-        // Another file than a design is left alone without a word.
-        if (read.status().kind() != ErrorKind::malformed) {
+        // Another file than a design is left alone, with the reason it is none.
+        if (read.status().kind() == ErrorKind::malformed) {
+            showRefusal(p, "", read.status(), 3);
+        } else {
             p.platform.beep();
             printAt(p, kTitleRow, kPanelColumn, s.messages.msgFileNotFound);
             p.platform.sleepFor(3);

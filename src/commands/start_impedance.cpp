@@ -181,9 +181,7 @@ void fileEntry(Program& p) {
         if (wasNotOpened(read)) {
             read = readLoadFile(e, name + ".s1p", p.platform.files());
             if (!read.ok() && !wasNotOpened(read)) {
-                p.platform.beep();
-                printAt(p, kTitleRow, kPanelColumn, s.messages.msgBadFile);
-                p.platform.sleepFor(3);
+                showRefusal(p, s.messages.msgBadFile, read, 3);
                 continue;
             }
         }
@@ -195,7 +193,7 @@ void fileEntry(Program& p) {
         }
         if (!read.ok()) {
             // An impedance file without rows: nothing to interpolate, the table and the start stay.
-            p.platform.beep();
+            showRefusal(p, "", read, 3);
             continue;
         }
         e.menuLetter = 'F';

@@ -66,6 +66,9 @@ struct Settings {
     double pointsPerArc = 20;
     std::string filePrefix;
     char language = 0;  // 'I' or 'E' once chosen
+    // Where the language chosen at start is kept for the next run; empty: nowhere (set from the
+    // environment by the program's main, so that a test never touches a real home).
+    std::string userSettingsFolder;
     int repeatRateAtStart = 32;
     int repeatRateAtExit = 32;
     std::array<int, 4> layerColours = {1, 2, 4, 56};

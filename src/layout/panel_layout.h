@@ -56,6 +56,11 @@ inline constexpr int kEscapeHintRow = 24;  // msgPressEscToQuit while a long ope
 // The tuning step in force, "step 1 %", on row 24 whenever no hint is shown there.
 inline constexpr int kTuningStepRow = 24;
 inline constexpr int kTuningStepColumn = 60;
+// Why a file was refused, across the chart's bottom text row inside the frame (columns 2-58), where
+// there is room for a whole reason.
+inline constexpr int kRefusalRow = 24;
+inline constexpr int kRefusalFirstColumn = 2;
+inline constexpr int kRefusalLastColumn = 58;
 inline constexpr int kStatusRow = 25;  // status cell at column 60, key reminder from 61
 inline constexpr int kStatusColumn = 60;
 inline constexpr int kKeyReminderColumn = 61;
@@ -130,6 +135,11 @@ inline constexpr int kStartTitleRow = 2, kStartTitleColumn = 22;
 inline constexpr int kHelpFootRow = 24;
 inline constexpr int kWaitColumn = 2;
 inline constexpr int kExitHintColumn = 15;
+// Right of "press a key to exit": the key that turns to the second page.
+inline constexpr int kMorePagesHintColumn = 43;
+// The second help page: its lines from row 4, column 2, none past column 58 (inside the frame).
+inline constexpr int kSecondPageFirstRow = 4, kSecondPageLastRow = 23;
+inline constexpr int kSecondPageColumn = 2, kSecondPageWidth = 57;
 // The element parameter box ("W") over the bottom of the chart: headings on row 22, values on 23.
 inline constexpr int kParameterHeadRow = 22, kParameterValueRow = 23;
 inline constexpr int kParameterKindColumn = 2, kParameterValueColumn = 5, kParameterLossColumn = 16,

@@ -215,6 +215,24 @@ void showErrorNotice(Program& p, int row, int column, std::string_view text, dou
     p.platform.sleepFor(seconds);
 }
 
+std::string refusalText(const Status& why) {
+    std::string text =
+        why.line() > 0 ? "line " + std::to_string(why.line()) + ": " + why.message() : why.message();
+    text.resize(std::min<std::size_t>(text.size(), kRefusalLastColumn - kRefusalFirstColumn + 1));
+    return text;
+}
+
+void showRefusal(Program& p, std::string_view notice, const Status& why, double seconds) {
+    const Image under = captureCells(p, kRefusalRow, kRefusalFirstColumn, kRefusalLastColumn);
+    p.platform.beep();
+    if (!notice.empty()) printAt(p, kTitleRow, kPanelColumn, notice);
+    setColour(p, kNoticeColour);
+    printAt(p, kRefusalRow, kRefusalFirstColumn, refusalText(why));
+    setColour(p, kTextColour);
+    p.platform.sleepFor(seconds);
+    putCells(p, kRefusalRow, kRefusalFirstColumn, under);
+}
+
 std::string askConfirmation(Program& p) {
     savePanelBlock(p);
     clearPromptRows(p);

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/status.h"
 #include "program/program.h"
 #include "text/number_entry.h"
 
@@ -55,6 +56,12 @@ void restoreChartArea(Program& p);
 void showErrorNotice(Program& p, int row, std::string_view text, double seconds);
 // The same at any column.
 void showErrorNotice(Program& p, int row, int column, std::string_view text, double seconds);
+// Why a file was refused, as the command line words it: "line 2: needs ..." or the reason alone,
+// shortened to the refusal row.
+std::string refusalText(const Status& why);
+// A beep, the notice (unless empty) at row 22 and the reason across the refusal row, held for some
+// seconds; then the cells under the reason are put back.
+void showRefusal(Program& p, std::string_view notice, const Status& why, double seconds);
 // The first key pressed, or "" when none came in time.
 std::string askConfirmation(Program& p);
 

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "layout/panel_layout.h"
 #include "platform/keys.h"
 #include "text/help_text.h"
 
@@ -79,6 +80,30 @@ TEST(KeyTable, EachHelpPageNamesExactlyTheRowsMarkedForIt) {
         for (const std::string& key : marked)
             EXPECT_EQ(shown.count(key), 1u)
                 << key << " is marked for the help page but not on the " << page << " one";
+    }
+}
+
+// The second page's lines fit inside the chart frame below the product name, and every row is on one
+// of the two pages: the first by its marks, the second by the words of its left column.
+TEST(KeyTable, EveryRowIsOnOneOfTheTwoHelpPages) {
+    const std::vector<std::string> page = secondHelpPageLines();
+    EXPECT_LE(page.size(), static_cast<std::size_t>(kSecondPageLastRow - kSecondPageFirstRow + 1));
+    Names second;
+    for (const std::string& line : page) {
+        EXPECT_LE(line.size(), static_cast<std::size_t>(kSecondPageWidth)) << line;
+        EXPECT_NE(line.find_first_not_of(' ', kSecondPageLabelWidth), std::string::npos) << line;
+        std::istringstream label(line.substr(0, kSecondPageLabelWidth));
+        for (std::string word; label >> word;) {
+            if (word.size() > 1 && word.back() == ',') word.pop_back();
+            second.insert(word);
+        }
+    }
+    const Names first = keysOnHelpPage(Language::english);
+    for (const KeyRow& row : keyTable()) {
+        const bool onFirst = (row.flags & kOnHelpPage) != 0;
+        EXPECT_EQ((onFirst ? first : second).count(std::string(row.name)), 1u)
+            << row.name << " is on neither help page";
+        EXPECT_EQ((onFirst ? second : first).count(std::string(row.name)), 0u) << row.name << " is on both";
     }
 }
 

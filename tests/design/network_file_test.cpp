@@ -599,7 +599,7 @@ TEST_F(NetworkFileRuns, PolarAndAdmittanceStartsShowTheirPanel) {
     }
 }
 
-TEST_F(NetworkFileRuns, SignatureDifferingInAnyCharacterIsRefusedSilently) {
+TEST_F(NetworkFileRuns, SignatureDifferingInAnyCharacterIsRefusedWithItsReason) {
     HeadlessRun saved(kToMainLoop + kDesign + kSave + "12{Enter}");
     run(saved);
     const std::string good = fileContent("12.vdx");
@@ -612,7 +612,11 @@ TEST_F(NetworkFileRuns, SignatureDifferingInAnyCharacterIsRefusedSilently) {
         EXPECT_EQ(refused.state.design.elementCount, 0) << first;
         EXPECT_EQ(refused.state.settings.workingFrequency, 100) << first;
         EXPECT_TRUE(test::sameScreen(refused.screen, before.screen)) << first;
-        EXPECT_EQ(refused.platform.events().size(), before.platform.events().size()) << first;  // no beep
+        // One beep and one held reason beside the prompt's own events, nothing else.
+        EXPECT_EQ(test::beeps(refused.platform), test::beeps(before.platform) + 1) << first;
+        EXPECT_EQ(test::countEvents(refused.platform, " wait 3.000"),
+                  test::countEvents(before.platform, " wait 3.000") + 1)
+            << first;
     }
 }
 
