@@ -9,6 +9,7 @@
 #include "design/load_file.h"
 #include "design/network_file.h"
 #include "design/program_state.h"
+#include "design/start_values.h"
 #include "platform/escape.h"
 #include "platform/file_io.h"
 #include "rf/element_kinds.h"
@@ -143,7 +144,7 @@ Result<std::string> runMatch(const MatchCommandRequest& request, const std::stri
         return Status::failure(terminalSafe(request.designPath) +
                                ": its working frequency is not above 0 MHz");
 
-    MatchRequest match = matchRequestOf(s);
+    MatchRequest match = matchRequestOf(MatchDesign{s.design, s.settings, storedStartGamma(s.engine)});
     if (request.target) {
         match.target = *request.target;
         match.loadedQ = minimumLoadedQ(match);
@@ -153,12 +154,13 @@ Result<std::string> runMatch(const MatchCommandRequest& request, const std::stri
     if (result.refused != MatchReason::none)
         return Status::failure(terminalSafe(request.designPath) + ": " +
                                std::string(matchReasonText(result.refused)));
-    const std::vector<MatchEntry> entries = matchEntries(s, result);
+    const std::vector<MatchEntry> entries =
+        matchEntries(MatchDesign{s.design, s.settings, storedStartGamma(s.engine)}, result);
 
     if (!request.outPrefix.empty()) {
         // Every file is checked before the first is written, so that a refusal writes none.
         for (std::size_t i = 0; i < entries.size(); ++i) {
-            const std::size_t total = ladderWith(s, entries[i].solution.elements).size();
+            const std::size_t total = ladderWith(s.design, entries[i].solution.elements).size();
             if (total > static_cast<std::size_t>(kMaxElements))
                 return Status::failure("--match-out: solution " + std::to_string(i + 1) + " would make " +
                                        std::to_string(total) + " elements, more than " +

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "design/start_values.h"
 #include "layout/panel_layout.h"
 #include "panel/element_rows.h"
 #include "panel/panel.h"
@@ -119,7 +120,7 @@ void previewArcs(Program& p, const std::vector<Element>& elements) {
     const ElementContext context{s.settings.referenceImpedance, s.settings.workingFrequency,
                                  s.settings.lightSpeed};
     const int points = std::max(1, static_cast<int>(s.settings.pointsPerArc));
-    const std::vector<Element> ladder = ladderWith(s, elements);
+    const std::vector<Element> ladder = ladderWith(s.design, elements);
     const int count = static_cast<int>(ladder.size() - elements.size());
     std::vector<Gamma> nodes(ladder.size() + 1);
     for (int i = 0; i <= count; ++i) {
@@ -191,7 +192,7 @@ void matchCommand(Program& p) {
         setChartViewport(p);
     };
 
-    MatchRequest request = matchRequestOf(s);
+    MatchRequest request = matchRequestOf(MatchDesign{s.design, s.settings, storedStartGamma(s.engine)});
     Gamma target{};
     if (!askTarget(p, target)) return restore();
     request.target = impedanceFromGamma(target, request.z0Ohm);
@@ -209,7 +210,8 @@ void matchCommand(Program& p) {
                         kNoticeSeconds);
         return restore();
     }
-    const std::vector<MatchEntry> entries = matchEntries(s, result);
+    const std::vector<MatchEntry> entries =
+        matchEntries(MatchDesign{s.design, s.settings, storedStartGamma(s.engine)}, result);
     const std::vector<std::string> gaps = gapTexts(p, result);
     int selected = 0;
     for (;;) {

@@ -13,17 +13,17 @@ namespace vdx {
 namespace {
 
 // The band response of ladder on the design's start.
-void ladderResponse(const ProgramState& design, std::span<const Element> ladder,
+void ladderResponse(const MatchDesign& design, std::span<const Element> ladder,
                     std::span<const double> freqsMhz, std::span<Gamma> out) {
-    bandResponse(design.design, design.settings, storedStartGamma(design.engine), ladder, freqsMhz, out);
+    bandResponse(design.design, design.settings, design.storedStart, ladder, freqsMhz, out);
 }
 
 }  // namespace
 
-MatchRequest matchRequestOf(const ProgramState& design) {
+MatchRequest matchRequestOf(const MatchDesign& design) {
     const double z0 = design.settings.referenceImpedance;
     const double f0 = design.settings.workingFrequency;
-    const std::vector<Element> ladder = ladderWith(design, {});
+    const std::vector<Element> ladder = ladderWith(design.design, {});
     Gamma output{};
     ladderResponse(design, ladder, std::span<const double>(&f0, 1), std::span<Gamma>(&output, 1));
     MatchRequest request;
@@ -38,10 +38,9 @@ MatchRequest matchRequestOf(const ProgramState& design) {
     return request;
 }
 
-std::vector<Element> ladderWith(const ProgramState& design, std::span<const Element> solution) {
-    const int count = std::clamp(design.design.elementCount, 0, kMaxElements);
-    std::vector<Element> ladder(design.design.elementTable.begin() + 1,
-                                design.design.elementTable.begin() + 1 + count);
+std::vector<Element> ladderWith(const Design& design, std::span<const Element> solution) {
+    const int count = std::clamp(design.elementCount, 0, kMaxElements);
+    std::vector<Element> ladder(design.elementTable.begin() + 1, design.elementTable.begin() + 1 + count);
     ladder.insert(ladder.end(), solution.begin(), solution.end());
     return ladder;
 }
@@ -56,7 +55,7 @@ std::string_view matchElementName(const Element& e) {
     return "line";
 }
 
-std::vector<MatchEntry> matchEntries(const ProgramState& design, const MatchResult& result) {
+std::vector<MatchEntry> matchEntries(const MatchDesign& design, const MatchResult& result) {
     const double f0 = design.settings.workingFrequency;
     const std::vector<double> freqs = bandFrequencies(f0 / 2, 3 * f0 / 2, kBandColumns);
     std::vector<MatchEntry> entries;
@@ -64,7 +63,7 @@ std::vector<MatchEntry> matchEntries(const ProgramState& design, const MatchResu
     for (const MatchSolution& solution : result.solutions) {
         MatchEntry entry;
         entry.solution = solution;
-        const std::vector<Element> ladder = ladderWith(design, solution.elements);
+        const std::vector<Element> ladder = ladderWith(design.design, solution.elements);
         ladderResponse(design, ladder, std::span<const double>(&f0, 1),
                        std::span<Gamma>(&entry.outputAtF0, 1));
         entry.returnLossDb = -20 * std::log10(std::hypot(entry.outputAtF0.re, entry.outputAtF0.im));

@@ -12,10 +12,17 @@
 
 namespace vdx {
 
+// What a match reads of the program: the design, the settings and the start Γ as stored.
+struct MatchDesign {
+    const Design& design;
+    const Settings& settings;
+    Gamma storedStart;
+};
+
 // Where a match starts: the design's output at f0 (its start when it has no elements), the target the
 // chart centre, the loaded Q minimumLoadedQ's and lines of Z0 with velocity factor 1, as the prompts'
 // defaults are.
-MatchRequest matchRequestOf(const ProgramState& design);
+MatchRequest matchRequestOf(const MatchDesign& design);
 
 struct MatchEntry {
     MatchSolution solution;
@@ -29,13 +36,13 @@ struct MatchEntry {
 };
 
 // The design's own elements followed by the solution's: the ladder taking it makes.
-std::vector<Element> ladderWith(const ProgramState& design, std::span<const Element> solution);
+std::vector<Element> ladderWith(const Design& design, std::span<const Element> solution);
 
 // What an element of a solution is, in words the list and the CSV share: "L series", "C shunt",
 // "line", "open stub", "short stub" ("" for a kind no solution has).
 std::string_view matchElementName(const Element& e);
 
 // Every solution of result in its order, with its figures.
-std::vector<MatchEntry> matchEntries(const ProgramState& design, const MatchResult& result);
+std::vector<MatchEntry> matchEntries(const MatchDesign& design, const MatchResult& result);
 
 }  // namespace vdx
