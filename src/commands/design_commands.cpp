@@ -29,7 +29,7 @@ void showStep(Program& p, const NetworkRecord* design) {
     const auto marks = s.marks.markParity;
     showDesign(p, read, ShownDesign::historyStep);
     s.marks.markParity = marks;
-    redrawMarks(p);
+    redrawMarks(p.screen, p.state.marks);
     replaceCurrent(s.history, savedRecordOf(s));
     serviceEvents(p);
 }

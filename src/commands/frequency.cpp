@@ -51,7 +51,7 @@ void stepWorkingFrequency(Program& p, double direction) {
 
 // Appends a pixel to the marked-point list and shows the count; false when the list is full.
 bool recordMarkedPoint(Program& p, int xPx, int yPx) {
-    if (!appendMarkedPoint(p, xPx, yPx)) return false;
+    if (!appendMarkedPoint(p.state.marks, p.platform, xPx, yPx)) return false;
     printAt(p, kEntryRow, kSweepMarkedColumn, printedNumber(p.state.marks.markedCount));
     return true;
 }
@@ -66,7 +66,7 @@ void markCross(Program& p, int xPx, int yPx) {
         const int x = xPx + kDx[k], y = yPx + kDy[k];
         const int c = chartColourAt(p.screen, x, y);
         if (c >= 9 && c < 15) continue;
-        if (recordMarkedPoint(p, x, y)) xorMarkDot(p, x, y);
+        if (recordMarkedPoint(p, x, y)) xorMarkDot(p.screen, p.state.pictures.markDot, p.state.marks, x, y);
     }
 }
 
@@ -193,7 +193,7 @@ void frequencySweep(Program& p) {
     printAt(p, kTitleRow, kPanelColumn, "      Sweep        ");
     showEscapeHint(p);
     s.marks.markedCount = 0;
-    toggleCursorPixel(p);
+    toggleCursorPixel(p.screen, p.state.panel);
 
     int stepCounter = stepsPerMarker - 1;
     s.settings.workingFrequency = startMhz;
@@ -209,7 +209,8 @@ void frequencySweep(Program& p) {
         int xPx = 0, yPx = 0;
         const bool drawable = chartPixel(ChartPoint{s.marks.markX, s.marks.markY}, xPx, yPx);
         const bool unmarked = s.design.elementCount > 0
-                                  ? unmarkedUnderTrajectory(p, s.design.elementCount, xPx, yPx)
+                                  ? unmarkedUnderTrajectory(p.screen, s.engine, s.settings.pointsPerArc,
+                                                            s.design.elementCount, xPx, yPx)
                                   : (chartColourAt(p.screen, xPx, yPx) & 8) != 0;
         if (drawable && unmarked) {
             if (recordMarkedPoint(p, xPx, yPx)) markPoint(p);
@@ -231,7 +232,7 @@ void frequencySweep(Program& p) {
     }
 
     clearEscapeHint(p);
-    toggleCursorPixel(p);
+    toggleCursorPixel(p.screen, p.state.panel);
     restorePanelBlock(p);
     s.settings.pointsPerArc = s.settings.configuredPointsPerArc;
     s.settings.workingFrequency = savedFreqMhz;

@@ -216,8 +216,9 @@ bool recordEndPoint(Program& p, int count) {
     auto& s = p.state;
     int xPx = 0, yPx = 0;
     if (!chartPixel(ChartPoint{s.marks.markX, s.marks.markY}, xPx, yPx)) return true;
-    if (!unmarkedUnderTrajectory(p, count, xPx, yPx)) return true;
-    if (!appendMarkedPoint(p, xPx, yPx)) return false;
+    if (!unmarkedUnderTrajectory(p.screen, p.state.engine, p.state.settings.pointsPerArc, count, xPx, yPx))
+        return true;
+    if (!appendMarkedPoint(p.state.marks, p.platform, xPx, yPx)) return false;
     markPoint(p);
     if (s.marks.markedCount < kBufferFullCount) return true;
     showBufferFull(p);
@@ -252,7 +253,7 @@ void monteCarloRun(Program& p) {
 
     printAt(p, kEntryRow, kPanelColumn, "N=       K=        ");
     s.marks.markedCount = 0;
-    toggleCursorPixel(p);
+    toggleCursorPixel(p.screen, p.state.panel);
 
     TrialDraws draws(s, count, *tolerances);
     int drawn = 0, next = 0;
@@ -282,7 +283,7 @@ void monteCarloRun(Program& p) {
     }
 
     clearEscapeHint(p);
-    toggleCursorPixel(p);
+    toggleCursorPixel(p.screen, p.state.panel);
     restorePanelBlock(p);
     s.settings.pointsPerArc = s.settings.configuredPointsPerArc;
     std::copy_n(s.monteCarlo.monteCarloCopy.begin() + 1, count, s.design.elementTable.begin() + 1);

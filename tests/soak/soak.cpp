@@ -373,7 +373,7 @@ void undoAndRedoAll(Program& p) {
         const std::string expected = shownFile(p, checks.firstDesign, actual);
         expect("undo all, the file", fileDifference(expected, actual));
         const auto takeOffCursorAndMarks = [&] {
-            redrawMarks(p);
+            redrawMarks(p.screen, p.state.marks);
             xorSprite(p.screen, p.state.pictures.cursorDot, p.state.panel.cursorX, p.state.panel.cursorY);
             xorSprite(p.screen, p.state.pictures.cursorDot, checks.firstCursorX, checks.firstCursorY);
         };
