@@ -9,7 +9,7 @@
 #include "layout/panel_layout.h"
 #include "panel/cursor_readout.h"
 #include "panel/panel.h"
-#include "platform/window_picture.h"
+#include "output/window_picture.h"
 #include "program/function_keys.h"
 #include "view/engine.h"
 

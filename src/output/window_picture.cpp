@@ -1,4 +1,4 @@
-#include "platform/window_picture.h"
+#include "output/window_picture.h"
 
 #include <algorithm>
 #include <array>
