@@ -7,9 +7,9 @@
 #include "commands/tuning.h"
 #include "layout/constants.h"
 #include "layout/panel_layout.h"
+#include "output/window_picture.h"
 #include "panel/cursor_readout.h"
 #include "panel/panel.h"
-#include "output/window_picture.h"
 #include "program/function_keys.h"
 #include "view/engine.h"
 
@@ -54,7 +54,7 @@ void savePictureCommand(Program& p) {
         printAt(p, kEntryRow, kPanelColumn, s.messages.msgPictureSaved);
         p.platform.sleepFor(kNoticeSeconds);
     } else {
-        showErrorNotice(p, 23, s.messages.msgSaveFailed, kNoticeSeconds);
+        showFailureNotice(p, 23, s.messages.msgSaveFailed, saved.status(), kNoticeSeconds);
     }
     putPanelBlock(p, rows);
     serviceEvents(p);

@@ -50,8 +50,8 @@ struct KeptHeader {
     Image referenceRow, frequencyRow;
 };
 
-void reportSaveFailure(Program& p) {
-    showErrorNotice(p, 22, p.state.messages.msgSaveFailed, 3);
+void reportSaveFailure(Program& p, const Status& why) {
+    showFailureNotice(p, 22, p.state.messages.msgSaveFailed, why, 3);
 }
 
 // The design state a load starts from, and the empty screen of a new network.
@@ -158,8 +158,9 @@ void saveNetwork(Program& p) {
     if (askFileNumber(p, s.messages.msgSaveNet, number)) {
         const std::string path = networkPath(s, number);
         fixTableStart(s);
-        if (!writeFileAtomically(path, networkFileText(s), p.platform.files()))
-            reportSaveFailure(p);
+        if (const Status written = writeFileAtomically(path, networkFileText(s), p.platform.files());
+            !written)
+            reportSaveFailure(p, written);
         else
             p.platform.setTitle(designFileName(number.text));
     }

@@ -43,8 +43,9 @@ std::string tableNumber(double value) {
 
 // Hands the job over; a printer that fails is told on the panel for three seconds.
 void finishJob(Program& p, PrinterPort& port) {
-    if (port.endJob()) return;
-    showErrorNotice(p, 22, p.state.messages.msgPrintFailed, 3);
+    const Status ended = port.endJob();
+    if (ended) return;
+    showFailureNotice(p, 22, p.state.messages.msgPrintFailed, ended, 3);
     restorePanelBlock(p);
 }
 

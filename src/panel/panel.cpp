@@ -233,6 +233,15 @@ void showRefusal(Program& p, std::string_view notice, const Status& why, double 
     putCells(p, kRefusalRow, kRefusalFirstColumn, under);
 }
 
+void showFailureNotice(Program& p, int row, std::string_view text, const Status& why, double seconds) {
+    const Image under = captureCells(p, kRefusalRow, kRefusalFirstColumn, kRefusalLastColumn);
+    setColour(p, kNoticeColour);
+    printAt(p, kRefusalRow, kRefusalFirstColumn, refusalText(why));
+    setColour(p, kTextColour);
+    showErrorNotice(p, row, text, seconds);
+    putCells(p, kRefusalRow, kRefusalFirstColumn, under);
+}
+
 std::string askConfirmation(Program& p) {
     savePanelBlock(p);
     clearPromptRows(p);

@@ -62,6 +62,9 @@ std::string refusalText(const Status& why);
 // A beep, the notice (unless empty) at row 22 and the reason across the refusal row, held for some
 // seconds; then the cells under the reason are put back.
 void showRefusal(Program& p, std::string_view notice, const Status& why, double seconds);
+// showErrorNotice with the reason of the failure held across the chart's bottom row meanwhile, and what
+// was there put back after: a failed write says why (a full disk, a folder that is gone).
+void showFailureNotice(Program& p, int row, std::string_view text, const Status& why, double seconds);
 // The first key pressed, or "" when none came in time.
 std::string askConfirmation(Program& p);
 
