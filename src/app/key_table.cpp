@@ -222,18 +222,15 @@ constexpr auto kKeyTable = [] {
     return table;
 }();
 
-// No input reaches two rows, and each row runs one thing (a window key nothing).
-constexpr bool rowsAreSound() {
-    for (std::size_t i = 0; i < kKeyTable.size(); ++i) {
-        const KeyRow& row = kKeyTable[i];
-        const int commands = (row.command ? 1 : 0) + (row.onEvent ? 1 : 0) + (row.confirmed ? 1 : 0);
-        if (commands != ((row.flags & kWindowKey) ? 0 : 1) || !row.help || row.name.empty()) return false;
+// No input reaches two rows: checked as the table is compiled.
+constexpr bool inputsAreApart() {
+    for (std::size_t i = 0; i < kKeyTable.size(); ++i)
         for (std::size_t j = i + 1; j < kKeyTable.size(); ++j)
-            if (kKeyTable[j].kind == row.kind && kKeyTable[j].code == row.code) return false;
-    }
+            if (kKeyTable[j].kind == kKeyTable[i].kind && kKeyTable[j].code == kKeyTable[i].code)
+                return false;
     return true;
 }
-static_assert(rowsAreSound());
+static_assert(inputsAreApart(), "no input reaches two rows");
 
 constexpr std::array<FunctionKeyHandler, 11> kFunctionKeyHandlers = [] {
     std::array<FunctionKeyHandler, 11> handlers{};
@@ -241,8 +238,21 @@ constexpr std::array<FunctionKeyHandler, 11> kFunctionKeyHandlers = [] {
         if (row.kind == KeyKind::functionKey) handlers[static_cast<std::size_t>(row.code)] = row.command;
     return handlers;
 }();
-static_assert(std::count(kFunctionKeyHandlers.begin() + 1, kFunctionKeyHandlers.end(), nullptr) == 0,
-              "every one of F1..F10 has a row");
+
+}  // namespace
+
+// Each row runs one thing (a window key nothing) and has its help line and name; every one of F1..F10
+// has a row. Checked by the key table's test: GCC does not always take a function's address as a
+// constant where a static_assert would need it.
+bool keyTableIsSound() {
+    for (const KeyRow& row : kKeyTable) {
+        const int commands = (row.command ? 1 : 0) + (row.onEvent ? 1 : 0) + (row.confirmed ? 1 : 0);
+        if (commands != ((row.flags & kWindowKey) ? 0 : 1) || !row.help || row.name.empty()) return false;
+    }
+    return std::count(kFunctionKeyHandlers.begin() + 1, kFunctionKeyHandlers.end(), nullptr) == 0;
+}
+
+namespace {
 
 // The row kind and code an input answers to; false when no row can.
 bool kindAndCodeOf(const InputEvent& event, KeyKind& kind, int& code) {

@@ -75,6 +75,9 @@ std::span<const KeyRow> keyTable();
 const KeyRow* findKeyRow(const InputEvent& event);
 // The F1..F10 handlers of the table, at index 1..10.
 const std::array<FunctionKeyHandler, 11>& functionKeyHandlers();
+// Every row runs one thing (a window key nothing) and has a name and a help line, and every one of
+// F1..F10 has a row.
+bool keyTableIsSound();
 // The key part of --help: the help page's keys, then the others, one line per KeyHelp.
 std::string keyHelpText();
 // The second help page: the rows the first does not show, one KeyHelp each, its keys in the first

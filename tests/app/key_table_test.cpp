@@ -69,6 +69,10 @@ Names keysOnHelpPage(Language language) {
     return keys;
 }
 
+TEST(KeyTable, EveryRowRunsOneThingAndEveryFunctionKeyHasARow) {
+    EXPECT_TRUE(keyTableIsSound());
+}
+
 TEST(KeyTable, EachHelpPageNamesExactlyTheRowsMarkedForIt) {
     const Names marked = rowNames(true);
     for (const Language language : {Language::english, Language::italian}) {
