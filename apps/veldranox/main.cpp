@@ -13,6 +13,8 @@
 #include "app/key_table.h"
 #include "app/match_export.h"
 #include "app/startup.h"
+#include "design/load_file.h"
+#include "design/load_reference.h"
 #include "design/network_file.h"
 #include "design/user_settings.h"
 #include "platform/escape.h"
@@ -34,7 +36,7 @@ constexpr const char* kUsage =
     "OUT.txt]\n"
     "                 [--printer QUEUE]\n"
     "       veldranox --export OUT.s1p|OUT.csv --design FILE.vdx [--load FILE.s1p|FILE.inp]\n"
-    "                 [--from MHZ] [--to MHZ] [--points N]\n"
+    "                 [--from MHZ] [--to MHZ] [--points N] [--strict-load]\n"
     "       veldranox --export-svg OUT.svg --design FILE.vdx [--background white|black]\n"
     "                 [--layers Z,Y,R,Q]\n"
     "       veldranox --match --design FILE.vdx [--load FILE] [--to R,X] [--q Q] [--series off]\n"
@@ -56,6 +58,8 @@ constexpr const char* kUsage =
     "  --load FILE          a measured load (.s1p) or impedance table (.inp) as the start instead\n"
     "  --from, --to MHZ     the band, by default from f0/2 to 3 f0/2 of the design\n"
     "  --points N           frequencies in the band, equally spaced (default 201; 1 gives --from)\n"
+    "  --strict-load        refuse a band beyond the frequencies of the load, and a load the design\n"
+    "                       names that cannot be read (without it: one warning line, status 0)\n"
     "  --export-svg OUT     draw the chart of a saved design as the program shows it after opening\n"
     "                       it, with the panel's readout, as an SVG picture; reads vdx.cfg too\n"
     "  --background COLOUR  the picture's background, white (the default) or black\n"
@@ -115,7 +119,11 @@ int main(int argc, char** argv) {
         vdx::Status exported = vdx::Status::success();
         if (arg == "--export") {
             const vdx::Result<vdx::ExportRequest> request = vdx::parseExportArguments(args);
-            exported = request ? vdx::exportBand(*request, "vdx.cfg") : request.status();
+            std::vector<std::string> warnings;
+            exported = request ? vdx::exportBand(*request, "vdx.cfg", vdx::realFileSystem(), &warnings)
+                               : request.status();
+            for (const std::string& warning : warnings)
+                std::fprintf(stderr, "veldranox: warning: %s\n", warning.c_str());
         } else {
             const vdx::Result<vdx::ChartExportRequest> request = vdx::parseChartExportArguments(args);
             exported = request ? vdx::exportChart(*request, "vdx.cfg") : request.status();
@@ -173,6 +181,13 @@ int main(int argc, char** argv) {
             return 2;
         }
         design = std::move(*read);
+        // The program reads the load again as it shows the design; the notice there may go unseen.
+        if (const std::string* load = design->record.extensions.find(vdx::kLoadFileKey)) {
+            vdx::StartEntry probe;
+            if (!vdx::readLoadFile(probe, *load))
+                std::fprintf(stderr, "veldranox: %s: Load file missing: fixed R+jX used\n",
+                             vdx::terminalSafe(*load).c_str());
+        }
     }
 
     vdx::Raster screen;

@@ -22,6 +22,10 @@ Result<ExportRequest> parseExportArguments(std::span<const std::string> args) {
     bool outSeen = false, designSeen = false, loadSeen = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& option = args[i];
+        if (option == "--strict-load") {
+            request.strictLoad = true;
+            continue;
+        }
         const bool known = option == "--export" || option == "--design" || option == "--load" ||
                            option == "--from" || option == "--to" || option == "--points";
         if (!known) return Status::failure(terminalSafe(option) + " does not go with --export");

@@ -4,10 +4,12 @@
 #include <array>
 #include <cmath>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "design/band_response.h"
+#include "design/load_reference.h"
 #include "design/start_values.h"
 #include "layout/panel_layout.h"
 #include "output/hardcopy.h"
@@ -24,6 +26,7 @@ constexpr int kGridColour = 8;
 constexpr int kSwr2Colour = 12;
 constexpr int kWorkingFrequencyColour = 10;
 constexpr int kCurveColour = 15;
+constexpr int kBeyondLoadColour = 7;  // the curve where the start is a load's end value, not its data
 constexpr int kLabelColour = 15;
 constexpr int kDashLength = 4;  // pixels on, then as many off
 constexpr int kDecibelColumn = 4;
@@ -101,12 +104,39 @@ void drawWorkingFrequency(Program& p, const Band& band) {
                        label, kWorkingFrequencyColour);
 }
 
-void drawCurve(Program& p, const std::array<double, kBandColumns>& lossDb) {
+// The columns whose start is measured data: all of them, but for a load's table only those within
+// its frequencies (a range, so one run of columns; empty when the band misses the data).
+struct DataColumns {
+    int first = 0, last = kBandColumns - 1;
+    bool holds(int i) const { return i >= first && i <= last; }
+};
+
+DataColumns dataColumns(const Design& design, const std::vector<double>& freqsMhz) {
+    const int n = static_cast<int>(freqsMhz.size());
+    DataColumns data{0, n - 1};
+    const auto outside = [&](int i) {
+        return outsideLoadData(design, freqsMhz[static_cast<std::size_t>(i)]);
+    };
+    while (data.first < n && outside(data.first)) ++data.first;
+    while (data.last >= data.first && outside(data.last)) --data.last;
+    return data;
+}
+
+// A run cut where the load's data ends is cut at the data's limit, not at the last column before it.
+void cutAtLoadData(BandRun& run, const Design& design, const DataColumns& data, int columns) {
+    const std::optional<FrequencyRange> range = tableRange(design.startEntry);
+    if (!run.matched || !range) return;
+    if (run.cutBelow && data.first > 0) run.fromMhz = range->lowMhz;
+    if (run.cutAbove && data.last < columns - 1) run.toMhz = range->highMhz;
+}
+
+void drawCurve(Program& p, const std::array<double, kBandColumns>& lossDb, const DataColumns& data) {
     int previous = bandPlotRow(lossDb[0]);
     for (int i = 0; i < kBandColumns; ++i) {
         const int row = bandPlotRow(lossDb[static_cast<std::size_t>(i)]);
         const ColumnRun run = i == 0 ? ColumnRun{row, row} : curveColumnRun(previous, row);
-        p.screen.line(kBandPlotLeft + i, run.top, kBandPlotLeft + i, run.bottom, kCurveColour);
+        p.screen.line(kBandPlotLeft + i, run.top, kBandPlotLeft + i, run.bottom,
+                      data.holds(i) ? kCurveColour : kBeyondLoadColour);
         previous = row;
     }
 }
@@ -137,9 +167,16 @@ void bandViewCommand(Program& p) {
     bandResponse(s.design, s.settings, storedStart, freqsMhz, output);
     std::array<double, kBandColumns> lossDb;
     std::transform(output.begin(), output.end(), lossDb.begin(), returnLossDb);
-    const BandFigures figures = bandFigures(freqsMhz, output, [&s, storedStart](double freqMhz) {
-        return bandResponseAt(s.design, s.settings, storedStart, freqMhz);
-    });
+    // RLmax and the SWR band are figures of the load's data only.
+    const DataColumns data = dataColumns(s.design, freqsMhz);
+    const auto columns = static_cast<std::size_t>(std::max(0, data.last - data.first + 1));
+    const auto first = static_cast<std::size_t>(data.first);
+    BandFigures figures =
+        bandFigures(std::span(freqsMhz).subspan(first, columns), std::span(output).subspan(first, columns),
+                    [&s, storedStart](double freqMhz) {
+                        return bandResponseAt(s.design, s.settings, storedStart, freqMhz);
+                    });
+    cutAtLoadData(figures.run, s.design, data, kBandColumns);
 
     setFullViewport(p);
     saveChartArea(p);
@@ -147,7 +184,7 @@ void bandViewCommand(Program& p) {
     p.screen.clearViewport();
     drawAxes(p, band);
     drawWorkingFrequency(p, band);
-    drawCurve(p, lossDb);
+    drawCurve(p, lossDb, data);
 
     clearPromptRows(p);
     printAt(p, kTitleRow, kPanelColumn, bandPeakText(figures.bestLossDb));

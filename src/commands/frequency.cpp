@@ -27,6 +27,7 @@ namespace {
 void askWorkingFrequency(Program& p) {
     blankStatusCell(p);
     printAt(p, kFrequencyRow, kPanelColumn, std::string(kPanelTextWidth, ' '));
+    p.state.panel.loadRangeMarked = false;  // blanked with the row
     printAt(p, kFrequencyRow, kPanelColumn, "f0(MHz)=");
     p.state.settings.workingFrequency =
         inputField(p, kFrequencyRow, kFieldAfter8Column, kMegahertzField).value;
@@ -146,6 +147,7 @@ void applyWorkingFrequency(Program& p) {
         const Gamma start{s.engine.gammaTable[0][0], s.engine.gammaTable[0][1]};
         deselectElement(p);
         computeReadoutFor(p, start);
+        markLoadRange(p);
     }
     // The prompt is the F5 entry, which ends with its dispatch point.
     if (asked) serviceEvents(p);

@@ -8,6 +8,7 @@
 
 #include "commands/design_screen.h"
 #include "commands/frequency.h"
+#include "design/load_reference.h"
 #include "design/network_file.h"
 #include "layout/panel_layout.h"
 #include "panel/cursor_readout.h"
@@ -48,6 +49,7 @@ std::string networkPath(const ProgramState& s, const InputResult& number) {
 struct KeptHeader {
     double referenceImpedance = 0, workingFrequency = 0;
     Image referenceRow, frequencyRow;
+    bool loadRangeMarked = false;  // the frequency row holds the "!"
 };
 
 void reportSaveFailure(Program& p, const Status& why) {
@@ -107,11 +109,13 @@ void printHeader(Program& p, const std::optional<KeptHeader>& kept) {
     else
         printAt(p, kReferenceRow, kPanelColumn,
                 formatInField("#######.####", s.settings.referenceImpedance, 12) + " Ohm");
-    if (kept && same(kept->workingFrequency, s.settings.workingFrequency))
+    if (kept && same(kept->workingFrequency, s.settings.workingFrequency)) {
         putPanelRow(p, kFrequencyRow, kept->frequencyRow);
-    else
+        p.state.panel.loadRangeMarked = kept->loadRangeMarked;
+    } else {
         printAt(p, kFrequencyRow, kPanelColumn,
                 formatInField("#######.####", s.settings.workingFrequency, 12) + " MHz");
+    }
 }
 
 void rebuildDisplay(Program& p, const NetworkRecord& shown, int rightLimit, ChartPoint cursor,
@@ -157,8 +161,13 @@ void saveNetwork(Program& p) {
     InputResult number;
     if (askFileNumber(p, s.messages.msgSaveNet, number)) {
         const std::string path = networkPath(s, number);
-        fixTableStart(s);
-        if (const Status written = writeFileAtomically(path, networkFileText(s), p.platform.files());
+        // A table start is written as its R + jX at f0 beside the name of its file, relative to the
+        // design's folder, which is read again when the design is opened: so the start shown keeps
+        // following the table. One whose file has no name a block can hold stays the R + jX.
+        if (!s.design.extensions.find(kLoadFileKey)) fixTableStart(s);
+        NetworkRecord saved = savedRecordOf(s);
+        saved.extensions = relativeLoadName(saved.extensions, path);
+        if (const Status written = writeFileAtomically(path, networkFileText(saved), p.platform.files());
             !written)
             reportSaveFailure(p, written);
         else
@@ -170,6 +179,18 @@ void saveNetwork(Program& p) {
 }
 
 namespace {
+
+// Over the start rows, held as the other notices are and left standing until the next command, so
+// that the start shown is never taken for the load's; the rows kept for the editor are the start's.
+void showLoadMissing(Program& p) {
+    const auto& m = p.state.messages;
+    p.platform.beep();
+    setColour(p, kNoticeColour);
+    printAt(p, kTitleRow, kPanelColumn, m.msgLoadMissing);
+    printAt(p, kEntryRow, kPanelColumn, m.msgLoadFixedUsed);
+    setColour(p, kTextColour);
+    p.platform.sleepFor(3);
+}
 
 void clearExclusions(Program& p) {
     auto& s = p.state;
@@ -188,12 +209,15 @@ void showDesign(Program& p, const NetworkFileRead& read, ShownDesign how) {
     if (how == ShownDesign::historyStep) {
         cursor = ChartPoint{s.panel.cursorX, s.panel.cursorY};
         header = KeptHeader{s.settings.referenceImpedance, s.settings.workingFrequency,
-                            capturePanelRow(p, kReferenceRow), capturePanelRow(p, kFrequencyRow)};
+                            capturePanelRow(p, kReferenceRow), capturePanelRow(p, kFrequencyRow),
+                            s.panel.loadRangeMarked};
     }
     clearExclusions(p);
     resetForLoad(p);
     const NetworkRecord shown = applyNetworkFile(read, p.state);
+    const LoadReopened load = reopenLoadFile(p.state.design, p.platform.files());
     rebuildDisplay(p, shown, p.state.panel.inputRightLimit, cursor, header);
+    if (load == LoadReopened::refused) showLoadMissing(p);
 }
 
 void loadNetwork(Program& p) {

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "design/load_file.h"
+#include "design/load_reference.h"
 #include "design/start_values.h"
 #include "layout/panel_layout.h"
 #include "panel/cursor_readout.h"
@@ -177,9 +178,11 @@ void fileEntry(Program& p) {
         // that name a measured load (Touchstone one-port) is read.
         const std::string name = s.settings.filePrefix + number.text;
         auto& e = s.design.startEntry;
-        Status read = readLoadFile(e, name + ".inp", p.platform.files());
+        std::string path = name + ".inp";
+        Status read = readLoadFile(e, path, p.platform.files());
         if (wasNotOpened(read)) {
-            read = readLoadFile(e, name + ".s1p", p.platform.files());
+            path = name + ".s1p";
+            read = readLoadFile(e, path, p.platform.files());
             if (!read.ok() && !wasNotOpened(read)) {
                 showRefusal(p, s.messages.msgBadFile, read, 3);
                 continue;
@@ -198,6 +201,7 @@ void fileEntry(Program& p) {
         }
         e.menuLetter = 'F';
         s.design.startImpedanceMode = kStartFromTable;
+        rememberLoadFile(s.design, path);
         startFromTable(p);
         return;
     }
@@ -219,6 +223,16 @@ void applyStartPoint(Program& p, Gamma g) {
     recomputeWholeNetwork(p);
     setCurrentGamma(p, Gamma{s.engine.gammaTable[0][0], s.engine.gammaTable[0][1]});
     deselectElement(p);
+    markLoadRange(p);
+}
+
+void markLoadRange(Program& p) {
+    auto& s = p.state;
+    const bool outside = outsideLoadData(s.design, s.settings.workingFrequency);
+    // Only a change is written: the row may hold a long f0 as it was typed.
+    if (outside == s.panel.loadRangeMarked) return;
+    s.panel.loadRangeMarked = outside;
+    printAt(p, kFrequencyRow, kLoadRangeMarkColumn, outside ? "!" : " ");
 }
 
 void setStartFromCursor(Program& p) {
@@ -245,6 +259,8 @@ void setStartFromCursor(Program& p) {
     s.design.startEntry.polarMagnitude = s.panel.readout.absGamma;
     s.design.startEntry.polarAngleDeg = s.panel.readout.phiDeg;
     s.design.startImpedanceMode = kStartReflection;
+    forgetLoadFile(s.design);
+    markLoadRange(p);
     serviceEvents(p);
 }
 
@@ -273,6 +289,7 @@ void enterStartImpedance(Program& p) {
             p.platform.beep();
             continue;
         }
+        forgetLoadFile(s.design);
         applyStartPoint(p, start);
         break;
     }

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "design/load_reference.h"
 #include "design/start_values.h"
 #include "rf/readout_math.h"
 #include "text/number_format.h"
@@ -279,6 +280,7 @@ Result<NetworkFileRead> loadDesignFile(const std::string& path, FileSystem& file
     if (!read.signatureMatches)
         return Status::failure(ErrorKind::malformed,
                                "not a design file (its first line is not the signature)");
+    resolveLoadName(read.record.extensions, path);
     return read;
 }
 

@@ -81,7 +81,7 @@ NetworkFileRead readNetworkFile(std::string_view content);
 // The design file at path, read through files (at most kMaxNetworkFileBytes): what its lines hold, or
 // why there is none: the file could not be read (ErrorKind::notFound or io, with the system's reason),
 // or its first line is not the signature (ErrorKind::malformed). The command line, Ctrl-R and the
-// export all read their design so.
+// export all read their design so. The load file the block names is given as the path to read it by.
 Result<NetworkFileRead> loadDesignFile(const std::string& path, FileSystem& files = realFileSystem());
 
 // What reading the file of a whole record gives: every line taken. Undo and redo show their designs

@@ -121,6 +121,7 @@ struct PanelState {
     int selectedRow = kNoSelectionRow;
     int inputRightLimit = 79;
     bool tuningStepShown = false;  // row 24 shows the tuning step (the full program, not a bare one)
+    bool loadRangeMarked = false;  // the "!" after f0: the start there is beyond the load's data
     double cursorX = kChartCentreX;
     double cursorY = kChartCentreY;
     int cursorMovedPending = 0;

@@ -17,6 +17,9 @@ inline constexpr int kReferenceRow = 1;           // "Z0=", later the value of Z
 inline constexpr int kReferenceLabelColumn = 65;  // "Z0=" while it is typed
 inline constexpr int kReferenceLabelWidth = 14;   // the cells blanked before "Z0="
 inline constexpr int kFrequencyRow = 2;           // "f0(MHz)=", later the value of f0
+// "!" after f0's "MHz" while f0 lies outside the frequencies of the load the start is read from: the
+// start there is the load's end value, not a measured one.
+inline constexpr int kLoadRangeMarkColumn = 77;
 
 // ---- Rows 3-11: the readout of a point, each value after a 5-character label at column 60.
 

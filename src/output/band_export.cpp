@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <cstring>
+#include <optional>
+#include <span>
 #include <vector>
 
 #include "design/band_response.h"
@@ -59,7 +61,8 @@ Result<NamedDesignFile> readNamedDesignFile(const std::string& designName, const
 }
 
 Status useExportStart(Design& design, bool startSet, const std::string& filePrefix,
-                      const std::string& designPath, const std::string& loadFile, FileSystem& files) {
+                      const std::string& designPath, const std::string& loadFile, FileSystem& files,
+                      LoadReopened* reopened) {
     if (!loadFile.empty()) {
         const std::string loadName = withPrefix(filePrefix, loadFile);
         const Status load = readLoadFile(design.startEntry, loadName, files);
@@ -67,13 +70,36 @@ Status useExportStart(Design& design, bool startSet, const std::string& filePref
             return failureIn(loadName, 0, load.message(), load.kind(), load.errorNumber());
         if (!load.ok()) return failureIn(loadName, load.line(), load.message(), load.kind());
         design.startImpedanceMode = kStartFromTable;
-    } else if (!startSet) {
-        return failureIn(designPath, 0, "the design has no start impedance; give one with --load");
+        return Status::success();
     }
+    if (!startSet) return failureIn(designPath, 0, "the design has no start impedance; give one with --load");
+    const LoadReopened load = reopenLoadFile(design, files);
+    if (reopened) *reopened = load;
     return Status::success();
 }
 
-Status exportBand(const ExportRequest& request, const std::string& configPath, FileSystem& files) {
+namespace {
+
+std::string megahertz(double value) {
+    return seventeenDigits(value) + " MHz";
+}
+
+// The band beyond the frequencies of a table start: a line naming both, or nothing.
+std::optional<std::string> beyondLoadData(const Design& design, const std::string& loadName,
+                                          std::span<const double> freqsMhz) {
+    const std::optional<FrequencyRange> range =
+        design.startImpedanceMode == kStartFromTable ? tableRange(design.startEntry) : std::nullopt;
+    if (!range || freqsMhz.empty()) return std::nullopt;
+    if (freqsMhz.front() >= range->lowMhz && freqsMhz.back() <= range->highMhz) return std::nullopt;
+    return terminalSafe(loadName) + " holds " + seventeenDigits(range->lowMhz) + " to " +
+           megahertz(range->highMhz) + " only; the band from " + seventeenDigits(freqsMhz.front()) + " to " +
+           megahertz(freqsMhz.back()) + " takes its end values outside";
+}
+
+}  // namespace
+
+Status exportBand(const ExportRequest& request, const std::string& configPath, FileSystem& files,
+                  std::vector<std::string>* warnings) {
     Result<NamedDesignFile> file = readNamedDesignFile(request.designPath, configPath, files);
     if (!file) return file.status();
     Settings& settings = file->settings;
@@ -81,10 +107,22 @@ Status exportBand(const ExportRequest& request, const std::string& configPath, F
     Design design;  // its start entry holds a measured load's table, on the heap
     StoredStart start;
     applyDesignRecord(file->read.record, file->read.linesRead, settings, design, start);
-    if (const Status used =
-            useExportStart(design, start.set, settings.filePrefix, designPath, request.loadPath, files);
+    LoadReopened reopened = LoadReopened::none;
+    if (const Status used = useExportStart(design, start.set, settings.filePrefix, designPath,
+                                           request.loadPath, files, &reopened);
         !used)
         return used;
+    const std::string* named = design.extensions.find(kLoadFileKey);
+    const std::string loadName = !request.loadPath.empty() ? withPrefix(settings.filePrefix, request.loadPath)
+                                 : named                   ? *named
+                                                           : "";
+    std::vector<std::string> notes;
+    if (reopened == LoadReopened::refused) {
+        const std::string why = terminalSafe(designPath) + ": its load " + terminalSafe(loadName) +
+                                " cannot be read; the fixed R+jX saved with it is used";
+        if (request.strictLoad) return Status::failure(why + " (--strict-load)");
+        notes.push_back(why);
+    }
 
     const double f0 = settings.workingFrequency;
     if ((!request.fromMhz || !request.toMhz) && !(f0 > 0))
@@ -104,6 +142,11 @@ Status exportBand(const ExportRequest& request, const std::string& configPath, F
             return Status::failure("--points " + std::to_string(points) + ": too many for the band from " +
                                    seventeenDigits(from) + " to " + seventeenDigits(to) + " MHz");
 
+    if (const std::optional<std::string> beyond = beyondLoadData(design, loadName, freqs)) {
+        if (request.strictLoad) return Status::failure(*beyond + " (--strict-load)");
+        notes.push_back(*beyond);
+    }
+
     std::vector<Gamma> gammas(freqs.size());
     bandResponse(design, settings, start.gamma, freqs, gammas);
     for (std::size_t i = 0; i < freqs.size(); ++i)
@@ -117,6 +160,7 @@ Status exportBand(const ExportRequest& request, const std::string& configPath, F
                                                         ExportHeading{request.designPath, request.loadPath});
     if (const Status written = writeFileAtomically(request.outPath, text); !written)
         return writeFailure(request.outPath, written);
+    if (warnings) warnings->insert(warnings->end(), notes.begin(), notes.end());
     return Status::success();
 }
 

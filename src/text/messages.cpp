@@ -52,6 +52,8 @@ MessageTable englishTable() {
         .msgMatchQ = "Q Pi,T ",
         .msgNoSolution = "No solution",
         .msgTooManyElements = " Max. 8 elements   ",
+        .msgLoadMissing = "Load file missing: ",
+        .msgLoadFixedUsed = "fixed R+jX used    ",
     };
 }
 
@@ -103,6 +105,8 @@ MessageTable italianTable() {
         .msgMatchQ = "Q di Pi,T ",
         .msgNoSolution = "Nessuna soluzione",
         .msgTooManyElements = " Max. 8 elementi   ",
+        .msgLoadMissing = "File carico assente",
+        .msgLoadFixedUsed = "usato R+jX fisso   ",
     };
 }
 

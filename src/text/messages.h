@@ -55,6 +55,8 @@ struct MessageTable {
     std::string msgMatchQ;           // "L": the loaded Q of Pi and T, its default after it
     std::string msgNoSolution;       // "L": a kind of network has none, its reason after it
     std::string msgTooManyElements;  // "L": the solution would make more than 8 elements
+    std::string msgLoadMissing;      // row 22: a design's load file could not be read again,
+    std::string msgLoadFixedUsed;    // row 23: so its start is the R + jX saved with it
 };
 
 // The table of one language; built once, valid for the whole run.

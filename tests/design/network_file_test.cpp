@@ -620,22 +620,21 @@ TEST_F(NetworkFileRuns, SignatureDifferingInAnyCharacterIsRefusedWithItsReason) 
     }
 }
 
-TEST_F(NetworkFileRuns, TableStartIsSavedAsPlainImpedanceAndStaysOne) {
+TEST_F(NetworkFileRuns, TableStartIsSavedAsPlainImpedanceBesideItsFile) {
     dir.write("5.inp", "2\r\n100, 30, -10\r\n200, 50, 10\r\n");
     HeadlessRun saved(kToMainLoop + "IF5{Enter}" + kSave + "12{Enter}{F5}200{Enter}");
     run(saved);
-    const auto& e = saved.state.design.startEntry;
-    EXPECT_EQ(saved.state.design.startImpedanceMode, 1);
-    EXPECT_EQ(e.unitLetter, 'X');
-    EXPECT_EQ(e.menuLetter, 'I');
-    EXPECT_EQ(e.firstValue, 30);
-    EXPECT_EQ(e.secondValue, -10);
-    // At 200 MHz the table would give 50 + j10; the start stays 30 - j10.
-    const cd g = (cd(30, -10) - 50.0) / (cd(30, -10) + 50.0);
+    // The saved design names its table, so the start on screen goes on following it: at 200 MHz the
+    // table gives 50 + j10.
+    EXPECT_EQ(saved.state.design.startImpedanceMode, kStartFromTable);
+    const cd g = (cd(50, 10) - 50.0) / (cd(50, 10) + 50.0);
     EXPECT_NEAR(saved.state.engine.gammaTable[0][0], g.real(), 1e-12);
     EXPECT_NEAR(saved.state.engine.gammaTable[0][1], g.imag(), 1e-12);
     const std::vector<std::string> lines = linesOf(fileContent("12.vdx"));
-    ASSERT_EQ(lines.size(), 127u);
+    // The 127 lines hold the fixed R + jX; the block names the table's file beside the design.
+    ASSERT_EQ(lines.size(), 129u);
+    EXPECT_EQ(lines[127], "[extensions]");
+    EXPECT_EQ(lines[128], "measured.load=5.inp");
     EXPECT_EQ(lines[4], " 1 ");
     EXPECT_EQ(lines[8], "X");
     EXPECT_EQ(lines[9], "-10 ");

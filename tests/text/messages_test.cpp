@@ -78,18 +78,20 @@ const std::vector<NamedEntry>& allEntries() {
         {"msgMatchQ", &MessageTable::msgMatchQ},
         {"msgNoSolution", &MessageTable::msgNoSolution},
         {"msgTooManyElements", &MessageTable::msgTooManyElements},
+        {"msgLoadMissing", &MessageTable::msgLoadMissing},
+        {"msgLoadFixedUsed", &MessageTable::msgLoadFixedUsed},
     };
     return entries;
 }
 
-static_assert(sizeof(MessageTable) == 45 * sizeof(std::string), "a message entry is missing from allEntries");
+static_assert(sizeof(MessageTable) == 47 * sizeof(std::string), "a message entry is missing from allEntries");
 
 bool isPrintableAscii(unsigned char c) {
     return c >= 32 && c <= 126;
 }
 
 TEST(MessageTable, EveryEntryFilledAndTheTwoLanguagesDistinct) {
-    ASSERT_EQ(allEntries().size(), 45u);
+    ASSERT_EQ(allEntries().size(), 47u);
     for (const auto& [name, entry] : allEntries()) {
         SCOPED_TRACE(name);
         EXPECT_FALSE((english().*entry).empty());
@@ -153,6 +155,8 @@ TEST(MessageTable, Lengths) {
         {"msgBadPicture", &MessageTable::msgBadPicture, 19, 19},
         {"msgBadNumber", &MessageTable::msgBadNumber, 19, 19},
         {"msgTooManyElements", &MessageTable::msgTooManyElements, 19, 19},
+        {"msgLoadMissing", &MessageTable::msgLoadMissing, 19, 19},
+        {"msgLoadFixedUsed", &MessageTable::msgLoadFixedUsed, 19, 19},
         // 19 in Italian only.
         {"msgLineImpedancePrompt", &MessageTable::msgLineImpedancePrompt, 20, 19},
         {"msgSaveNet", &MessageTable::msgSaveNet, 20, 19},
