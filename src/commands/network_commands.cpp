@@ -199,7 +199,12 @@ void showDesign(Program& p, const NetworkFileRead& read, ShownDesign how) {
     clearExclusions(p);
     resetForLoad(p);
     const NetworkRecord shown = applyNetworkFile(read, p.state);
+    // The display computes the whole network; the range the design was last computed for stays the
+    // file's.
+    const int computeFrom = s.engine.computeFrom, computeTo = s.engine.computeTo;
     rebuildDisplay(p, shown, p.state.panel.inputRightLimit, cursor, header);
+    p.state.engine.computeFrom = computeFrom;
+    p.state.engine.computeTo = computeTo;
 }
 
 void loadNetwork(Program& p) {
