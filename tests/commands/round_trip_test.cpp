@@ -80,8 +80,8 @@ class RandomDesign {
             const ElementKind& kind = kElementKinds[static_cast<std::size_t>(
                 within(0, static_cast<int>(kElementKinds.size()) - 1))];
             const std::string_view connections = connectionKeys(kind.connections);
-            const char connection = connections[static_cast<std::size_t>(
-                within(0, static_cast<int>(connections.size()) - 1))];
+            const char connection =
+                connections[static_cast<std::size_t>(within(0, static_cast<int>(connections.size()) - 1))];
             r.main[i] = {kind.code, signedNumber(), static_cast<double>(connection), 0, 0, 0};
             r.secondary[i] = {number(0, 3), number(-1, 0), number(-3, 0)};
         }
