@@ -139,18 +139,23 @@ void applyWorkingFrequency(Program& p) {
         startFromTable(p);
     } else {
         // The start does not depend on f0; the elements do.
-        if (s.design.elementCount > 0) {
-            s.engine.computeFrom = 1;
-            s.engine.computeTo = s.design.elementCount;
-            computeNetwork(p, {1, s.design.elementCount});
-        }
-        const Gamma start{s.engine.gammaTable[0][0], s.engine.gammaTable[0][1]};
-        deselectElement(p);
-        computeReadoutFor(p, start);
+        computeFromStart(p);
         markLoadRange(p);
     }
     // The prompt is the F5 entry, which ends with its dispatch point.
     if (asked) serviceEvents(p);
+}
+
+void computeFromStart(Program& p) {
+    auto& s = p.state;
+    if (s.design.elementCount > 0) {
+        s.engine.computeFrom = 1;
+        s.engine.computeTo = s.design.elementCount;
+        computeNetwork(p, {1, s.design.elementCount});
+    }
+    const Gamma start{s.engine.gammaTable[0][0], s.engine.gammaTable[0][1]};
+    deselectElement(p);
+    computeReadoutFor(p, start);
 }
 
 void enterWorkingFrequency(Program& p) {

@@ -125,10 +125,11 @@ void rebuildDisplay(Program& p, const NetworkRecord& shown, int rightLimit, Char
     toggleChartGridList(p.screen, s.pictures.gridLists[0].data(), s.pictures.gridListLengths[0], 0);
     xorSprite(p.screen, s.pictures.labelZ, kLabelZPlace.x, kLabelZPlace.y);
 
-    const ChartPoint start = chartFromGamma(Gamma{s.engine.gammaTable[0][0], s.engine.gammaTable[0][1]});
-    s.engine.arcPointStore[0][0] = start.x;
-    s.engine.arcPointStore[0][1] = start.y;
-    if (nodeDrawn(s.engine, 0)) xorSprite(p.screen, s.pictures.startMarkerBox, start.x - 1, start.y - 1);
+    // The start marker goes where the design put it: its pixels are kept as they were stored, not
+    // worked out again from the rounded reflection coefficient (a cursor start is a whole pixel, a
+    // design without a start has none), so that a save gives them back as they were.
+    const auto& start = s.engine.arcPointStore[0];
+    if (nodeDrawn(s.engine, 0)) xorSprite(p.screen, s.pictures.startMarkerBox, start[0] - 1, start[1] - 1);
 
     s.panel.cursorX = cursor.x;
     s.panel.cursorY = cursor.y;
@@ -147,7 +148,12 @@ void rebuildDisplay(Program& p, const NetworkRecord& shown, int rightLimit, Char
     }
 
     s.panel.inputRightLimit = rightLimit;
-    applyWorkingFrequency(p);
+    // The file holds the start as it was computed at the saved f0; working it out again from the
+    // entry values at f0 as read back (16 digits) could move it in its last digits.
+    if (s.settings.workingFrequency == 0)
+        applyWorkingFrequency(p);  // asks for f0, and a start of L or C follows it
+    else
+        computeFromStart(p);
     setLayerPalette(p);
 }
 
@@ -216,7 +222,12 @@ void showDesign(Program& p, const NetworkFileRead& read, ShownDesign how) {
     resetForLoad(p);
     const NetworkRecord shown = applyNetworkFile(read, p.state);
     const LoadReopened load = reopenLoadFile(p.state.design, p.platform.files());
+    // The display computes the whole network; the range the design was last computed for stays the
+    // file's.
+    const int computeFrom = p.state.engine.computeFrom, computeTo = p.state.engine.computeTo;
     rebuildDisplay(p, shown, p.state.panel.inputRightLimit, cursor, header);
+    p.state.engine.computeFrom = computeFrom;
+    p.state.engine.computeTo = computeTo;
     if (load == LoadReopened::refused) showLoadMissing(p);
 }
 

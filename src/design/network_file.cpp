@@ -344,9 +344,13 @@ NetworkRecord applyNetworkFile(const NetworkFileRead& read, DesignParts s) {
     StoredStart start;
     applyDesignRecord(r, read.linesRead, s.settings, s.design, start);
     const int count = s.design.elementCount;
-    // The whole network is recomputed after a load.
-    s.engine.computeFrom = count > 0 ? 1 : 0;
-    s.engine.computeTo = count;
+    // The range the design was last computed for is kept as the file has it, so that a save gives it
+    // back (the load computes the whole network all the same). One that no design has, or an end past
+    // the elements, is the whole network.
+    const bool rangeKept =
+        isWholeInRange(r.computeFrom, 0, kMaxElements) && isWholeInRange(r.computeTo, 0, count);
+    s.engine.computeFrom = rangeKept ? static_cast<int>(r.computeFrom) : (count > 0 ? 1 : 0);
+    s.engine.computeTo = rangeKept ? static_cast<int>(r.computeTo) : count;
     s.panel.elementSelected = count > 0 ? flagOf(r.elementSelected) : 0;
     s.engine.gammaTable[0][0] = start.gamma.re;
     s.engine.gammaTable[0][1] = start.gamma.im;

@@ -103,10 +103,10 @@ void applyDesignRecord(const NetworkRecord& r, int linesRead, Settings& settings
 
 // Puts the lines read into the parts over what they hold (the reset of a load has happened before), so
 // that whatever the file was the design is usable: only elements whose records were read completely
-// count, the engine range is the whole network, flags are 0 or 1, letters and the operation are ones
-// the program knows, and a start kind other than 0 to 5 becomes a fixed one. The design's extensions
-// become the file's (none for a file without a block). Returns the record of the resulting design,
-// with the shown quantities of the file where it had them.
+// count, the computed range is the file's when a design can have it (else the whole network), flags are 0 or
+// 1, letters and the operation are ones the program knows, and a start kind other than 0 to 5 becomes a fixed
+// one. The design's extensions become the file's (none for a file without a block). Returns the record of the
+// resulting design, with the shown quantities of the file where it had them.
 NetworkRecord applyNetworkFile(const NetworkFileRead& read, DesignParts s);
 
 // Turns a start that follows an impedance table into the plain R + jX it has at the working frequency.

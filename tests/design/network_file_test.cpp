@@ -241,8 +241,11 @@ TEST(NetworkFileRead, ShortFileKeepsWhatWasReadAndOnlyWholeElements) {
         loaded.design.elementTable[4].value = -1;  // left over from the design before
         applyNetworkFile(read, loaded);
         EXPECT_EQ(loaded.design.elementCount, c.elements) << c.lines;
-        EXPECT_EQ(loaded.engine.computeFrom, c.elements > 0 ? 1 : 0) << c.lines;
-        EXPECT_EQ(loaded.engine.computeTo, c.elements) << c.lines;
+        // The file's range (1 to 1) once lines 6 and 7 are read and it ends within the elements;
+        // else the whole network.
+        const bool fileRange = c.lines >= 7 && c.elements >= 1;
+        EXPECT_EQ(loaded.engine.computeFrom, fileRange || c.elements > 0 ? 1 : 0) << c.lines;
+        EXPECT_EQ(loaded.engine.computeTo, fileRange ? 1 : c.elements) << c.lines;
         EXPECT_EQ(loaded.settings.workingFrequency, c.lines >= 2 ? 100 : 1) << c.lines;
         EXPECT_EQ(loaded.settings.referenceImpedance, c.lines >= 3 ? 50 : 75) << c.lines;
         EXPECT_EQ(loaded.engine.gammaTable[0][2], c.lines >= 19 ? 1 : 0) << c.lines;
@@ -538,14 +541,11 @@ TEST_F(NetworkFileRuns, DesignComesBackAsItWasSaved) {
     expectSameDisplay(saved, loaded);
     EXPECT_EQ(loaded.cells(1, 60, 80), "     50.0000 Ohm     ");
     EXPECT_EQ(loaded.cells(2, 60, 80), "    100.0000 MHz     ");
-    // Saved again, the file is the same but for the engine range, which a load sets to the whole network.
-    std::vector<std::string> first = linesOf(fileContent("12.vdx")), second = linesOf(fileContent("13.vdx"));
+    // Saved again, the file is the same, the range it was last computed for included.
+    const std::vector<std::string> first = linesOf(fileContent("12.vdx"));
     ASSERT_EQ(first.size(), 127u);
-    ASSERT_EQ(second.size(), 127u);
     EXPECT_EQ(first[5], " 5 ");
-    EXPECT_EQ(second[5], " 1 ");
-    second[5] = first[5];
-    EXPECT_EQ(second, first);
+    EXPECT_EQ(fileContent("13.vdx"), fileContent("12.vdx"));
     // The start rows are kept as after "I", for the element editor to put back.
     EXPECT_EQ(loaded.state.saves.panelSaved, 1);
     EXPECT_EQ(loaded.state.panel.selectedRow, 9);
