@@ -19,6 +19,7 @@
 #include "commands/montecarlo.h"
 #include "commands/network_commands.h"
 #include "commands/schematic.h"
+#include "commands/standard_series.h"
 #include "commands/start_impedance.h"
 #include "commands/tuning.h"
 #include "layout/panel_layout.h"
@@ -89,6 +90,7 @@ constexpr KeyHelp kUndoHelp{"Ctrl-Z, Ctrl-Y", "undo, redo a change of the design
 constexpr KeyHelp kCtrlArrowsHelp{"Ctrl+arrows", "move the cursor 8 pixels"};
 constexpr KeyHelp kF11Help{"F11", "full screen on or off (as Alt-Enter)"};
 constexpr KeyHelp kF12Help{"F12", "save the screen as vdx-shot-NNN.png in the current folder"};
+constexpr KeyHelp kSeriesHelp{"E, e", "E: E series of L and C; e: snap all to it"};
 constexpr KeyHelp kMouseHelp{"mouse",
                              "left click on the chart: cursor there; on an element's row: select it;\n"
                              "wheel: tune the selected element (with Shift: its second value)"};
@@ -207,6 +209,8 @@ constexpr std::array kLaterKeys = {
     mouse(KeyKind::clickOnChart, chartClick, kMovesCursor),
     mouse(KeyKind::clickElsewhere, panelClick),
     mouse(KeyKind::wheel, wheelTurn, kPlain, kTunesSelectedElement),
+    printable("E", kSeriesHelp, chooseStandardSeries, kPlain),
+    printable("e", kSeriesHelp, snapAllToStandardCommand, kPlain),
 };
 
 constexpr auto kKeyTable = [] {

@@ -54,6 +54,11 @@ MessageTable englishTable() {
         .msgTooManyElements = " Max. 8 elements   ",
         .msgLoadMissing = "Load file missing: ",
         .msgLoadFixedUsed = "fixed R+jX used    ",
+        .msgStandardSeries = "E-series(0=off)=",
+        .msgStandardSeriesOff = "  E-series off     ",
+        .msgSnapBefore = "RL before ",
+        .msgSnapAfter = "RL after  ",
+        .msgMatchTakeHow = "A=append R=replace ",
     };
 }
 
@@ -107,6 +112,11 @@ MessageTable italianTable() {
         .msgTooManyElements = " Max. 8 elementi   ",
         .msgLoadMissing = "File carico assente",
         .msgLoadFixedUsed = "usato R+jX fisso   ",
+        .msgStandardSeries = "Serie E(0=no)=",
+        .msgStandardSeriesOff = "  Serie E spenta   ",
+        .msgSnapBefore = "RL prima  ",
+        .msgSnapAfter = "RL dopo   ",
+        .msgMatchTakeHow = "A=accoda R=rimpiazza",
     };
 }
 

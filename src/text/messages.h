@@ -57,6 +57,14 @@ struct MessageTable {
     std::string msgTooManyElements;  // "L": the solution would make more than 8 elements
     std::string msgLoadMissing;      // row 22: a design's load file could not be read again,
     std::string msgLoadFixedUsed;    // row 23: so its start is the R + jX saved with it
+    // "E": the prompt, the field after it; "e" while standard values are off; "e": the return loss
+    // at f0 before the snap (row 22) and after it (row 23).
+    std::string msgStandardSeries;
+    std::string msgStandardSeriesOff;
+    std::string msgSnapBefore;
+    std::string msgSnapAfter;
+    // "L": Enter with an element selected asks whether to append or replace from it.
+    std::string msgMatchTakeHow;
 };
 
 // The table of one language; built once, valid for the whole run.
