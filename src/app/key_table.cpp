@@ -84,7 +84,8 @@ constexpr KeyHelp kHelpHelp{"?", "show the help page"};
 constexpr KeyHelp kBandHelp{"R", "band view: return loss and SWR of the design's output across a band"};
 constexpr KeyHelp kMatchHelp{"L",
                              "match: every L, Pi, T, stub and quarter-wave network from the ladder's\n"
-                             "output to the centre or the cursor; Enter appends the one selected"};
+                             "output to the centre or the cursor; Enter appends the one selected\n"
+                             "(R: replaces the ladder from the selected element)"};
 constexpr KeyHelp kDelHelp{"Del", "delete the selected element (F6 selects)"};
 constexpr KeyHelp kUndoHelp{"Ctrl-Z, Ctrl-Y", "undo, redo a change of the design (up to 100 steps)"};
 constexpr KeyHelp kCtrlArrowsHelp{"Ctrl+arrows", "move the cursor 8 pixels"};

@@ -58,7 +58,8 @@ MessageTable englishTable() {
         .msgStandardSeriesOff = "  E-series off     ",
         .msgSnapBefore = "RL before ",
         .msgSnapAfter = "RL after  ",
-        .msgMatchTakeHow = "A=append R=replace ",
+        .msgMatchAppend = "A=append",
+        .msgMatchReplace = "R=replace from ",
     };
 }
 
@@ -116,7 +117,8 @@ MessageTable italianTable() {
         .msgStandardSeriesOff = "  Serie E spenta   ",
         .msgSnapBefore = "RL prima  ",
         .msgSnapAfter = "RL dopo   ",
-        .msgMatchTakeHow = "A=accoda R=rimpiazza",
+        .msgMatchAppend = "A=accoda",
+        .msgMatchReplace = "R=rimpiazza da ",
     };
 }
 

@@ -63,8 +63,9 @@ struct MessageTable {
     std::string msgStandardSeriesOff;
     std::string msgSnapBefore;
     std::string msgSnapAfter;
-    // "L": Enter with an element selected asks whether to append or replace from it.
-    std::string msgMatchTakeHow;
+    // "L" with an element selected: where a solution goes, the element's number after the second.
+    std::string msgMatchAppend;
+    std::string msgMatchReplace;
 };
 
 // The table of one language; built once, valid for the whole run.

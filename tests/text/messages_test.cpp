@@ -84,19 +84,20 @@ const std::vector<NamedEntry>& allEntries() {
         {"msgStandardSeriesOff", &MessageTable::msgStandardSeriesOff},
         {"msgSnapBefore", &MessageTable::msgSnapBefore},
         {"msgSnapAfter", &MessageTable::msgSnapAfter},
-        {"msgMatchTakeHow", &MessageTable::msgMatchTakeHow},
+        {"msgMatchAppend", &MessageTable::msgMatchAppend},
+        {"msgMatchReplace", &MessageTable::msgMatchReplace},
     };
     return entries;
 }
 
-static_assert(sizeof(MessageTable) == 52 * sizeof(std::string), "a message entry is missing from allEntries");
+static_assert(sizeof(MessageTable) == 53 * sizeof(std::string), "a message entry is missing from allEntries");
 
 bool isPrintableAscii(unsigned char c) {
     return c >= 32 && c <= 126;
 }
 
 TEST(MessageTable, EveryEntryFilledAndTheTwoLanguagesDistinct) {
-    ASSERT_EQ(allEntries().size(), 52u);
+    ASSERT_EQ(allEntries().size(), 53u);
     for (const auto& [name, entry] : allEntries()) {
         SCOPED_TRACE(name);
         EXPECT_FALSE((english().*entry).empty());
