@@ -123,8 +123,8 @@ std::vector<std::string> gapTexts(Program& p, const MatchResult& result) {
     return texts;
 }
 
-// The selected solution's arcs from the ladder's output, XOR over the chart: the design's ladder with
-// the solution after it, walked on from the design's output.
+// The selected solution's arcs, XOR over the chart: the ladder `before` with the solution after it,
+// walked on from before's output (the design's, or the selected element's input when replacing).
 void previewArcs(Program& p, const Design& before, const std::vector<Element>& elements) {
     auto& s = p.state;
     const ElementContext context{s.settings.referenceImpedance, s.settings.workingFrequency,
