@@ -45,6 +45,15 @@ Status useExportStart(Design& design, bool startSet, const std::string& filePref
                       const std::string& designPath, const std::string& loadFile,
                       FileSystem& files = realFileSystem(), LoadReopened* reopened = nullptr);
 
+// The frequencies a request names, in MHz: --from and --to (by default f0/2 and 3 f0/2 of the design at
+// designPath, which a failure names) in --points steps (default 201). A band that is not above 0 MHz,
+// runs backwards or has more points than distinct frequencies is refused, naming the option.
+Result<std::vector<double>> requestedBand(const ExportRequest& request, double f0Mhz,
+                                          const std::string& designPath);
+
+// Writes text to path through a temporary file; a failure is "OUT: cannot write: why".
+Status writeExportText(const std::string& path, const std::string& text);
+
 // Reads the configuration at configPath and the design (and the load) through files, evaluates the band
 // and writes OUT through a temporary file. A failure is one line naming the file or option and the
 // reason; OUT is then not written. What the user should know of a file that was written anyway (a band
