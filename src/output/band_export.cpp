@@ -119,9 +119,24 @@ Result<std::vector<double>> requestedBand(const ExportRequest& request, double f
     return freqs;
 }
 
-Status writeExportText(const std::string& path, const std::string& text) {
-    if (const Status written = writeFileAtomically(path, text); !written) return writeFailure(path, written);
+Status writeExportText(const std::string& path, const std::string& text, FileSystem& files) {
+    if (const Status written = writeFileAtomically(path, text, files); !written)
+        return writeFailure(path, written);
     return Status::success();
+}
+
+Result<std::string> bandFileText(const Design& design, const Settings& settings, Gamma start,
+                                 std::span<const double> freqs, const std::string& outPath,
+                                 const ExportHeading& heading, const std::string& designPath) {
+    std::vector<Gamma> gammas(freqs.size());
+    bandResponse(design, settings, start, freqs, gammas);
+    for (std::size_t i = 0; i < freqs.size(); ++i)
+        if (!std::isfinite(gammas[i].re) || !std::isfinite(gammas[i].im))
+            return failureIn(designPath, 0,
+                             "the network has no finite output at " + seventeenDigits(freqs[i]) + " MHz");
+    return hasExtension(outPath, ".csv")
+               ? csvExportText(freqs, gammas, settings.referenceImpedance)
+               : touchstoneExportText(freqs, gammas, settings.referenceImpedance, heading);
 }
 
 Status exportBand(const ExportRequest& request, const std::string& configPath, FileSystem& files,
@@ -159,18 +174,11 @@ Status exportBand(const ExportRequest& request, const std::string& configPath, F
         notes.push_back(*beyond);
     }
 
-    std::vector<Gamma> gammas(freqs.size());
-    bandResponse(design, settings, start.gamma, freqs, gammas);
-    for (std::size_t i = 0; i < freqs.size(); ++i)
-        if (!std::isfinite(gammas[i].re) || !std::isfinite(gammas[i].im))
-            return failureIn(designPath, 0,
-                             "the network has no finite output at " + seventeenDigits(freqs[i]) + " MHz");
-
-    const std::string text = hasExtension(request.outPath, ".csv")
-                                 ? csvExportText(freqs, gammas, settings.referenceImpedance)
-                                 : touchstoneExportText(freqs, gammas, settings.referenceImpedance,
-                                                        ExportHeading{request.designPath, request.loadPath});
-    if (const Status written = writeExportText(request.outPath, text); !written) return written;
+    const Result<std::string> text =
+        bandFileText(design, settings, start.gamma, freqs, request.outPath,
+                     ExportHeading{request.designPath, request.loadPath}, designPath);
+    if (!text) return text.status();
+    if (const Status written = writeExportText(request.outPath, *text); !written) return written;
     if (warnings) warnings->insert(warnings->end(), notes.begin(), notes.end());
     return Status::success();
 }

@@ -74,22 +74,29 @@ std::string touchstoneTwoPortText(std::span<const double> freqsMhz, std::span<co
     return out;
 }
 
+Result<std::string> twoPortFileText(const Design& design, const Settings& settings,
+                                    std::span<const double> freqsMhz, const ExportHeading& heading,
+                                    const std::string& designPath) {
+    const double z0 = settings.referenceImpedance;
+    ElementContext ctx{z0, 0, settings.lightSpeed};
+    std::vector<SParameters> s(freqsMhz.size());
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        ctx.freqMhz = freqsMhz[i];
+        s[i] = scatteringParameters(ladderChainMatrix(ladderOf(design), ctx), z0);
+        if (!finite(s[i].s11) || !finite(s[i].s12) || !finite(s[i].s21) || !finite(s[i].s22))
+            return Status::failure(ErrorKind::malformed, terminalSafe(designPath) +
+                                                             ": the network has no finite S-parameters at " +
+                                                             seventeenDigits(freqsMhz[i]) + " MHz");
+    }
+    return touchstoneTwoPortText(freqsMhz, s, z0, heading);
+}
+
 Status exportTwoPort(const ExportRequest& request, const std::string& configPath, FileSystem& files) {
     const Result<BandDesign> read = readBandDesign(request, configPath, files);
     if (!read) return read.status();
-    const double z0 = read->settings.referenceImpedance;
-    ElementContext ctx{z0, 0, read->settings.lightSpeed};
-    std::vector<SParameters> s(read->freqs.size());
-    for (std::size_t i = 0; i < s.size(); ++i) {
-        ctx.freqMhz = read->freqs[i];
-        s[i] = scatteringParameters(ladderChainMatrix(ladderOf(read->design), ctx), z0);
-        if (!finite(s[i].s11) || !finite(s[i].s12) || !finite(s[i].s21) || !finite(s[i].s22))
-            return Status::failure(ErrorKind::malformed, terminalSafe(read->path) +
-                                                             ": the network has no finite S-parameters at " +
-                                                             seventeenDigits(read->freqs[i]) + " MHz");
-    }
-    return writeExportText(request.outPath,
-                           touchstoneTwoPortText(read->freqs, s, z0, ExportHeading{request.designPath, ""}));
+    const Result<std::string> text = twoPortFileText(read->design, read->settings, read->freqs,
+                                                     ExportHeading{request.designPath, ""}, read->path);
+    return text ? writeExportText(request.outPath, *text) : text.status();
 }
 
 Status exportSpiceNetlist(const ExportRequest& request, const std::string& configPath, FileSystem& files) {

@@ -18,6 +18,12 @@ namespace vdx {
 std::string touchstoneTwoPortText(std::span<const double> freqsMhz, std::span<const SParameters> s,
                                   double z0Ohm, const ExportHeading& heading);
 
+// That text of the design's ladder at freqsMhz; a ladder without finite S-parameters at one of them is
+// refused, naming designPath and the frequency.
+Result<std::string> twoPortFileText(const Design& design, const Settings& settings,
+                                    std::span<const double> freqsMhz, const ExportHeading& heading,
+                                    const std::string& designPath);
+
 // The S-parameters of the design's ladder alone (port 1 its output, port 2 the start's side) over the
 // request's band; the start is not needed. A failure is one line naming the file or option; OUT is
 // then not written.

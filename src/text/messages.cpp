@@ -54,6 +54,10 @@ MessageTable englishTable() {
         .msgTooManyElements = " Max. 8 elements   ",
         .msgLoadMissing = "Load file missing: ",
         .msgLoadFixedUsed = "fixed R+jX used    ",
+        .msgExportMenu = "Export 1)s1p 2)csv",
+        .msgExportTitle = "Export ",
+        .msgExportName = "Name=",
+        .msgExportFailed = "  Export failed    ",
     };
 }
 
@@ -107,6 +111,10 @@ MessageTable italianTable() {
         .msgTooManyElements = " Max. 8 elementi   ",
         .msgLoadMissing = "File carico assente",
         .msgLoadFixedUsed = "usato R+jX fisso   ",
+        .msgExportMenu = "Esporta 1)s1p 2)csv",
+        .msgExportTitle = "Esporta ",
+        .msgExportName = "Nome=",
+        .msgExportFailed = "Esportaz. fallita  ",
     };
 }
 

@@ -57,6 +57,10 @@ struct MessageTable {
     std::string msgTooManyElements;  // "L": the solution would make more than 8 elements
     std::string msgLoadMissing;      // row 22: a design's load file could not be read again,
     std::string msgLoadFixedUsed;    // row 23: so its start is the R + jX saved with it
+    std::string msgExportMenu;       // Ctrl-E, row 22: the first formats (the others on row 23)
+    std::string msgExportTitle;      // Ctrl-E, row 22 before the format chosen
+    std::string msgExportName;       // Ctrl-E, row 23: the label of the file name
+    std::string msgExportFailed;     // Ctrl-E: the file could not be written
 };
 
 // The table of one language; built once, valid for the whole run.

@@ -39,8 +39,34 @@ grep -qx 'wrdata my_net__x.data v(port)' 'my net;$x.cir' || fail "the data file 
 ngspice -b 'my net;$x.cir' > ngspice.log 2>&1 || fail "ngspice on odd names: $(tail -3 ngspice.log)"
 [[ "$(wc -l < my_net__x.data)" -eq 3 ]] || fail "ngspice did not write my_net__x.data"
 
+# Ctrl-E in the program: each format of the design on the screen, as the command line writes it for
+# the design saved (the Γ of its start saved to 16 digits, so the numbers agree to 1e-12), the picture
+# with the grids the chart shows.
+run_keys ' 50{Enter}100{Enter}II25{Enter}X-30{Enter}{F8}L0.05{Enter}S{F8}C20{Enter}P{Ctrl-S}12{Enter}{F2}'\
+'{Ctrl-E}1win{Enter}{Ctrl-E}2win{Enter}{Ctrl-E}3win{Enter}{Ctrl-E}4win{Enter}{Ctrl-E}5win{Enter}'
+[[ $status -eq 0 ]] || fail "Ctrl-E: status $status: $(cat err.txt)"
+for format in s1p csv s2p; do
+  option=--export
+  [[ $format == s2p ]] && option=--export-s2p
+  run_bin "$option" "cli.$format" --design 12.vdx
+  "$PY" - "win.$format" "cli.$format" <<'PYEOF' || fail "Ctrl-E .$format differs from $option: $(cat compare.txt)"
+import sys
+def rows(path):
+    lines = [l for l in open(path) if not l.startswith(("!", "#", "freq_mhz"))]
+    return [[float(v) for v in l.replace(",", " ").split() if v != "inf"] for l in lines]
+a, b = rows(sys.argv[1]), rows(sys.argv[2])
+worst = max(abs(x - y) / max(abs(y), 1) for ra, rb in zip(a, b) for x, y in zip(ra, rb))
+open("compare.txt", "w").write("%d and %d rows, worst %.3g" % (len(a), len(b), worst))
+sys.exit(0 if len(a) == len(b) == 201 and worst <= 1e-12 else 1)
+PYEOF
+done
+ngspice -b win.cir > ngspice.log 2>&1 && [[ "$(wc -l < win.data)" -eq 201 ]] || fail "ngspice on Ctrl-E's netlist"
+xmllint --noout win.svg 2> lint.txt || fail "xmllint on Ctrl-E's picture: $(cat lint.txt)"
+grep -q 'id="grid-admittance"' win.svg && grep -q 'id="grid-impedance"' win.svg ||
+  fail "Ctrl-E's picture lacks the grids shown"
+
 "$BIN" --help > help.txt
-for item in "--export-s2p OUT.s2p" "--export-spice OUT.cir"; do
+for item in "--export-s2p OUT.s2p" "--export-spice OUT.cir" "Ctrl-E"; do
   grep -qF -- "$item" help.txt || fail "--help does not name $item"
 done
 finish
