@@ -290,12 +290,24 @@ std::string spiceNetlistText(const Design& design, const Settings& settings, Gam
     n.line("I1 0 port DC 0 AC 1");
     const double from = freqsMhz.empty() ? settings.workingFrequency : freqsMhz.front();
     const double to = freqsMhz.empty() ? from : freqsMhz.back();
-    n.line(".ac lin " + std::to_string(std::max<std::size_t>(freqsMhz.size(), 1)) + ' ' + number(from * 1e6) +
-           ' ' + number(to * 1e6));
+    const std::string write = "wrdata " + commentText(names.dataFile) + " v(port)";
+    // ngspice sweeps a single point for "lin 2": two points are two analyses, the second appended.
+    const bool twoPoints = freqsMhz.size() == 2;
+    if (!twoPoints)
+        n.line(".ac lin " + std::to_string(std::max<std::size_t>(freqsMhz.size(), 1)) + ' ' +
+               number(from * 1e6) + ' ' + number(to * 1e6));
     n.line(".control");
     n.line("set numdgt=17");
-    n.line("run");
-    n.line("wrdata " + commentText(names.dataFile) + " v(port)");
+    if (twoPoints) {
+        for (const double f : {from, to}) {
+            n.line("ac lin 1 " + number(f * 1e6) + ' ' + number(f * 1e6));
+            n.line(write);
+            if (f == from) n.line("set appendwrite");
+        }
+    } else {
+        n.line("run");
+        n.line(write);
+    }
     n.line("quit 0");
     n.line(".endc");
     n.line(".end");

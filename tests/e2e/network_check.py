@@ -137,6 +137,8 @@ def check_two_port(name, z0, lossless):
 
 def check_netlist(name, z0, band):
     extra = ["--points", "101"]
+    if band == "two":  # ngspice's "lin 2" sweeps one point: the netlist has two analyses instead
+        extra = ["--points", "2"]
     if band == "f0":
         f0 = DESIGNS[name][0]
         extra = ["--from", str(f0), "--to", str(f0), "--points", "1"]
@@ -165,6 +167,8 @@ for name, (f0, z0, start, elements, band, lossless) in DESIGNS.items():
     write_design(name + "-start.vdx", f0, z0, start, [])
     check_two_port(name, z0, lossless)
     check_netlist(name, z0, band)
+    if band == "band":
+        check_netlist(name, z0, "two")
 
 for fault in faults:
     print("FAIL: " + fault)

@@ -8,6 +8,7 @@
 #include <sstream>
 #include <string>
 
+#include "support/program_pi.h"
 #include "support/test_elements.h"
 
 namespace vdx {
@@ -60,6 +61,36 @@ TEST(SpiceNetlist, DesignNameCannotStartALine) {
               std::string::npos)
         << text;
     EXPECT_NE(text.find("\nwrdata a.data v(port)\n"), std::string::npos) << text;
+}
+
+// The unloaded Q of an L or C, constant over frequency in the program, is a series R of its value at f0:
+// ωL / Q and 1 / (ωC Q), with a comment line saying so.
+TEST(SpiceNetlist, QIsASeriesResistanceAtF0) {
+    Design design;
+    design.elementCount = 2;
+    design.elementTable[1] = test::makeElement(kKindInductor, kConnectionSeries, 0.05);
+    design.elementTable[1].quality = 50;
+    design.elementTable[2] = test::makeElement(kKindCapacitor, kConnectionParallel, 20);
+    design.elementTable[2].quality = 80;
+    design.startImpedanceMode = kStartFixed;
+    Settings settings;
+    settings.referenceImpedance = 50;
+    settings.workingFrequency = 100;
+    const double freqs[] = {100};
+    const std::string text =
+        spiceNetlistText(design, settings, Gamma{}, freqs, SpiceNames{"q.vdx", "q.data"});
+    const double w = 2 * test::kProgramPi * 100;
+    // The value of the first resistor after a comment line.
+    const auto resistance = [&](const std::string& comment) {
+        const std::size_t at = text.find(comment);
+        if (at == std::string::npos) return -1.0;
+        const std::size_t r = text.find("\nR", at);
+        const std::size_t end = text.find('\n', r + 1);
+        return std::stod(text.substr(text.rfind(' ', end) + 1, end));
+    };
+    EXPECT_NEAR(resistance("* element 1: Q = 50 as a series R at 100 MHz\n"), w * 0.05 / 50, 1e-12) << text;
+    EXPECT_NEAR(resistance("* element 2: Q = 80 as a series R at 100 MHz\n"), 1 / (w * 20e-6 * 80), 1e-12)
+        << text;
 }
 
 }  // namespace

@@ -46,7 +46,17 @@ std::vector<Case> cases() {
     // Z0: Zin = 1 / (Y + 1 / (Z + Z0)), V1 = Zin / (Zin + Z0), V2 = V1 Z0 / (Z + Z0), S21 = 2 V2.
     const cd zin = 1.0 / (yc + 1.0 / (zl + kZ0));
     const cd v2 = zin / (zin + kZ0) * kZ0 / (zl + kZ0);
+    // A parallel C of unloaded Q 40: the capacitor's X with R = |X| / Q in series, as one shunt branch.
+    Element lossyC = makeElement(kKindCapacitor, kConnectionParallel, 20);
+    lossyC.quality = 40;
+    const cd xc{0, -1 / (w * 20e-6)};
+    const cd yq = 1.0 / (xc + std::abs(xc) / 40.0);
     return {
+        {"parallel C with Q",
+         {lossyC},
+         -yq * kZ0 / (2.0 + yq * kZ0),
+         2.0 / (2.0 + yq * kZ0),
+         -yq * kZ0 / (2.0 + yq * kZ0)},
         {"series L",
          {makeElement(kKindInductor, kConnectionSeries, 0.05)},
          zl / (zl + 2 * kZ0),
