@@ -16,8 +16,8 @@ namespace {
 
 // ngspice's own π: a reactance fixed at f0 comes out exactly there.
 constexpr double kSpicePi = std::numbers::pi;
-// Keeps the far end of an open stub at a defined DC level, which the operating point before the AC
-// sweep needs; it changes Zin by about Zt / 1e15.
+// Keeps the far end of an open stub (and an open start) at a defined DC level, which the operating
+// point before the AC sweep needs; it changes Zin by about Zt / 1e15.
 constexpr double kOpenEndOhm = 1e15;
 
 // Printable ASCII only: a line break or a byte ngspice might read otherwise cannot leave the comment.
@@ -254,7 +254,10 @@ void writeStart(Netlist& n, const Design& design, const Settings& settings, Gamm
             break;
     }
     const Gamma g = startGammaAt(design, settings, storedStart, f0);
-    if (g.re == 1 && g.im == 0) return n.comment("start: open");
+    if (g.re == 1 && g.im == 0) {
+        n.comment("start: open");
+        return n.part('R', "load", "0", kOpenEndOhm);
+    }
     const Impedance z = impedanceFromGamma(g, settings.referenceImpedance);
     n.comment("start: R = " + number(z.r) + " ohm, X = " + number(z.x) + " ohm as its L or C at " +
               number(f0) + " MHz");
