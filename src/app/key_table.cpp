@@ -12,6 +12,7 @@
 #include "commands/desktop_commands.h"
 #include "commands/display_modes.h"
 #include "commands/element_editor.h"
+#include "commands/export_command.h"
 #include "commands/frequency.h"
 #include "commands/help.h"
 #include "commands/layers.h"
@@ -92,6 +93,7 @@ constexpr KeyHelp kCtrlArrowsHelp{"Ctrl+arrows", "move the cursor 8 pixels"};
 constexpr KeyHelp kF11Help{"F11", "full screen on or off (as Alt-Enter)"};
 constexpr KeyHelp kF12Help{"F12", "save the screen as vdx-shot-NNN.png in the current folder"};
 constexpr KeyHelp kSeriesHelp{"E, e", "E: E series of L and C; e: snap all to it"};
+constexpr KeyHelp kExportHelp{"Ctrl-E", "export the design as .s1p, .csv, .s2p, .cir (ngspice) or .svg"};
 constexpr KeyHelp kMouseHelp{"mouse",
                              "left click on the chart: cursor there; on an element's row: select it;\n"
                              "wheel: tune the selected element (with Shift: its second value)"};
@@ -207,6 +209,7 @@ constexpr std::array kLaterKeys = {
     ctrlArrow<kScanCtrlRight, kScanRight>(),
     namedKey("F11", kScanF11, kF11Help, nullptr, kWindowKey),
     namedKey("F12", kScanF12, kF12Help, savePictureCommand),
+    ctrlLetter("Ctrl-E", 'E', kExportHelp, exportCommand, kPlain),
     mouse(KeyKind::clickOnChart, chartClick, kMovesCursor),
     mouse(KeyKind::clickElsewhere, panelClick),
     mouse(KeyKind::wheel, wheelTurn, kPlain, kTunesSelectedElement),

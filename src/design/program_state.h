@@ -141,6 +141,9 @@ struct Marks {
     std::array<std::uint64_t, kScreenWidth * kScreenHeight / 64> markParity{};
     int circleState = 0;
     CircleRecord circle;
+    // Which grids the chart shows, Z, Y, R and Q, as the XOR toggles left them: none once the screen is
+    // cleared, Z after a design is drawn.
+    std::array<bool, 4> layersShown{};
 };
 
 // MonteCarlo: the nominal elements saved around a run, and the one random generator, seeded once with a

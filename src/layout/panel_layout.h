@@ -74,6 +74,7 @@ inline constexpr int kFieldAfter2Column = 62;
 inline constexpr int kFieldAfter3Column = 63;
 inline constexpr int kFieldAfter4Column = 64;
 inline constexpr int kFieldAfter8Column = 68;
+inline constexpr int kFieldAfter5Column = 65;
 // The element editor's row-23 prompts begin behind a blank at 62; the field follows at 63.
 inline constexpr int kEditorPromptColumn = 62;
 inline constexpr int kEditorFieldColumn = 63;

@@ -60,6 +60,10 @@ MessageTable englishTable() {
         .msgSnapAfter = "RL after  ",
         .msgMatchAppend = "A=append",
         .msgMatchReplace = "R=replace from ",
+        .msgExportMenu = "Export 1)s1p 2)csv",
+        .msgExportTitle = "Export ",
+        .msgExportName = "Name=",
+        .msgExportFailed = "  Export failed    ",
     };
 }
 
@@ -119,6 +123,10 @@ MessageTable italianTable() {
         .msgSnapAfter = "RL dopo   ",
         .msgMatchAppend = "A=accoda",
         .msgMatchReplace = "R=rimpiazza da ",
+        .msgExportMenu = "Esporta 1)s1p 2)csv",
+        .msgExportTitle = "Esporta ",
+        .msgExportName = "Nome=",
+        .msgExportFailed = "Esportaz. fallita  ",
     };
 }
 

@@ -66,6 +66,10 @@ struct MessageTable {
     // "L" with an element selected: where a solution goes, the element's number after the second.
     std::string msgMatchAppend;
     std::string msgMatchReplace;
+    std::string msgExportMenu;       // Ctrl-E, row 22: the first formats (the others on row 23)
+    std::string msgExportTitle;      // Ctrl-E, row 22 before the format chosen
+    std::string msgExportName;       // Ctrl-E, row 23: the label of the file name
+    std::string msgExportFailed;     // Ctrl-E: the file could not be written
 };
 
 // The table of one language; built once, valid for the whole run.

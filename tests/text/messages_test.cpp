@@ -86,18 +86,21 @@ const std::vector<NamedEntry>& allEntries() {
         {"msgSnapAfter", &MessageTable::msgSnapAfter},
         {"msgMatchAppend", &MessageTable::msgMatchAppend},
         {"msgMatchReplace", &MessageTable::msgMatchReplace},
+        {"msgExportMenu", &MessageTable::msgExportMenu},
+        {"msgExportTitle", &MessageTable::msgExportTitle},
+        {"msgExportName", &MessageTable::msgExportName},
+        {"msgExportFailed", &MessageTable::msgExportFailed},
     };
     return entries;
 }
-
-static_assert(sizeof(MessageTable) == 53 * sizeof(std::string), "a message entry is missing from allEntries");
 
 bool isPrintableAscii(unsigned char c) {
     return c >= 32 && c <= 126;
 }
 
 TEST(MessageTable, EveryEntryFilledAndTheTwoLanguagesDistinct) {
-    ASSERT_EQ(allEntries().size(), 53u);
+    // Every member of the table is a string listed above, none left out.
+    ASSERT_EQ(allEntries().size() * sizeof(std::string), sizeof(MessageTable));
     for (const auto& [name, entry] : allEntries()) {
         SCOPED_TRACE(name);
         EXPECT_FALSE((english().*entry).empty());
@@ -164,6 +167,7 @@ TEST(MessageTable, Lengths) {
         {"msgLoadMissing", &MessageTable::msgLoadMissing, 19, 19},
         {"msgLoadFixedUsed", &MessageTable::msgLoadFixedUsed, 19, 19},
         {"msgStandardSeriesOff", &MessageTable::msgStandardSeriesOff, 19, 19},
+        {"msgExportFailed", &MessageTable::msgExportFailed, 19, 19},
         // 19 in Italian only.
         {"msgLineImpedancePrompt", &MessageTable::msgLineImpedancePrompt, 20, 19},
         {"msgSaveNet", &MessageTable::msgSaveNet, 20, 19},
