@@ -6,6 +6,7 @@
 #include <span>
 #include <vector>
 
+#include "design/band_loss.h"
 #include "design/band_response.h"
 #include "design/config_file.h"
 #include "design/csv_export.h"
@@ -154,8 +155,13 @@ Status exportBand(const ExportRequest& request, const std::string& configPath, F
             return failureIn(designPath, 0,
                              "the network has no finite output at " + seventeenDigits(freqs[i]) + " MHz");
 
+    std::vector<LadderLoss> losses;
+    if (hasExtension(request.outPath, ".csv")) {
+        losses.resize(freqs.size());
+        bandLosses(design, settings, start.gamma, freqs, losses);
+    }
     const std::string text = hasExtension(request.outPath, ".csv")
-                                 ? csvExportText(freqs, gammas, settings.referenceImpedance)
+                                 ? csvExportText(freqs, gammas, losses, settings.referenceImpedance)
                                  : touchstoneExportText(freqs, gammas, settings.referenceImpedance,
                                                         ExportHeading{request.designPath, request.loadPath});
     if (const Status written = writeFileAtomically(request.outPath, text); !written)

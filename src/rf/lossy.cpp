@@ -11,6 +11,17 @@ double lossResistance(double reactanceOhm, double unloadedQ) {
     return std::fabs(reactanceOhm) / unloadedQ;
 }
 
+double usableQuality(double unloadedQ) {
+    return unloadedQ > 0 && std::isfinite(unloadedQ) ? unloadedQ : 0;
+}
+
+PartAdmittance lossyPartAdmittance(double idealSusceptance, double unloadedQ) {
+    const double q = usableQuality(unloadedQ);
+    if (q == 0) return {0, idealSusceptance};
+    const double q2 = q * q;
+    return {std::fabs(idealSusceptance) * q / (q2 + 1), idealSusceptance * (q2 / (q2 + 1))};
+}
+
 Impedance lossyInductorImpedance(double inductanceUh, double freqMhz, double unloadedQ) {
     const double x = kTwoPi * freqMhz * inductanceUh;
     return {lossResistance(x, unloadedQ), x};

@@ -54,6 +54,9 @@ MessageTable englishTable() {
         .msgTooManyElements = " Max. 8 elements   ",
         .msgLoadMissing = "Load file missing: ",
         .msgLoadFixedUsed = "fixed R+jX used    ",
+        .msgQualityPrompt = "Q(0=ideal)=",
+        .msgLossLabel = "Loss=",
+        .msgMismatchLabel = "Mism=",
     };
 }
 
@@ -107,6 +110,9 @@ MessageTable italianTable() {
         .msgTooManyElements = " Max. 8 elementi   ",
         .msgLoadMissing = "File carico assente",
         .msgLoadFixedUsed = "usato R+jX fisso   ",
+        .msgQualityPrompt = "Q(0=ideale)=",
+        .msgLossLabel = "Perdita=",
+        .msgMismatchLabel = "Disad.=",
     };
 }
 

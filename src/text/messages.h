@@ -57,6 +57,9 @@ struct MessageTable {
     std::string msgTooManyElements;  // "L": the solution would make more than 8 elements
     std::string msgLoadMissing;      // row 22: a design's load file could not be read again,
     std::string msgLoadFixedUsed;    // row 23: so its start is the R + jX saved with it
+    std::string msgQualityPrompt;    // "Q": the selected L or C's unloaded Q, its field right after it
+    std::string msgLossLabel;        // the dissipative loss from a node to the load, before "+#.### dB"
+    std::string msgMismatchLabel;    // the mismatch loss 10 log10(1 - |r|^2) at a node
 };
 
 // The table of one language; built once, valid for the whole run.

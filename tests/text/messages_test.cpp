@@ -80,18 +80,21 @@ const std::vector<NamedEntry>& allEntries() {
         {"msgTooManyElements", &MessageTable::msgTooManyElements},
         {"msgLoadMissing", &MessageTable::msgLoadMissing},
         {"msgLoadFixedUsed", &MessageTable::msgLoadFixedUsed},
+        {"msgQualityPrompt", &MessageTable::msgQualityPrompt},
+        {"msgLossLabel", &MessageTable::msgLossLabel},
+        {"msgMismatchLabel", &MessageTable::msgMismatchLabel},
     };
     return entries;
 }
 
-static_assert(sizeof(MessageTable) == 47 * sizeof(std::string), "a message entry is missing from allEntries");
+static_assert(sizeof(MessageTable) == 50 * sizeof(std::string), "a message entry is missing from allEntries");
 
 bool isPrintableAscii(unsigned char c) {
     return c >= 32 && c <= 126;
 }
 
 TEST(MessageTable, EveryEntryFilledAndTheTwoLanguagesDistinct) {
-    ASSERT_EQ(allEntries().size(), 47u);
+    ASSERT_EQ(allEntries().size(), 50u);
     for (const auto& [name, entry] : allEntries()) {
         SCOPED_TRACE(name);
         EXPECT_FALSE((english().*entry).empty());
