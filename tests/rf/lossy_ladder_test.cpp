@@ -17,13 +17,11 @@
 namespace vdx {
 namespace {
 
-using test::kProgramPi;
-using test::makeElement;
 using Complex = std::complex<double>;
+using test::makeElement;
 
-constexpr double kZ0 = 50;
-constexpr double kFreqMhz = 100;
-constexpr double kOmega = 2 * kProgramPi * kFreqMhz;  // ω L[µH] in ohm, ω C[pF] 1e-6 in S
+// 50 ohm at 100 MHz; ω L[µH] is in ohm, ω C[pF] 1e-6 in S.
+constexpr double kZ0 = 50, kFreqMhz = 100, kOmega = 2 * test::kProgramPi * kFreqMhz;
 const ElementContext kCtx{kZ0, kFreqMhz, 299.792};
 const Complex kJ{0, 1};
 
