@@ -18,8 +18,11 @@ double usableQuality(double unloadedQ) {
 PartAdmittance lossyPartAdmittance(double idealSusceptance, double unloadedQ) {
     const double q = usableQuality(unloadedQ);
     if (q == 0) return {0, idealSusceptance};
-    const double q2 = q * q;
-    return {std::fabs(idealSusceptance) * q / (q2 + 1), idealSusceptance * (q2 / (q2 + 1))};
+    // In R / |X| = 1/Q, which stays finite for the largest Q; a Q so small that its square overflows is
+    // a resistance so large that the part passes nothing.
+    const double t = 1 / q, d = 1 + t * t;
+    if (!std::isfinite(d)) return {0, 0};
+    return {std::fabs(idealSusceptance) * t / d, idealSusceptance / d};
 }
 
 Impedance lossyInductorImpedance(double inductanceUh, double freqMhz, double unloadedQ) {

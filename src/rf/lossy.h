@@ -21,7 +21,7 @@ double usableQuality(double unloadedQ);
 
 // The admittance G + jB of a lossy part whose ideal susceptance is b (any unit): its R + jX in series
 // with X = -1/b and R = |X|/Q gives G = |b| Q / (Q² + 1) and B = b Q² / (Q² + 1). For Q = 0 it is the
-// ideal 0 + jb.
+// ideal 0 + jb; every Q the editor takes gives finite parts for a finite b.
 struct PartAdmittance {
     double g = 0, b = 0;
 };
