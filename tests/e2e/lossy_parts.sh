@@ -149,6 +149,10 @@ expect_line band.txt 25 "Mism=$shown_mism dB"
 run_keys "${design}{Ctrl-S}4{Enter}"
 [[ "$(tail -n 3 4.vdx | tr -d '\r')" == $'[extensions]\nelement.1.q=50\nelement.3.q=50' ]] ||
   fail "4.vdx does not end in its Q: $(tail -n 3 4.vdx)"
+# Loaded and saved again, byte for byte; the loaded design shows the same loss.
+run_keys ' 50{Enter}100{Enter}{Ctrl-R}4{Enter}{Ctrl-S}6{Enter}{F6}{F6}{F6}' --screen-text loaded.txt
+cmp -s 4.vdx 6.vdx || fail "4.vdx loaded and saved again differs"
+expect_line loaded.txt 22 "Loss=$shown_loss dB"
 "$BIN" --export f0.csv --design 4.vdx --from 100 --points 1 > /dev/null 2>&1 || fail "--export failed"
 "$PY" - "$loss" "$mism" <<'PYEOF' || fail "the CSV loss columns differ from the formulas"
 import csv, sys
