@@ -90,7 +90,7 @@ constexpr KeyHelp kUndoHelp{"Ctrl-Z, Ctrl-Y", "undo, redo a change of the design
 constexpr KeyHelp kCtrlArrowsHelp{"Ctrl+arrows", "move the cursor 8 pixels"};
 constexpr KeyHelp kF11Help{"F11", "full screen on or off (as Alt-Enter)"};
 constexpr KeyHelp kF12Help{"F12", "save the screen as vdx-shot-NNN.png in the current folder"};
-constexpr KeyHelp kQualityHelp{"Q", "unloaded Q of the selected L or C (0 = ideal): its loss is shown at F6"};
+constexpr KeyHelp kQualityHelp{"Q", "Q of the selected L or C (0 = ideal)"};
 constexpr KeyHelp kMouseHelp{"mouse",
                              "left click on the chart: cursor there; on an element's row: select it;\n"
                              "wheel: tune the selected element (with Shift: its second value)"};

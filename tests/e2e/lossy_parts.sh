@@ -166,5 +166,5 @@ run_keys ' 50{Enter}100{Enter}II25{Enter}X-30{Enter}{F8}L0.0875{Enter}S{F8}C31.8
 [[ "$(wc -l < 5.vdx)" -eq 127 ]] || fail "an ideal design's file is not its 127 lines"
 
 "$BIN" --help > help.txt
-grep -qE '^  Q +unloaded Q' help.txt || fail "--help does not list Q"
+grep -qE '^  Q +Q of the selected L or C' help.txt || fail "--help does not list Q"
 finish
