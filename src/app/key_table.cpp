@@ -13,6 +13,7 @@
 #include "commands/display_modes.h"
 #include "commands/element_editor.h"
 #include "commands/export_command.h"
+#include "commands/element_quality.h"
 #include "commands/frequency.h"
 #include "commands/help.h"
 #include "commands/layers.h"
@@ -94,6 +95,7 @@ constexpr KeyHelp kF11Help{"F11", "full screen on or off (as Alt-Enter)"};
 constexpr KeyHelp kF12Help{"F12", "save the screen as vdx-shot-NNN.png in the current folder"};
 constexpr KeyHelp kSeriesHelp{"E, e", "E: E series of L and C; e: snap all to it"};
 constexpr KeyHelp kExportHelp{"Ctrl-E", "export the design as .s1p, .csv, .s2p, .cir (ngspice) or .svg"};
+constexpr KeyHelp kQualityHelp{"Q", "Q of the selected L or C (0 = ideal)"};
 constexpr KeyHelp kMouseHelp{"mouse",
                              "left click on the chart: cursor there; on an element's row: select it;\n"
                              "wheel: tune the selected element (with Shift: its second value)"};
@@ -215,6 +217,7 @@ constexpr std::array kLaterKeys = {
     mouse(KeyKind::wheel, wheelTurn, kPlain, kTunesSelectedElement),
     printable("E", kSeriesHelp, chooseStandardSeries, kPlain),
     printable("e", kSeriesHelp, snapAllToStandardCommand, kPlain),
+    printable("Q", kQualityHelp, setElementQuality, kPlain),
 };
 
 constexpr auto kKeyTable = [] {

@@ -221,6 +221,8 @@ void editElement(Program& p) {
     e.ztx = enteredValue(t.ztxText, kZtxField);
     e.speedFactor = enteredValue(t.speedText, kSpeedField);
     e.attenuation = enteredValue(t.attenuationText, kAttenuationField);
+    // A rewritten L or C keeps its Q; a new element, or one of a kind without Q, is ideal.
+    if (!rewrite || !kind.hasQuality()) e.quality = 0;
     takeStandardValue(p, e, kind);
     showElementRow(p, row);
     deselectElement(p);
@@ -279,6 +281,7 @@ void deleteSelectedElement(Program& p) {
             showElementRow(p, i);
         } else {
             printAt(p, listRow(i), kPanelColumn, std::string(kListRowWidth, ' '));
+            showLossyMark(p, i);
         }
         setColour(p, kNoticeColour);
         printAt(p, listRow(i), kExclusionColumn,

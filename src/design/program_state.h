@@ -170,6 +170,9 @@ struct ScreenSaves {
     Image elementBoxSave;
     std::array<Image, 3> chartStrips;
     Image panelBlock;
+    // Rows 22-23 as they were before a node's loss readout went over them, and that readout as
+    // shown, so that only the readout's own rows are given back.
+    Image underLossRows, lossRows;
 };
 
 // The one record of all program state, in named parts; a routine takes the narrowest part it needs.

@@ -6,6 +6,7 @@
 #include <span>
 #include <vector>
 
+#include "design/band_loss.h"
 #include "design/band_response.h"
 #include "design/config_file.h"
 #include "design/csv_export.h"
@@ -134,9 +135,11 @@ Result<std::string> bandFileText(const Design& design, const Settings& settings,
         if (!std::isfinite(gammas[i].re) || !std::isfinite(gammas[i].im))
             return failureIn(designPath, 0,
                              "the network has no finite output at " + seventeenDigits(freqs[i]) + " MHz");
-    return hasExtension(outPath, ".csv")
-               ? csvExportText(freqs, gammas, settings.referenceImpedance)
-               : touchstoneExportText(freqs, gammas, settings.referenceImpedance, heading);
+    if (!hasExtension(outPath, ".csv"))
+        return touchstoneExportText(freqs, gammas, settings.referenceImpedance, heading);
+    std::vector<LadderLoss> losses(freqs.size());
+    bandLosses(design, settings, start, freqs, losses);
+    return csvExportText(freqs, gammas, losses, settings.referenceImpedance);
 }
 
 Status exportBand(const ExportRequest& request, const std::string& configPath, FileSystem& files,

@@ -64,6 +64,9 @@ MessageTable englishTable() {
         .msgExportTitle = "Export ",
         .msgExportName = "Name=",
         .msgExportFailed = "  Export failed    ",
+        .msgQualityPrompt = "Q(0=ideal)=",
+        .msgLossLabel = "Loss=",
+        .msgMismatchLabel = "Mism=",
     };
 }
 
@@ -127,6 +130,9 @@ MessageTable italianTable() {
         .msgExportTitle = "Esporta ",
         .msgExportName = "Nome=",
         .msgExportFailed = "Esportaz. fallita  ",
+        .msgQualityPrompt = "Q(0=ideale)=",
+        .msgLossLabel = "Perdita=",
+        .msgMismatchLabel = "Disad.=",
     };
 }
 

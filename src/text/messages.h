@@ -70,6 +70,9 @@ struct MessageTable {
     std::string msgExportTitle;      // Ctrl-E, row 22 before the format chosen
     std::string msgExportName;       // Ctrl-E, row 23: the label of the file name
     std::string msgExportFailed;     // Ctrl-E: the file could not be written
+    std::string msgQualityPrompt;    // "Q": the selected L or C's unloaded Q, its field right after it
+    std::string msgLossLabel;        // the dissipative loss from a node to the load, before "+#.### dB"
+    std::string msgMismatchLabel;    // the mismatch loss 10 log10(1 - |r|^2) at a node
 };
 
 // The table of one language; built once, valid for the whole run.

@@ -90,6 +90,9 @@ const std::vector<NamedEntry>& allEntries() {
         {"msgExportTitle", &MessageTable::msgExportTitle},
         {"msgExportName", &MessageTable::msgExportName},
         {"msgExportFailed", &MessageTable::msgExportFailed},
+        {"msgQualityPrompt", &MessageTable::msgQualityPrompt},
+        {"msgLossLabel", &MessageTable::msgLossLabel},
+        {"msgMismatchLabel", &MessageTable::msgMismatchLabel},
     };
     return entries;
 }
