@@ -7,11 +7,11 @@
 
 #include "bench_ladder.h"
 #include "design/band_response.h"
-#include "output/band_export.h"
 #include "design/csv_export.h"
 #include "design/program_state.h"
 #include "design/start_values.h"
 #include "design/touchstone.h"
+#include "output/band_export.h"
 #include "rf/conversions.h"
 
 namespace {
