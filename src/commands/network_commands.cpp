@@ -8,6 +8,7 @@
 
 #include "commands/design_screen.h"
 #include "commands/frequency.h"
+#include "design/block_reference.h"
 #include "design/load_reference.h"
 #include "design/network_file.h"
 #include "layout/panel_layout.h"
@@ -172,7 +173,7 @@ void saveNetwork(Program& p) {
         // following the table. One whose file has no name a block can hold stays the R + jX.
         if (!s.design.extensions.find(kLoadFileKey)) fixTableStart(s);
         NetworkRecord saved = savedRecordOf(s);
-        saved.extensions = relativeLoadName(saved.extensions, path);
+        saved.extensions = relativeBlockNames(relativeLoadName(saved.extensions, path), path);
         if (const Status written = writeFileAtomically(path, networkFileText(saved), p.platform.files());
             !written)
             reportSaveFailure(p, written);
@@ -222,6 +223,7 @@ void showDesign(Program& p, const NetworkFileRead& read, ShownDesign how) {
     resetForLoad(p);
     const NetworkRecord shown = applyNetworkFile(read, p.state);
     const LoadReopened load = reopenLoadFile(p.state.design, p.platform.files());
+    reopenBlockFiles(p.state.design, p.platform.files());
     // The display computes the whole network; the range the design was last computed for stays the
     // file's.
     const int computeFrom = p.state.engine.computeFrom, computeTo = p.state.engine.computeTo;

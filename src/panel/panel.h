@@ -38,6 +38,8 @@ InputResult inputField(Program& p, int row, int column);
 // the field asks again, so nothing refused ever reaches the caller. Enter on an empty field gives
 // the empty text and value 0, as the plain field does.
 InputResult inputField(Program& p, int row, int column, const NumberField& field);
+// The field of a file's name: letters, digits, ".", "-" and "_"; value 0.
+InputResult nameField(Program& p, int row, int column);
 void clearPromptRows(Program& p);
 void blankStatusCell(Program& p);
 void savePanelBlock(Program& p);

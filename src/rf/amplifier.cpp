@@ -30,6 +30,9 @@ std::optional<Circle> gainCircle(const SParameters& s, Complex a, Complex b, dou
     const double loop = std::abs(s.s12 * s.s21);
     const double k = stabilityOf(s).k;
     const double radicand = 1 - 2 * k * loop * g + loop * loop * g * g;
+    // Unconditionally stable, the radicand turns positive again above the maximum available gain, where
+    // the formula draws a circle no termination of the chart reaches.
+    if (k > 1 && std::abs(d) < 1 && g * loop > k) return std::nullopt;
     const double denominator = 1 + g * (std::norm(a) - std::norm(d));
     if (!(radicand >= 0) || denominator == 0) return std::nullopt;
     const Complex c = a - d * std::conj(b);
@@ -95,6 +98,46 @@ std::optional<Circle> noiseCircle(double fMin, Complex gammaOpt, double rn, doub
     const double radicand = n * (n + 1 - std::norm(gammaOpt));
     if (!(radicand >= 0)) return std::nullopt;
     return Circle{gammaOpt / (n + 1), std::sqrt(radicand) / (n + 1)};
+}
+
+std::optional<NoiseParameters> placedNoiseAt(const Element& e, const ElementContext& ctx) {
+    if (e.kind != kKindBlock || !e.block || e.connection == kConnectionReversed) return std::nullopt;
+    const std::optional<NoisePoint> n = noiseAt(*e.block, ctx.freqMhz);
+    if (!n) return std::nullopt;
+    return NoiseParameters{n->nfMinDb, renormalisedGamma(n->gammaOpt, e.block->referenceOhm, ctx.z0Ohm),
+                           n->rnOhm / ctx.z0Ohm};
+}
+
+AmplifierCircles amplifierCircles(const SParameters& s, const std::optional<NoiseParameters>& noise,
+                                  const std::optional<std::vector<double>>& gainsDb,
+                                  const std::optional<std::vector<double>>& noiseFiguresDb) {
+    AmplifierCircles c;
+    c.stability = stabilityOf(s);
+    c.maximumGain = maximumGainOf(s);
+    c.match = conjugateMatchOf(s);
+    std::vector<double> gains;
+    if (gainsDb) {
+        gains = *gainsDb;
+    } else if (c.maximumGain && c.maximumGain->gain > 0) {
+        for (const double step : kDefaultGainStepsDb)
+            gains.push_back(powerRatioToDecibels(c.maximumGain->gain) - step);
+    }
+    for (const double db : gains) {
+        c.available.push_back({db, availableGainCircle(s, decibelsToPowerRatio(db))});
+        c.operating.push_back({db, operatingGainCircle(s, decibelsToPowerRatio(db))});
+    }
+    if (!noise) return c;
+    c.gammaOpt = noise->gammaOpt;
+    std::vector<double> figures;
+    if (noiseFiguresDb) {
+        figures = *noiseFiguresDb;
+    } else {
+        for (const double step : kDefaultNoiseStepsDb) figures.push_back(noise->nfMinDb + step);
+    }
+    for (const double db : figures)
+        c.noise.push_back({db, noiseCircle(decibelsToPowerRatio(noise->nfMinDb), noise->gammaOpt, noise->rn,
+                                           decibelsToPowerRatio(db))});
+    return c;
 }
 
 double decibelsToPowerRatio(double db) {

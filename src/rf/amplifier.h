@@ -6,8 +6,11 @@
 // Pure.
 #include <complex>
 #include <optional>
+#include <vector>
 
 #include "rf/block_data.h"
+#include "rf/element.h"
+#include "rf/elements.h"
 
 namespace vdx {
 
@@ -55,6 +58,39 @@ std::optional<Circle> operatingGainCircle(const SParameters& s, double gain);
 // The circle of noise factor F (linear, not below Fmin) in the source plane, from Fmin (linear), Γopt
 // and rn = Rn / reference; none below Fmin or for rn ≤ 0.
 std::optional<Circle> noiseCircle(double fMin, std::complex<double> gammaOpt, double rn, double f);
+
+// Everything the circles show for one block at one frequency: S (and the noise parameters) to the
+// chart's Z0, the gains and noise figures asked for or else the defaults: the maximum stable or
+// available gain less 1, 2 and 3 dB, NFmin plus 0.25, 0.5 and 1 dB.
+struct NoiseParameters {
+    double nfMinDb = 0;
+    std::complex<double> gammaOpt;
+    double rn = 0;  // Rn / Z0
+};
+
+struct LevelCircle {
+    double levelDb = 0;
+    std::optional<Circle> circle;  // none where no Γ gives the level
+};
+
+struct AmplifierCircles {
+    Stability stability;
+    std::optional<MaximumGain> maximumGain;
+    std::optional<ConjugateMatch> match;
+    std::optional<std::complex<double>> gammaOpt;
+    std::vector<LevelCircle> available, operating, noise;
+};
+
+inline constexpr double kDefaultGainStepsDb[] = {1, 2, 3};
+inline constexpr double kDefaultNoiseStepsDb[] = {0.25, 0.5, 1};
+
+// A block's noise parameters at the context's frequency, Γopt to its Z0; none outside the noise data,
+// without it, or for a block turned round (the file's noise parameters are those of port 1).
+std::optional<NoiseParameters> placedNoiseAt(const Element& e, const ElementContext& ctx);
+
+AmplifierCircles amplifierCircles(const SParameters& s, const std::optional<NoiseParameters>& noise,
+                                  const std::optional<std::vector<double>>& gainsDb,
+                                  const std::optional<std::vector<double>>& noiseFiguresDb);
 
 double decibelsToPowerRatio(double db);
 double powerRatioToDecibels(double ratio);

@@ -54,6 +54,8 @@ MessageTable englishTable() {
         .msgTooManyElements = " Max. 8 elements   ",
         .msgLoadMissing = "Load file missing: ",
         .msgLoadFixedUsed = "fixed R+jX used    ",
+        .msgBadBlockName = "  Bad name         ",
+        .msgOutOfRange = "out of range",
     };
 }
 
@@ -107,6 +109,8 @@ MessageTable italianTable() {
         .msgTooManyElements = " Max. 8 elementi   ",
         .msgLoadMissing = "File carico assente",
         .msgLoadFixedUsed = "usato R+jX fisso   ",
+        .msgBadBlockName = " Nome errato       ",
+        .msgOutOfRange = "fuori banda",
     };
 }
 

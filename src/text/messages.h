@@ -57,6 +57,8 @@ struct MessageTable {
     std::string msgTooManyElements;  // "L": the solution would make more than 8 elements
     std::string msgLoadMissing;      // row 22: a design's load file could not be read again,
     std::string msgLoadFixedUsed;    // row 23: so its start is the R + jX saved with it
+    std::string msgBadBlockName;     // a block's file name would leave the folder or is no name
+    std::string msgOutOfRange;       // a node after a block outside its file's frequencies
 };
 
 // The table of one language; built once, valid for the whole run.
