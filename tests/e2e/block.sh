@@ -183,6 +183,14 @@ for args in "--design 3.vdx --element 1" "--design 3.vdx --element 2 --at 40" "-
 done
 grep -q "element 1 is not a block" <(set +e; "$BIN" --circles --design 3.vdx --element 1 2>&1) || fail "not a block: no reason"
 
+# Outside the block's frequencies (f0 40 MHz, the file from 50): the nodes after it say so, the chart
+# has no point for them.
+run_keys ' 50{Enter}40{Enter}II25{Enter}X-30{Enter}{F8}L0.05{Enter}S{F8}Bstable{Enter}{F8}C20{Enter}P{F6}{F6}{text block_node.txt}{F6}{text last_node.txt}{F6}{text cursor.txt}'
+[[ $status -eq 0 ]] || fail "out of range: status $status: $(cat err.txt)"
+expect_line block_node.txt 3 "out of range"
+expect_line last_node.txt 3 "out of range"
+expect_line cursor.txt 3 " R = "
+
 # A block's file follows its element: Del moves the later block up, undo brings both back, a design
 # opened and saved again is the same file.
 run_keys ' 50{Enter}100{Enter}II25{Enter}X-30{Enter}{F8}L0.05{Enter}S{F8}Bstable{Enter}{F8}Bunstable{Enter}{F6}{F6}{Del}{Ctrl-S}6{Enter}{Ctrl-Z}{Ctrl-S}7{Enter}{Ctrl-Y}{Ctrl-R}7{Enter}{Ctrl-S}8{Enter}'
