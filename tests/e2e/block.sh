@@ -191,6 +191,27 @@ expect_line block_node.txt 3 "out of range"
 expect_line last_node.txt 3 "out of range"
 expect_line cursor.txt 3 " R = "
 
+# Ctrl-A over a selected block, then again: the screen exactly as before, also with F4 between them;
+# key 1 puts the cursor on the simultaneous match, the readout then its impedance.
+run_keys ' 50{Enter}100{Enter}II25{Enter}X-30{Enter}{F8}L0.05{Enter}S{F8}Bstable{Enter}{F8}C20{Enter}P{F6}{F6}{shot before.png}{Ctrl-A}{shot shown.png}{text shown.txt}{Ctrl-A}{shot hidden.png}{Ctrl-A}{F4}{Ctrl-A}{F4}{shot again.png}{Ctrl-A}1{text at_gms.txt}'
+[[ $status -eq 0 ]] || fail "Ctrl-A: status $status: $(cat err.txt)"
+cmp -s before.png hidden.png || fail "Ctrl-A twice does not give the screen back"
+cmp -s before.png again.png || fail "Ctrl-A, F4, Ctrl-A, F4 does not give the screen back"
+! cmp -s before.png shown.png || fail "Ctrl-A drew nothing"
+expect_line shown.txt 22 "K="
+expect_line shown.txt 23 "stable"
+"$BIN" --circles --design 3.vdx --element 2 > at_f0.csv
+"$PY" - <<'PYEOF' || fail "key 1: the readout is not at the simultaneous match"
+import csv
+gms = [r for r in csv.reader(open("at_f0.csv")) if r[0] == "gms"][0]
+g = complex(float(gms[2]), float(gms[3]))
+z = 50 * (1 + g) / (1 - g)
+rows = open("at_gms.txt", encoding="utf-8").read().split("\n")
+r, x = float(rows[2][65:76]), float(rows[3][65:76])
+# The cursor sits on a pixel: within a pixel's worth of impedance.
+assert abs(complex(r, x) - z) < 0.02 * abs(z) + 0.5, (r, x, z)
+PYEOF
+
 # A block's file follows its element: Del moves the later block up, undo brings both back, a design
 # opened and saved again is the same file.
 run_keys ' 50{Enter}100{Enter}II25{Enter}X-30{Enter}{F8}L0.05{Enter}S{F8}Bstable{Enter}{F8}Bunstable{Enter}{F6}{F6}{Del}{Ctrl-S}6{Enter}{Ctrl-Z}{Ctrl-S}7{Enter}{Ctrl-Y}{Ctrl-R}7{Enter}{Ctrl-S}8{Enter}'
