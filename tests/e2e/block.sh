@@ -44,6 +44,10 @@ run_keys ' 50{Enter}100{Enter}II40{Enter}X10{Enter}{F8}Bunstable{Enter}{F6}{F8}R
 [[ $status -eq 0 ]] || fail "status $status: $(cat err.txt)"
 [[ "$(sed -n 68p 4.vdx | tr -d '\r ')" == 66 && "$(sed -n 70p 4.vdx | tr -d '\r ')" == 32 ]] || fail "4.vdx element 1: $(sed -n 68,70p 4.vdx | tr -d '\r' | tr '\n' ' ')"
 
+# Turned round once: port 1 toward the load.
+run_keys ' 50{Enter}100{Enter}II40{Enter}X10{Enter}{F8}Bstable{Enter}{F6}{F8}R{Ctrl-S}9{Enter}'
+[[ "$(sed -n 70p 9.vdx | tr -d '\r ')" == 82 ]] || fail "9.vdx element 1 connection: $(sed -n 70p 9.vdx)"
+"$BIN" --export band9.s1p --design 9.vdx --from 50 --to 150 --points 41 || fail "export 9"
 "$BIN" --export band.s1p --design 3.vdx --from 50 --to 150 --points 41 || fail "export"
 "$BIN" --export band4.s1p --design 4.vdx --from 50 --to 150 --points 41 || fail "export 4"
 "$PY" - <<'PYEOF' || fail "scikit-rf cascade"
@@ -85,6 +89,9 @@ s50 = np.array([(m - r * np.eye(2)) @ np.linalg.inv(np.eye(2) - r * m) for m in 
 g = (skrf.Network(frequency=freq, s=s50, z0=50) ** load(40 + 10j)).s[:, 0, 0]
 worst = np.max(np.abs(g - out4.s[:, 0, 0]))
 assert worst < 1e-9, ("75 ohm", worst)
+flipped = skrf.Network("stable.s2p").interpolate(freq, kind="linear", coords="cart").flipped()
+worst = np.max(np.abs((flipped ** load(40 + 10j)).s[:, 0, 0] - skrf.Network("band9.s1p").s[:, 0, 0]))
+assert worst < 1e-9, ("turned round", worst)
 PYEOF
 
 # The circles at a listed frequency and between two, with the defaults and with levels given.
