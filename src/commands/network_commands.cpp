@@ -223,7 +223,7 @@ void showDesign(Program& p, const NetworkFileRead& read, ShownDesign how) {
     resetForLoad(p);
     const NetworkRecord shown = applyNetworkFile(read, p.state);
     const LoadReopened load = reopenLoadFile(p.state.design, p.platform.files());
-    reopenBlockFiles(p.state.design, p.platform.files());
+    const std::vector<std::string> blocksRefused = reopenBlockFiles(p.state.design, p.platform.files());
     // The display computes the whole network; the range the design was last computed for stays the
     // file's.
     const int computeFrom = p.state.engine.computeFrom, computeTo = p.state.engine.computeTo;
@@ -231,6 +231,8 @@ void showDesign(Program& p, const NetworkFileRead& read, ShownDesign how) {
     p.state.engine.computeFrom = computeFrom;
     p.state.engine.computeTo = computeTo;
     if (load == LoadReopened::refused) showLoadMissing(p);
+    // A block without its file stays, "out of range" everywhere; the first one's reason is told.
+    if (!blocksRefused.empty()) showRefusal(p, "", Status::failure(blocksRefused.front()), 3);
 }
 
 void loadNetwork(Program& p) {

@@ -231,6 +231,19 @@ list_row() {  # file row: columns 61 to 73 of a screen text row, the element lis
   "$PY" -c "import sys; print(open(sys.argv[1], encoding='utf-8').read().split('\n')[int(sys.argv[2]) - 1][60:73])" "$1" "$2"
 }
 
+# A design whose block file has gone: opened, a 3-second notice and "out of range" after it; the export
+# and --circles stop naming the file.
+mv stable.s2p stable.away
+run_keys ' 50{Enter}100{Enter}{Ctrl-R}3{Enter}{F6}{F6}{text gone.txt}' --events events.txt
+grep -q "wait 3.000" events.txt || fail "missing block: no notice"
+expect_line gone.txt 3 "out of range"
+set +e
+"$BIN" --export gone.s1p --design 3.vdx 2> err.txt
+status=$?
+set -e
+[[ $status -eq 2 && "$(cat err.txt)" == *"stable.s2p"* && ! -e gone.s1p ]] || fail "export of a missing block: $status $(cat err.txt)"
+mv stable.away stable.s2p
+
 # Bad two-port files: refused for three seconds with the reason, asked again; the design is unchanged.
 printf '# MHz S RI\n1 .1 0 .2 0 .3 0\n .1 0 .2 0 .3 0\n .1 0 .2 0 .3 0\n' > three.s2p
 printf '# MHz S RI\n50 .1 0 .2 0 .3 0 .4 0\n100 .1 0 .2 0 .3 0 .4\n' > short.s2p
