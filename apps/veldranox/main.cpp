@@ -10,6 +10,7 @@
 
 #include "app/band_export.h"
 #include "app/chart_export.h"
+#include "app/circles_export.h"
 #include "app/key_table.h"
 #include "app/match_export.h"
 #include "app/network_export.h"
@@ -44,6 +45,7 @@ constexpr const char* kUsage =
     "       veldranox --export-spice OUT.cir --design FILE.vdx [--from MHZ] [--to MHZ] [--points N]\n"
     "       veldranox --match --design FILE.vdx [--load FILE] [--to R,X] [--q Q]\n"
     "                 [--series off|E6|E12|E24|E48|E96|E192] [--match-out PREFIX]\n"
+    "       veldranox --circles --design FILE.vdx --element N [--at MHZ] [--gain DB,...] [--nf DB,...]\n"
     "\n"
     "  FILE.vdx             open that design after start-up instead of asking Z0 and f0\n"
     "  --fullscreen         start in full screen (Alt-Enter or F11 toggles)\n"
@@ -78,6 +80,12 @@ constexpr const char* kUsage =
     "  --series SERIES      with --match: also each solution with its L and C snapped to the\n"
     "                       standard values of E6 ... E192, or off (default: vdx.cfg's series)\n"
     "  --match-out PREFIX   with --match: write each solution as PREFIX1.vdx, PREFIX2.vdx, ...\n"
+    "  --circles            the amplifier circles of a block (element N) as CSV on standard output:\n"
+    "                       K, |delta|, mu, the conjugate match, the stability, gain and noise circles\n"
+    "  --at MHZ             with --circles: the frequency (default f0 of the design)\n"
+    "  --gain DB,...        with --circles: the gains of the gain circles (default the maximum less 1,\n"
+    "                       2 and 3 dB)\n"
+    "  --nf DB,...          with --circles: the noise figures (default NFmin plus 0.25, 0.5 and 1 dB)\n"
     "  --help               show this help\n"
     "  --version            show the version\n"
     "\n"
@@ -120,6 +128,18 @@ int main(int argc, char** argv) {
             return 0;
         }
         std::fprintf(stderr, "veldranox: %s\n", listed.message().c_str());
+        return 2;
+    }
+    for (const std::string& arg : args) {
+        if (arg != "--circles") continue;
+        const vdx::Result<vdx::CirclesRequest> request = vdx::parseCirclesArguments(args);
+        const vdx::Result<std::string> csv =
+            request ? vdx::runCircles(*request, "vdx.cfg") : vdx::Result<std::string>(request.status());
+        if (csv) {
+            std::fputs(csv->c_str(), stdout);
+            return 0;
+        }
+        std::fprintf(stderr, "veldranox: %s\n", csv.message().c_str());
         return 2;
     }
     for (const std::string& arg : args) {

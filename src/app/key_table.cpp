@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <vector>
 
+#include "commands/amplifier_circles.h"
 #include "commands/autotune.h"
 #include "commands/band_view.h"
 #include "commands/calculator.h"
@@ -89,6 +90,8 @@ constexpr KeyHelp kMatchHelp{"L",
                              "output to the centre or the cursor; Enter appends the one selected\n"
                              "(R: replaces the ladder from the selected element)"};
 constexpr KeyHelp kDelHelp{"Del", "delete the selected element (F6 selects)"};
+constexpr KeyHelp kAmplifierHelp{"Ctrl-A", "amplifier circles of the selected block"};
+constexpr KeyHelp kOptimumHelp{"1, 2, 3", "with them: cursor to GMS, GML, Gopt"};
 constexpr KeyHelp kUndoHelp{"Ctrl-Z, Ctrl-Y", "undo, redo a change of the design (up to 100 steps)"};
 constexpr KeyHelp kCtrlArrowsHelp{"Ctrl+arrows", "move the cursor 8 pixels"};
 constexpr KeyHelp kF11Help{"F11", "full screen on or off (as Alt-Enter)"};
@@ -205,6 +208,10 @@ constexpr std::array kLaterKeys = {
     namedKey("Del", kScanDel, kDelHelp, deleteSelectedElement),
     ctrlLetter("Ctrl-Z", 'Z', kUndoHelp, undoCommand, kPlain),
     ctrlLetter("Ctrl-Y", 'Y', kUndoHelp, redoCommand, kPlain),
+    ctrlLetter("Ctrl-A", 'A', kAmplifierHelp, amplifierCirclesCommand, kPlain),
+    printable("1", kOptimumHelp, cursorToSimultaneousSource, kPlain),
+    printable("2", kOptimumHelp, cursorToSimultaneousLoad, kPlain),
+    printable("3", kOptimumHelp, cursorToNoiseOptimum, kPlain),
     ctrlArrow<kScanCtrlUp, kScanUp>(),
     ctrlArrow<kScanCtrlDown, kScanDown>(),
     ctrlArrow<kScanCtrlLeft, kScanLeft>(),

@@ -134,9 +134,16 @@ void cutAtLoadData(BandRun& run, const Design& design, const DataColumns& data, 
 
 void drawCurve(Program& p, const std::array<double, kBandColumns>& lossDb, const DataColumns& data) {
     int previous = bandPlotRow(lossDb[0]);
+    bool joined = false;  // to the column before: none at the first and after an empty one
     for (int i = 0; i < kBandColumns; ++i) {
+        // No value (a block outside its data there): the column stays empty.
+        if (std::isnan(lossDb[static_cast<std::size_t>(i)])) {
+            joined = false;
+            continue;
+        }
         const int row = bandPlotRow(lossDb[static_cast<std::size_t>(i)]);
-        const ColumnRun run = i == 0 ? ColumnRun{row, row} : curveColumnRun(previous, row);
+        const ColumnRun run = joined ? curveColumnRun(previous, row) : ColumnRun{row, row};
+        joined = true;
         p.screen.line(kBandPlotLeft + i, run.top, kBandPlotLeft + i, run.bottom,
                       data.holds(i) ? kCurveColour : kBeyondLoadColour);
         previous = row;
@@ -168,7 +175,9 @@ void bandViewCommand(Program& p) {
     const Gamma storedStart = storedStartGamma(s.engine);
     bandResponse(s.design, s.settings, storedStart, freqsMhz, output);
     std::array<double, kBandColumns> lossDb;
-    std::transform(output.begin(), output.end(), lossDb.begin(), returnLossDb);
+    std::transform(output.begin(), output.end(), lossDb.begin(), [](Gamma g) {
+        return std::isnan(g.re) || std::isnan(g.im) ? std::nan("") : returnLossDb(g);
+    });
     // RLmax and the SWR band are figures of the load's data only.
     const DataColumns data = dataColumns(s.design, freqsMhz);
     const auto columns = static_cast<std::size_t>(std::max(0, data.last - data.first + 1));

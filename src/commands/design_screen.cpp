@@ -23,6 +23,7 @@ void resetScreen(Program& p) {
 
 void resetNetworkState(ProgramState& s) {
     s.marks.circleState = 0;
+    s.amplifier = AmplifierLayer{};  // the screen it was drawn on is cleared
     s.settings.workingFrequency = 1;
     s.saves.panelSaved = 0;
     s.design.elementCount = 0;

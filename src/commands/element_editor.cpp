@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "commands/block_editor.h"
 #include "commands/schematic.h"
 #include "layout/panel_layout.h"
 #include "panel/cursor_readout.h"
@@ -170,6 +171,12 @@ void editElement(Program& p) {
     clearPromptRows(p);
     printAt(p, kTitleRow, kPanelColumn, kindPrompt());
     const std::string kindKey = shownKey(p, kTitleRow, kKindKeyColumn);
+    // A block is read from its file; "R" turns a selected one round.
+    if (kindKey == "B") {
+        editBlock(p, rewrite);
+        return;
+    }
+    if (kindKey == "R" && rewrite && flipSelectedBlock(p)) return;
     const ElementKind* chosen = kindKey.size() == 1 ? elementKindOfLetter(kindKey[0]) : nullptr;
     if (chosen == nullptr) {
         p.platform.beep();

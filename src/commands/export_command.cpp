@@ -59,9 +59,12 @@ Result<std::string> exportText(Program& p, std::string_view ending, const std::s
     if (ending == ".s2p") return twoPortFileText(s.design, s.settings, *band, heading, design);
     if (!nodeDrawn(s.engine, 0)) return Status::failure("the design has no start impedance");
     const Gamma start = storedStartGamma(s.engine);
-    if (ending == ".cir")
+    if (ending == ".cir") {
+        if (const std::optional<std::string> refused = spiceRefusal(s.design))
+            return Status::failure(*refused);
         return spiceNetlistText(s.design, s.settings, start, *band,
                                 SpiceNames{design, spiceDataFileName(path)});
+    }
     return bandFileText(s.design, s.settings, start, *band, path, heading, design);
 }
 

@@ -8,6 +8,7 @@
 
 #include "commands/design_screen.h"
 #include "commands/frequency.h"
+#include "design/block_reference.h"
 #include "design/load_reference.h"
 #include "design/network_file.h"
 #include "layout/panel_layout.h"
@@ -173,7 +174,7 @@ void saveNetwork(Program& p) {
         // following the table. One whose file has no name a block can hold stays the R + jX.
         if (!s.design.extensions.find(kLoadFileKey)) fixTableStart(s);
         NetworkRecord saved = savedRecordOf(s);
-        saved.extensions = relativeLoadName(saved.extensions, path);
+        saved.extensions = relativeBlockNames(relativeLoadName(saved.extensions, path), path);
         if (const Status written = writeFileAtomically(path, networkFileText(saved), p.platform.files());
             !written)
             reportSaveFailure(p, written);
@@ -223,6 +224,7 @@ void showDesign(Program& p, const NetworkFileRead& read, ShownDesign how) {
     resetForLoad(p);
     const NetworkRecord shown = applyNetworkFile(read, p.state);
     const LoadReopened load = reopenLoadFile(p.state.design, p.platform.files());
+    const std::vector<std::string> blocksRefused = reopenBlockFiles(p.state.design, p.platform.files());
     // The display computes the whole network; the range the design was last computed for stays the
     // file's.
     const int computeFrom = p.state.engine.computeFrom, computeTo = p.state.engine.computeTo;
@@ -230,6 +232,8 @@ void showDesign(Program& p, const NetworkFileRead& read, ShownDesign how) {
     p.state.engine.computeFrom = computeFrom;
     p.state.engine.computeTo = computeTo;
     if (load == LoadReopened::refused) showLoadMissing(p);
+    // A block without its file stays, "out of range" everywhere; the first one's reason is told.
+    if (!blocksRefused.empty()) showRefusal(p, "", Status::failure(blocksRefused.front()), 3);
 }
 
 void loadNetwork(Program& p) {

@@ -96,6 +96,16 @@ void writeQuality(Program& p, const Element& e, int x0) {
                        kSymbolColour);
 }
 
+// A block: a box across both rails, port 1 on its right, port 2 (toward the load) on its left.
+constexpr std::array<Segment, 8> kTwoPortBox = {{{0, 10, 12, 10},
+                                                 {42, 10, 54, 10},
+                                                 {0, 80, 12, 80},
+                                                 {42, 80, 54, 80},
+                                                 {12, 4, 42, 4},
+                                                 {12, 86, 42, 86},
+                                                 {12, 4, 12, 86},
+                                                 {42, 4, 42, 86}}};
+
 void draw(Program& p, std::span<const Segment> segments, int x0, int y0) {
     for (const Segment& s : segments)
         p.screen.line(x0 + s.x1, y0 + s.y1, x0 + s.x2, y0 + s.y2, kSymbolColour);
@@ -126,6 +136,10 @@ void drawLineSymbol(Program& p, int connection, int x0, int y0) {
 }
 
 void drawElementSymbol(Program& p, double kind, double connection, int x0, int y0) {
+    if (kind == kKindBlock) {
+        draw(p, kTwoPortBox, x0, y0);
+        return;
+    }
     const ElementKind* k = elementKindOfCode(kind);
     if (k == nullptr) return;
     const bool series = connection == kConnectionSeries;

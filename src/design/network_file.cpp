@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "design/block_reference.h"
 #include "design/element_quality.h"
 #include "design/load_reference.h"
 #include "design/start_values.h"
@@ -244,7 +245,7 @@ NetworkRecord networkRecordOf(ConstDesignParts s) {
         r.secondary[i] = {el.ztx, el.speedFactor, el.attenuation};
         r.main[i] = {el.kind, el.value, el.connection, el.reserved[0], el.reserved[1], el.reserved[2]};
     }
-    r.extensions = s.design.extensions;
+    r.extensions = withBlockNames(s.design);
     putElementQualities(r.extensions, s.design.elementTable, s.design.elementCount);
     return r;
 }
@@ -283,6 +284,7 @@ Result<NetworkFileRead> loadDesignFile(const std::string& path, FileSystem& file
         return Status::failure(ErrorKind::malformed,
                                "not a design file (its first line is not the signature)");
     resolveLoadName(read.record.extensions, path);
+    resolveBlockNames(read.record.extensions, path);
     return read;
 }
 
@@ -329,6 +331,7 @@ void applyDesignRecord(const NetworkRecord& r, int linesRead, Settings& settings
         el.value = r.main[i][1];
         el.connection = r.main[i][2];
         el.reserved = {r.main[i][3], r.main[i][4], r.main[i][5]};
+        el.block = nullptr;  // read again from the file the extension block names (reopenBlockFiles)
     }
     design.extensions = r.extensions;
     takeElementQualities(r.extensions, design.elementTable);

@@ -2,6 +2,7 @@
 // The one record of all program state. Data only: routines live with their subsystems.
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -175,6 +176,16 @@ struct ScreenSaves {
     Image underLossRows, lossRows;
 };
 
+// The amplifier circles Ctrl-A drew over the chart: every pixel it toggled and with which colour bits,
+// so that the next Ctrl-A takes exactly those off whatever changed in between, and the points keys 1,
+// 2 and 3 put the cursor on (ΓMS, ΓML, Γopt; none where there is none).
+struct AmplifierLayer {
+    bool shown = false;
+    std::vector<std::array<int, 3>> pixels;  // x, y, colour bits
+    std::array<std::optional<Gamma>, 3> targets{};
+    Image panelRows;  // rows 22 and 23 as they were, put back when the circles go
+};
+
 // The one record of all program state, in named parts; a routine takes the narrowest part it needs.
 struct ProgramState {
     Settings settings;
@@ -190,6 +201,7 @@ struct ProgramState {
     MonteCarloState monteCarlo;
     // The designs Ctrl-Z and Ctrl-Y step through.
     DesignHistory history;
+    AmplifierLayer amplifier;
 };
 
 // The drawn flag of node i: for i >= 1 the arc of element i is on the chart, for 0 the start point is set

@@ -8,6 +8,7 @@
 
 #include "design/band_loss.h"
 #include "design/band_response.h"
+#include "design/block_reference.h"
 #include "design/config_file.h"
 #include "design/csv_export.h"
 #include "design/load_file.h"
@@ -64,6 +65,9 @@ Result<NamedDesignFile> readNamedDesignFile(const std::string& designName, const
 Status useExportStart(Design& design, bool startSet, const std::string& filePrefix,
                       const std::string& designPath, const std::string& loadFile, FileSystem& files,
                       LoadReopened* reopened) {
+    // A block that cannot be read would leave every frequency without an output: say why instead.
+    if (const std::vector<std::string> refused = reopenBlockFiles(design, files); !refused.empty())
+        return failureIn(designPath, 0, "its block " + refused.front());
     if (!loadFile.empty()) {
         const std::string loadName = withPrefix(filePrefix, loadFile);
         const Status load = readLoadFile(design.startEntry, loadName, files);
@@ -177,6 +181,8 @@ Status exportBand(const ExportRequest& request, const std::string& configPath, F
         notes.push_back(*beyond);
     }
 
+    if (const std::optional<std::string> outside = blockOutsideBand(design, freqs))
+        return failureIn(designPath, 0, *outside);
     const Result<std::string> text =
         bandFileText(design, settings, start.gamma, freqs, request.outPath,
                      ExportHeading{request.designPath, request.loadPath}, designPath);

@@ -110,6 +110,8 @@ Status exportSpiceNetlist(const ExportRequest& request, const std::string& confi
             useExportStart(read->design, true, read->settings.filePrefix, read->path, "", files);
         !used)
         return used;
+    if (const std::optional<std::string> refused = spiceRefusal(read->design))
+        return Status::failure(ErrorKind::malformed, terminalSafe(read->path) + ": " + *refused);
     const std::string text =
         spiceNetlistText(read->design, read->settings, read->start.gamma, read->freqs,
                          SpiceNames{request.designPath, spiceDataFileName(request.outPath)});

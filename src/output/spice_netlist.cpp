@@ -126,6 +126,8 @@ bool inSignalPath(const PreparedElement& pe) {
             return pe.lineConnection == LineConnection::cascade ||
                    pe.lineConnection == LineConnection::seriesOpenStub ||
                    pe.lineConnection == LineConnection::seriesShortStub;
+        case ElementProcedure::block:
+            return true;
         case ElementProcedure::parallel:
         case ElementProcedure::none:
             break;
@@ -184,6 +186,8 @@ void writeElement(Netlist& n, const PreparedElement& pe, const Element& e, int i
             return n.transformer(gen, load, pe.value);
         case ElementProcedure::line:
             break;
+        case ElementProcedure::block:  // refused before a netlist is made (spiceRefusal)
+            return n.comment(elementName(index) + ": a measured block, left out");
         case ElementProcedure::none:
             return;
     }
@@ -315,6 +319,13 @@ std::string spiceNetlistText(const Design& design, const Settings& settings, Gam
     n.line(".endc");
     n.line(".end");
     return out;
+}
+
+std::optional<std::string> spiceRefusal(const Design& design) {
+    for (int i = 1; i <= design.elementCount; ++i)
+        if (design.elementTable[static_cast<std::size_t>(i)].kind == kKindBlock)
+            return "element " + std::to_string(i) + " is a measured block, which a netlist cannot hold";
+    return std::nullopt;
 }
 
 }  // namespace vdx

@@ -3,6 +3,7 @@
 // generator side, p2 the start's side), the start impedance as its load, a 1 A AC current source into
 // the port and a linear AC sweep whose port voltage, Zin in ohm, the netlist writes with `wrdata`.
 // Pure: records in, text out.
+#include <optional>
 #include <span>
 #include <string>
 
@@ -27,6 +28,10 @@ struct SpiceNames {
 // printable ASCII in comments, so that none can start a line of its own.
 std::string spiceNetlistText(const Design& design, const Settings& settings, Gamma storedStart,
                              std::span<const double> freqsMhz, const SpiceNames& names);
+
+// Why the design has no netlist: a measured two-port block, which no netlist part holds. Nothing for a
+// design that has one.
+std::optional<std::string> spiceRefusal(const Design& design);
 
 // The file `wrdata` writes for the netlist at netlistPath: its name without folder and without its
 // extension, then ".data", every character other than letters, digits and "._+-" made "_". ngspice

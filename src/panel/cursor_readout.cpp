@@ -135,6 +135,14 @@ void markPoint(Program& p) {
 
 void showNodeReadout(Program& p, int row) {
     const auto& node = p.state.engine.gammaTable[static_cast<std::size_t>(row)];
+    // After a block outside its file's frequencies the node has no value: said so, no numbers.
+    if (std::isnan(node[0]) || std::isnan(node[1])) {
+        std::string text = p.state.messages.msgOutOfRange;
+        text.resize(kPanelRowWidth, ' ');
+        for (int r = kResistanceRow; r <= kSwrRow; ++r)
+            printAt(p, r, kPanelColumn, r == kResistanceRow ? text : std::string(kPanelRowWidth, ' '));
+        return;
+    }
     computeReadoutFor(p, Gamma{node[0], node[1]});
     printReadout(p);
     showNodeLoss(p, row);

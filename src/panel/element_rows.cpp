@@ -5,6 +5,7 @@
 #include <cstddef>
 
 #include "layout/panel_layout.h"
+#include "platform/escape.h"
 #include "rf/element_kinds.h"
 #include "rf/lossy.h"
 #include "text/number_format.h"
@@ -23,6 +24,13 @@ void showListRow(Program& p, int i, double number) {
     if (i < 1 || i > kMaxElements) return;
     const Element& e = p.state.design.elementTable[static_cast<std::size_t>(i)];
     setColour(p, kTextColour);
+    if (e.kind == kKindBlock) {
+        // A block has no value to show: its file's name in the number's cell.
+        std::string name = e.block ? blockFileStem(e.block->path) : std::string();
+        name.resize(kListNumberWidth, ' ');
+        printAt(p, listRow(i), kPanelColumn, "B " + name + " " + codeCharacter(e.connection) + " ");
+        return;
+    }
     printAt(
         p, listRow(i), kPanelColumn,
         codeCharacter(e.kind) + " " + elementListNumber(number) + " " + codeCharacter(e.connection) + " ");
@@ -30,6 +38,13 @@ void showListRow(Program& p, int i, double number) {
 }
 
 }  // namespace
+
+std::string blockFileStem(const std::string& path) {
+    const std::size_t slash = path.find_last_of('/');
+    std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    if (name.size() > 4 && name.compare(name.size() - 4, 4, ".s2p") == 0) name.resize(name.size() - 4);
+    return terminalSafe(name);
+}
 
 bool isElementRow(const Design& design, int row) {
     return row >= 1 && row <= design.elementCount && row <= kMaxElements;

@@ -24,6 +24,8 @@ void showLossyMark(Program& p, int i);
 
 // The character a code stands for; a blank for anything that is no character (an empty row holds 0).
 std::string codeCharacter(double code);
+// The name a block's list row shows: its file's name without folder and ".s2p", safe to print.
+std::string blockFileStem(const std::string& path);
 
 // The 9-character number of a list row, "+#.##^^^^", and the 10-character number of the parameter box,
 // "+#.###^^^^": the value correctly rounded, or "%" and what fits when it is too wide for its cell.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <complex>
 #include <limits>
 
 #include "rf/element_kinds.h"
@@ -79,6 +80,7 @@ ElementProcedure procedureOf(const Element& e) {
     if (e.connection == kConnectionParallel) p = ElementProcedure::parallel;
     if (kind != nullptr && kind->formula == KindFormula::line) p = ElementProcedure::line;
     if (kind != nullptr && kind->formula == KindFormula::transformer) p = ElementProcedure::transformer;
+    if (e.kind == kKindBlock) p = ElementProcedure::block;
     return p;
 }
 
@@ -241,6 +243,16 @@ Gamma transformerOutput(const PreparedElement& pe, Gamma in, double f) {
     return gammaFromImpedanceNormalised<A>({m * z.re, m * z.im});
 }
 
+// Γ at port 1 with port 2 ending in the load Γ: S11 + S12 S21 Γ / (1 - S22 Γ).
+Gamma blockOutput(const PreparedElement& pe, Gamma in, double share) {
+    if (!pe.blockS) return {std::nan(""), std::nan("")};
+    const SParameters& s = *pe.blockS;
+    const std::complex<double> load{in.re, in.im};
+    const std::complex<double> out = s.s11 + s.s12 * s.s21 * load / (1.0 - s.s22 * load);
+    if (share == 1) return {out.real(), out.imag()};
+    return {in.re + share * (out.real() - in.re), in.im + share * (out.imag() - in.im)};
+}
+
 template <Arithmetic A>
 Gamma procedureOutput(const PreparedElement& pe, Gamma in, double share) {
     switch (pe.procedure) {
@@ -252,6 +264,8 @@ Gamma procedureOutput(const PreparedElement& pe, Gamma in, double share) {
             return lineOutput<A>(pe, in, lineTanh(pe, share));
         case ElementProcedure::transformer:
             return transformerOutput<A>(pe, in, share);
+        case ElementProcedure::block:
+            return blockOutput(pe, in, share);
         case ElementProcedure::none:
             break;
     }
@@ -260,6 +274,8 @@ Gamma procedureOutput(const PreparedElement& pe, Gamma in, double share) {
 
 // Out of line, so that the plain path of every point keeps its lean call.
 [[gnu::noinline]] Gamma outputAtLimits(const PreparedElement& pe, Gamma in, double share) {
+    // A node that is no number (after a block outside its data) stays none through what follows.
+    if (std::isnan(in.re) || std::isnan(in.im)) return {std::nan(""), std::nan("")};
     return procedureOutput<limits>(pe, in, share);
 }
 
@@ -301,7 +317,17 @@ PreparedElement prepareElement(const Element& e, const ElementContext& ctx) {
         // without a connection.
         if (!(e.speedFactor > 0) || e.ztx == 0) pe.procedure = ElementProcedure::none;
     }
+
+    if (pe.procedure == ElementProcedure::block) pe.blockS = placedBlockAt(e, ctx);
     return pe;
+}
+
+std::optional<SParameters> placedBlockAt(const Element& e, const ElementContext& ctx) {
+    if (e.kind != kKindBlock || !e.block) return std::nullopt;
+    const std::optional<SParameters> s = blockAt(*e.block, ctx.freqMhz);
+    if (!s) return std::nullopt;
+    const SParameters toZ0 = renormalised(*s, e.block->referenceOhm, ctx.z0Ohm);
+    return e.connection == kConnectionReversed ? flipped(toZ0) : toZ0;
 }
 
 namespace {
@@ -329,6 +355,8 @@ Gamma elementOutput(const PreparedElement& pe, Gamma in, double share) {
             if (const Gamma g = transformerOutput<plain>(pe, in, share); isFinite(g)) [[likely]]
                 return g;
             break;
+        case ElementProcedure::block:
+            return blockOutput(pe, in, share);
         case ElementProcedure::none:
             return in;
     }

@@ -10,6 +10,7 @@
 // Zin = Zt² / ZL and a loss whose exponential overflows gives Zin = Zt. A line with a speed factor of
 // 0 or less or a Zt of 0 has no transform. Nothing here throws or loops.
 #include <cmath>
+#include <optional>
 
 #include "rf/conversions.h"
 #include "rf/element.h"
@@ -25,8 +26,9 @@ struct ElementContext {
 // Which computation decides an element's output. The tests are connection "S" (series), connection
 // "P" (parallel), kind "T" (line), kind "M" (transformer), each on its own; the last one that matches
 // decides, so a line or a transformer with an "S" or "P" from a file stays a line or a transformer.
-// An element that matches none of them (a Z, L or C with neither "S" nor "P") has no transform.
-enum class ElementProcedure { none, series, parallel, line, transformer };
+// An element that matches none of them (a Z, L or C with neither "S" nor "P") has no transform. A
+// block (kind "B") is a block whatever its connection.
+enum class ElementProcedure { none, series, parallel, line, transformer, block };
 
 // What a series or parallel element adds; any other kind adds nothing.
 enum class LumpedKind { impedance, inductor, capacitor, nothing };
@@ -58,9 +60,16 @@ struct PreparedElement {
     double zc = 0;  // Zt / Z0
     double speedFactor = 0;
     bool stubOpen = false;  // far end of a stub: open, else shorted
+    // Block: its S-parameters at the frequency, to Z0 and turned as it is placed (port 2 toward the
+    // load); none outside its data, where its output is not a number.
+    std::optional<SParameters> blockS;
 };
 
 PreparedElement prepareElement(const Element& e, const ElementContext& ctx);
+
+// A block's S-parameters at the context's frequency, to its Z0 and turned as placed (port 2 toward
+// the load); none for an element that is no block or a frequency outside its data.
+std::optional<SParameters> placedBlockAt(const Element& e, const ElementContext& ctx);
 
 // Distance from the rim at which the start point is kept.
 inline constexpr double kRimGuard = 1e-12;
@@ -87,7 +96,9 @@ inline Gamma elementInputGamma(Gamma node, bool fromStart) {
 }
 
 // Output Γ for the share 0 < share <= 1 of the element's value, from the input of elementInputGamma.
-// An element without a transform (procedure none) passes its input through unchanged.
+// An element without a transform (procedure none) passes its input through unchanged. A block has no
+// value to grow: its share is the straight way from its input to its output, and outside its data its
+// output (and every later node) is NaN, which no pixel or readout takes.
 Gamma elementOutput(const PreparedElement& pe, Gamma in, double share);
 
 // The exponentials and the rotation of a line at one share of its length: e^(2αℓ), e^(-2αℓ),

@@ -12,8 +12,12 @@ ChainMatrix ladderChainMatrix(std::span<const Element> elements, const ElementCo
 SParameters scatteringParameters(const ChainMatrix& m, double z0Ohm) {
     const std::complex<double> b = m.b / z0Ohm, c = m.c * z0Ohm;
     const std::complex<double> den = m.a + b + c + m.d;
-    return {(m.a + b - c - m.d) / den, 2.0 * (m.a * m.d - m.b * m.c) / den, 2.0 / den,
-            (-m.a + b - c + m.d) / den};
+    SParameters s;
+    s.s11 = (m.a + b - c - m.d) / den;
+    s.s12 = 2.0 * (m.a * m.d - m.b * m.c) / den;
+    s.s21 = 2.0 / den;
+    s.s22 = (-m.a + b - c + m.d) / den;
+    return s;
 }
 
 }  // namespace vdx

@@ -12,10 +12,6 @@ namespace vdx {
 // element's first. unloadedQ of each L or C is its `quality` (0 = ideal).
 ChainMatrix ladderChainMatrix(std::span<const Element> elements, const ElementContext& ctx);
 
-struct SParameters {
-    std::complex<double> s11, s12, s21, s22;
-};
-
 // S of a two-port with both ports referred to the real z0Ohm. A matrix that is not finite, or one whose
 // ports see each other as an exact -z0 (no finite S), gives entries that are not finite: callers test.
 SParameters scatteringParameters(const ChainMatrix& m, double z0Ohm);

@@ -112,6 +112,14 @@ ChainMatrix transformerMatrix(double turnsRatio) {
     return {turnsRatio, 0, 0, 1 / turnsRatio};
 }
 
+ChainMatrix chainMatrixOf(const SParameters& s, double z0Ohm) {
+    const Complex one{1}, loop = s.s12 * s.s21, twice = 2.0 * s.s21;
+    return {((one + s.s11) * (one - s.s22) + loop) / twice,
+            z0Ohm * ((one + s.s11) * (one + s.s22) - loop) / twice,
+            ((one - s.s11) * (one - s.s22) - loop) / (twice * z0Ohm),
+            ((one - s.s11) * (one + s.s22) + loop) / twice};
+}
+
 ChainMatrix elementChainMatrix(const Element& e, const ElementContext& ctx, double unloadedQ) {
     const PreparedElement pe = prepareElement(e, ctx);
     switch (pe.procedure) {
@@ -123,6 +131,9 @@ ChainMatrix elementChainMatrix(const Element& e, const ElementContext& ctx, doub
             return lineElementMatrix(pe);
         case ElementProcedure::transformer:
             return transformerMatrix(pe.value);
+        case ElementProcedure::block:
+            if (pe.blockS) return chainMatrixOf(*pe.blockS, pe.z0Ohm);
+            return {std::nan(""), std::nan(""), std::nan(""), std::nan("")};
         case ElementProcedure::none:
             break;
     }

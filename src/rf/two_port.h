@@ -4,7 +4,7 @@
 //   V1 = A·V2 + B·I2,   I1 = C·V2 + D·I2,
 // V in volt, I in ampere into port 1 and out of port 2, B in ohm, C in siemens. The matrix of a ladder
 // from a node down to the load is the product of its elements' matrices, the node's element first.
-// Every matrix built here is reciprocal (AD - BC = 1). Pure functions.
+// Every matrix built here but a block's is reciprocal (AD - BC = 1). Pure functions.
 #include <complex>
 #include <optional>
 #include <span>
@@ -28,6 +28,10 @@ ChainMatrix shuntAdmittanceMatrix(std::complex<double> ySiemens);
 ChainMatrix lineMatrix(std::complex<double> gammaLength, double ztOhm);
 // An ideal transformer of turns ratio N: the load's impedance times N² at port 1.
 ChainMatrix transformerMatrix(double turnsRatio);
+
+// The chain matrix of a two-port's S-parameters to the real reference z0Ohm; not finite for S21 = 0
+// (no transmission has no chain matrix). It is not reciprocal unless S12 = S21.
+ChainMatrix chainMatrixOf(const SParameters& s, double z0Ohm);
 
 // An element at its full value, computed as rf/elements does (the same procedure for the same codes, the
 // line's length over its speed factor, α from dB/m, β from c and f0, π of rf/numbers), so that it gives

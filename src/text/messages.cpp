@@ -67,6 +67,8 @@ MessageTable englishTable() {
         .msgQualityPrompt = "Q(0=ideal)=",
         .msgLossLabel = "Loss=",
         .msgMismatchLabel = "Mism=",
+        .msgBadBlockName = "  Bad name         ",
+        .msgOutOfRange = "out of range",
     };
 }
 
@@ -133,6 +135,8 @@ MessageTable italianTable() {
         .msgQualityPrompt = "Q(0=ideale)=",
         .msgLossLabel = "Perdita=",
         .msgMismatchLabel = "Disad.=",
+        .msgBadBlockName = " Nome errato       ",
+        .msgOutOfRange = "fuori banda",
     };
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <span>
 
 #include "rf/ladder.h"
@@ -74,6 +75,12 @@ namespace {
 
 using Nodes = std::array<Gamma, kElementRows>;
 
+// A block's straight segment as dashes: every third point but the last (its node) is left out. A point
+// that is no number is never drawn, nor erased, so the store keeps the gaps too.
+void dashed(std::span<Gamma> arc) {
+    for (std::size_t k = 2; k + 1 < arc.size(); k += 3) arc[k] = Gamma{std::nan(""), std::nan("")};
+}
+
 ElementContext contextOf(const Settings& s) {
     return {s.referenceImpedance, s.workingFrequency, s.lightSpeed};
 }
@@ -137,6 +144,7 @@ void drawNetwork(Program& p, ElementRange asked, ElementRange computed, std::spa
         for (int i = computed.from; i <= computed.to; ++i) {
             const auto row = static_cast<std::size_t>(i);
             elementArc(s.design.elementTable[row], context, nodes[row - 1], i == 1, nodes[row], arc);
+            if (s.design.elementTable[row].kind == kKindBlock) dashed(arc);
             drawElement(i, arc);
         }
     }

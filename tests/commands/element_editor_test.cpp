@@ -262,6 +262,12 @@ TEST_F(Editor, TakesTheLettersOfTheKindTable) {
 
     for (char key = 'A'; key <= 'Z'; ++key) {
         const auto run = after(std::string("{F9}{F8}") + key);
+        // "B", a block, is no row of the table (it has no value): it asks for its file instead.
+        if (key == 'B') {
+            EXPECT_EQ(beepsAfterStart(*run), 0);
+            EXPECT_EQ(run->cells(23, 61, 65), "File=");
+            continue;
+        }
         const bool taken = tableLetters.find(key) != std::string::npos;
         EXPECT_EQ(beepsAfterStart(*run), taken ? 0 : 1) << key;
         const std::string valuePrompt = run->state.messages.msgValuePrompt;

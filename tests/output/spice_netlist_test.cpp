@@ -65,6 +65,19 @@ TEST(SpiceNetlist, DesignNameCannotStartALine) {
 
 // The unloaded Q of an L or C, constant over frequency in the program, is a series R of its value at f0:
 // ωL / Q and 1 / (ωC Q), with a comment line saying so.
+// A measured block has no netlist part: the netlist is refused, naming the element, never written
+// without it.
+TEST(SpiceNetlist, ABlockIsRefusedByItsElement) {
+    Design design;
+    design.elementCount = 2;
+    design.elementTable[1] = Element{kKindInductor, 0.05, kConnectionSeries};
+    EXPECT_FALSE(spiceRefusal(design).has_value());
+    design.elementTable[2].kind = kKindBlock;
+    const std::optional<std::string> refused = spiceRefusal(design);
+    ASSERT_TRUE(refused.has_value());
+    EXPECT_NE(refused->find("element 2"), std::string::npos) << *refused;
+}
+
 TEST(SpiceNetlist, QIsASeriesResistanceAtF0) {
     Design design;
     design.elementCount = 2;

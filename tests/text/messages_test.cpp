@@ -93,6 +93,8 @@ const std::vector<NamedEntry>& allEntries() {
         {"msgQualityPrompt", &MessageTable::msgQualityPrompt},
         {"msgLossLabel", &MessageTable::msgLossLabel},
         {"msgMismatchLabel", &MessageTable::msgMismatchLabel},
+        {"msgBadBlockName", &MessageTable::msgBadBlockName},
+        {"msgOutOfRange", &MessageTable::msgOutOfRange},
     };
     return entries;
 }
@@ -171,6 +173,7 @@ TEST(MessageTable, Lengths) {
         {"msgLoadFixedUsed", &MessageTable::msgLoadFixedUsed, 19, 19},
         {"msgStandardSeriesOff", &MessageTable::msgStandardSeriesOff, 19, 19},
         {"msgExportFailed", &MessageTable::msgExportFailed, 19, 19},
+        {"msgBadBlockName", &MessageTable::msgBadBlockName, 19, 19},
         // 19 in Italian only.
         {"msgLineImpedancePrompt", &MessageTable::msgLineImpedancePrompt, 20, 19},
         {"msgSaveNet", &MessageTable::msgSaveNet, 20, 19},
