@@ -13,6 +13,7 @@
 #include "app/key_table.h"
 #include "app/match_export.h"
 #include "app/startup.h"
+#include "design/design_list.h"
 #include "design/load_file.h"
 #include "design/load_reference.h"
 #include "design/network_file.h"
@@ -232,7 +233,12 @@ int main(int argc, char** argv) {
     if (!options.printerQueue.empty())
         platform->setPrinter(std::make_unique<vdx::SpoolerPrinterPort>(options.printerQueue));
 
-    if (design) platform->setTitle(std::filesystem::path(options.designPath).filename().string());
+    if (design) {
+        state.designFile.name = std::filesystem::path(options.designPath).filename().string();
+        state.designFile.path = options.designPath;
+        (void)vdx::rememberOpenedDesign(state.settings.userSettingsFolder, options.designPath);
+        platform->setTitle(state.designFile.name);
+    }
     vdx::Program program(state, *platform, screen);
     int status = 0;
     try {

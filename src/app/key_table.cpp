@@ -18,6 +18,7 @@
 #include "commands/match_command.h"
 #include "commands/montecarlo.h"
 #include "commands/network_commands.h"
+#include "commands/quit_question.h"
 #include "commands/schematic.h"
 #include "commands/start_impedance.h"
 #include "commands/tuning.h"
@@ -78,7 +79,9 @@ constexpr std::array<KeyHelp, 4> kTuningHelp = {{
     {"a s d f g h j k", "tune the reactance or line impedance of element 1 to 8 up"},
     {"z x c v b n m ;", "tune the reactance or line impedance of element 1 to 8 down"},
 }};
-constexpr KeyHelp kEndHelp{"q, r", "quit; start a new network (each after a confirmation)"};
+constexpr KeyHelp kEndHelp{"q, r",
+                           "quit; start a new network (each after a confirmation); quitting with\n"
+                           "unsaved changes asks whether to save them (Y/N, Esc returns)"};
 constexpr KeyHelp kHelpHelp{"?", "show the help page"};
 constexpr KeyHelp kBandHelp{"R", "band view: return loss and SWR of the design's output across a band"};
 constexpr KeyHelp kMatchHelp{"L",
@@ -92,6 +95,8 @@ constexpr KeyHelp kF12Help{"F12", "save the screen as vdx-shot-NNN.png in the cu
 constexpr KeyHelp kMouseHelp{"mouse",
                              "left click on the chart: cursor there; on an element's row: select it;\n"
                              "wheel: tune the selected element (with Shift: its second value)"};
+constexpr KeyHelp kCloseHelp{"close, Alt-F4",
+                             "the window's close button: quit, asking first to save unsaved changes"};
 
 // Row makers, so that each row reads as key, help, command.
 constexpr KeyRow rowOf(KeyKind kind, int code, std::string_view name, const KeyHelp& help, unsigned flags) {
@@ -151,6 +156,14 @@ constexpr KeyRow mouse(KeyKind kind, EventCommand command, unsigned flags = kPla
     return row;
 }
 
+// The window's close button and Alt-F4, which reach the table only while there are unsaved changes.
+constexpr KeyRow closeKey() {
+    KeyRow row = rowOf(KeyKind::extended, kScanCloseWindow, "close", kCloseHelp, kPlain);
+    row.confirmed = closeWindowCommand;
+    row.onConfirm = CommandResult::quit;
+    return row;
+}
+
 // The help page's keys up to its tuning keys.
 constexpr std::array kHelpPageKeys = {
     arrow<kScanUp>(),
@@ -190,7 +203,7 @@ constexpr std::array kHelpPageKeys = {
 
 // The rest: the help page's last row, then the keys it does not show.
 constexpr std::array kLaterKeys = {
-    confirmedKey("q", kEndHelp, quitCommand, CommandResult::quit),
+    confirmedKey("q", kEndHelp, quitWithQuestion, CommandResult::quit),
     confirmedKey("r", kEndHelp, restartCommand, CommandResult::restart),
     printable("?", kHelpHelp, helpPagesCommand, kGoesOnToRecompute),
     printable("R", kBandHelp, bandViewCommand, kPlain),
@@ -207,6 +220,7 @@ constexpr std::array kLaterKeys = {
     mouse(KeyKind::clickOnChart, chartClick, kMovesCursor),
     mouse(KeyKind::clickElsewhere, panelClick),
     mouse(KeyKind::wheel, wheelTurn, kPlain, kTunesSelectedElement),
+    closeKey(),
 };
 
 constexpr auto kKeyTable = [] {

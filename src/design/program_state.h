@@ -169,6 +169,16 @@ struct ScreenSaves {
     Image panelBlock;
 };
 
+// The file the design was last saved to or opened from, and whether it has changed since.
+struct DesignFileState {
+    std::string name;          // as the title shows it ("12.vdx", "amp.vdx"); "" for a design never saved
+    std::string path;          // where a save without a prompt writes it; "" for none
+    NetworkRecord baseline;    // the design as last saved or opened
+    bool baselineSet = false;  // false: the next look at the design takes it as the baseline
+    bool unsaved = false;      // the design differs from the baseline
+    bool shown = false;        // the title and the panel show name and mark as they are now
+};
+
 // The one record of all program state, in named parts; a routine takes the narrowest part it needs.
 struct ProgramState {
     Settings settings;
@@ -184,6 +194,7 @@ struct ProgramState {
     MonteCarloState monteCarlo;
     // The designs Ctrl-Z and Ctrl-Y step through.
     DesignHistory history;
+    DesignFileState designFile;
 };
 
 // The drawn flag of node i: for i >= 1 the arc of element i is on the chart, for 0 the start point is set

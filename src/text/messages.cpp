@@ -54,6 +54,10 @@ MessageTable englishTable() {
         .msgTooManyElements = " Max. 8 elements   ",
         .msgLoadMissing = "Load file missing: ",
         .msgLoadFixedUsed = "fixed R+jX used    ",
+        .msgSaveChanges = "Save changes? (Y/N/Esc)",
+        .msgDesignList = "Design files  (Down/Up, Enter)",
+        .msgCursorAt = "Cursor at",
+        .msgVersusTarget = "vs Zt=",
     };
 }
 
@@ -107,6 +111,10 @@ MessageTable italianTable() {
         .msgTooManyElements = " Max. 8 elementi   ",
         .msgLoadMissing = "File carico assente",
         .msgLoadFixedUsed = "usato R+jX fisso   ",
+        .msgSaveChanges = "Salvare le modifiche? (Y/N/Esc)",
+        .msgDesignList = "File di progetto  (Giu/Su, Invio)",
+        .msgCursorAt = "Cursore in",
+        .msgVersusTarget = "rispetto a Zt=",
     };
 }
 

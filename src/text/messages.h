@@ -57,6 +57,10 @@ struct MessageTable {
     std::string msgTooManyElements;  // "L": the solution would make more than 8 elements
     std::string msgLoadMissing;      // row 22: a design's load file could not be read again,
     std::string msgLoadFixedUsed;    // row 23: so its start is the R + jX saved with it
+    std::string msgSaveChanges;      // quitting with unsaved changes, over rows 22-23
+    std::string msgDesignList;       // Ctrl-R: the heading of the list of design files
+    std::string msgCursorAt;         // Ctrl-G: the title over the two values of the point
+    std::string msgVersusTarget;     // band view: before the target the mismatch is measured against
 };
 
 // The table of one language; built once, valid for the whole run.

@@ -80,18 +80,22 @@ const std::vector<NamedEntry>& allEntries() {
         {"msgTooManyElements", &MessageTable::msgTooManyElements},
         {"msgLoadMissing", &MessageTable::msgLoadMissing},
         {"msgLoadFixedUsed", &MessageTable::msgLoadFixedUsed},
+        {"msgSaveChanges", &MessageTable::msgSaveChanges},
+        {"msgDesignList", &MessageTable::msgDesignList},
+        {"msgCursorAt", &MessageTable::msgCursorAt},
+        {"msgVersusTarget", &MessageTable::msgVersusTarget},
     };
     return entries;
 }
 
-static_assert(sizeof(MessageTable) == 47 * sizeof(std::string), "a message entry is missing from allEntries");
+static_assert(sizeof(MessageTable) == 51 * sizeof(std::string), "a message entry is missing from allEntries");
 
 bool isPrintableAscii(unsigned char c) {
     return c >= 32 && c <= 126;
 }
 
 TEST(MessageTable, EveryEntryFilledAndTheTwoLanguagesDistinct) {
-    ASSERT_EQ(allEntries().size(), 47u);
+    ASSERT_EQ(allEntries().size(), 51u);
     for (const auto& [name, entry] : allEntries()) {
         SCOPED_TRACE(name);
         EXPECT_FALSE((english().*entry).empty());
@@ -175,8 +179,9 @@ TEST(MessageTable, PanelTextsEndInsideTheScreen) {
     for (const auto& [name, entry] : allEntries()) {
         const std::string n = name;
         if (n == "msgPleaseWait" || n == "msgPressKeyToContinue" || n == "msgPressKeyToExit" ||
-            n == "msgErrorBanner")
-            continue;  // written over the chart
+            n == "msgErrorBanner" || n == "msgDesignList" || n == "msgVersusTarget")
+            continue;                         // written over the chart
+        if (n == "msgSaveChanges") continue;  // broken over the two prompt rows
         const std::size_t column = n == "msgKeyReminder" ? 61 : n == "msgMatchTarget" ? 57 : 60;
         SCOPED_TRACE(name);
         EXPECT_LE(column + (english().*entry).size() - 1, 80u);
