@@ -22,6 +22,7 @@
 #include "commands/schematic.h"
 #include "commands/start_impedance.h"
 #include "commands/tuning.h"
+#include "commands/typed_cursor.h"
 #include "layout/panel_layout.h"
 #include "output/hardcopy.h"
 #include "panel/cursor_readout.h"
@@ -79,9 +80,7 @@ constexpr std::array<KeyHelp, 4> kTuningHelp = {{
     {"a s d f g h j k", "tune the reactance or line impedance of element 1 to 8 up"},
     {"z x c v b n m ;", "tune the reactance or line impedance of element 1 to 8 down"},
 }};
-constexpr KeyHelp kEndHelp{"q, r",
-                           "quit; start a new network (each after a confirmation); quitting with\n"
-                           "unsaved changes asks whether to save them (Y/N, Esc returns)"};
+constexpr KeyHelp kEndHelp{"q, r", "quit; start a new network (each after a confirmation)"};
 constexpr KeyHelp kHelpHelp{"?", "show the help page"};
 constexpr KeyHelp kBandHelp{"R", "band view: return loss and SWR of the design's output across a band"};
 constexpr KeyHelp kMatchHelp{"L",
@@ -95,8 +94,8 @@ constexpr KeyHelp kF12Help{"F12", "save the screen as vdx-shot-NNN.png in the cu
 constexpr KeyHelp kMouseHelp{"mouse",
                              "left click on the chart: cursor there; on an element's row: select it;\n"
                              "wheel: tune the selected element (with Shift: its second value)"};
-constexpr KeyHelp kCloseHelp{"close, Alt-F4",
-                             "the window's close button: quit, asking first to save unsaved changes"};
+constexpr KeyHelp kTypedCursorHelp{"Ctrl-G", "cursor at a typed point, shown exactly"};
+constexpr KeyHelp kCloseHelp{"close, Alt-F4", "quit, asking to save unsaved changes"};
 
 // Row makers, so that each row reads as key, help, command.
 constexpr KeyRow rowOf(KeyKind kind, int code, std::string_view name, const KeyHelp& help, unsigned flags) {
@@ -221,6 +220,7 @@ constexpr std::array kLaterKeys = {
     mouse(KeyKind::clickElsewhere, panelClick),
     mouse(KeyKind::wheel, wheelTurn, kPlain, kTunesSelectedElement),
     closeKey(),
+    ctrlLetter("Ctrl-G", 'G', kTypedCursorHelp, typedCursorCommand, kPlain),
 };
 
 constexpr auto kKeyTable = [] {

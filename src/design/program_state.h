@@ -128,6 +128,13 @@ struct PanelState {
     double cursorY = kChartCentreY;
     int cursorMovedPending = 0;
     Readout readout;
+    // A point typed with Ctrl-G (rf/typed_point.h: its kind as a number, its two values, the Z0 they
+    // were typed at): while the cursor stays on its pixel and Z0 stays, the readout shows the typed
+    // values exactly, not those of the pixel's centre.
+    bool cursorTyped = false;
+    double typedX = 0, typedY = 0;
+    int typedKind = 0;
+    double typedFirst = 0, typedSecond = 0, typedZ0 = 0;
 };
 
 // What "Y", the sweep and MonteCarlo mark, and the construction circle.
