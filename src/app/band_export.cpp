@@ -5,6 +5,7 @@
 
 #include "design/load_file.h"
 #include "platform/escape.h"
+#include "rf/target_match.h"
 
 namespace vdx {
 
@@ -17,6 +18,15 @@ std::optional<double> numberArgument(const std::string& text) {
     return value;
 }
 
+std::optional<Impedance> impedanceArgument(const std::string& text) {
+    const std::size_t comma = text.find(',');
+    if (comma == std::string::npos) return std::nullopt;
+    const std::optional<double> r = numberArgument(text.substr(0, comma));
+    const std::optional<double> x = numberArgument(text.substr(comma + 1));
+    if (!r || !x) return std::nullopt;
+    return Impedance{*r, *x};
+}
+
 Result<ExportRequest> parseExportArguments(std::span<const std::string> args) {
     ExportRequest request;
     bool outSeen = false, designSeen = false, loadSeen = false;
@@ -27,7 +37,8 @@ Result<ExportRequest> parseExportArguments(std::span<const std::string> args) {
             continue;
         }
         const bool known = option == "--export" || option == "--design" || option == "--load" ||
-                           option == "--from" || option == "--to" || option == "--points";
+                           option == "--from" || option == "--to" || option == "--points" ||
+                           option == "--target";
         if (!known) return Status::failure(terminalSafe(option) + " does not go with --export");
         if (i + 1 >= args.size()) return Status::failure(option + " needs a value");
         const std::string& value = args[++i];
@@ -51,6 +62,11 @@ Result<ExportRequest> parseExportArguments(std::span<const std::string> args) {
                 return Status::failure("--load " + terminalSafe(value) +
                                        ": the file must end in .s1p or .inp");
             request.loadPath = value;
+        } else if (option == "--target") {
+            if (request.target) return Status::failure("--target given twice");
+            request.target = impedanceArgument(value);
+            if (!request.target || !usableTarget(*request.target))
+                return Status::failure("--target " + terminalSafe(value) + ": not R,X in ohm with R above 0");
         } else if (option == "--points") {
             if (request.points) return Status::failure("--points given twice");
             const std::optional<double> n = numberArgument(value);
@@ -69,6 +85,9 @@ Result<ExportRequest> parseExportArguments(std::span<const std::string> args) {
     }
     if (!outSeen) return Status::failure("--export needs an output file");
     if (!designSeen) return Status::failure("--export needs --design FILE.vdx");
+    // Touchstone holds S11 against a real reference only.
+    if (request.target && !hasExtension(request.outPath, ".csv"))
+        return Status::failure("--target goes with a CSV export (OUT.csv)");
     return request;
 }
 

@@ -155,7 +155,7 @@ Status exportBand(const ExportRequest& request, const std::string& configPath, F
                              "the network has no finite output at " + seventeenDigits(freqs[i]) + " MHz");
 
     const std::string text = hasExtension(request.outPath, ".csv")
-                                 ? csvExportText(freqs, gammas, settings.referenceImpedance)
+                                 ? csvExportText(freqs, gammas, settings.referenceImpedance, request.target)
                                  : touchstoneExportText(freqs, gammas, settings.referenceImpedance,
                                                         ExportHeading{request.designPath, request.loadPath});
     if (const Status written = writeFileAtomically(request.outPath, text); !written)

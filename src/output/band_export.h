@@ -21,6 +21,8 @@ struct ExportRequest {
     std::optional<double> fromMhz, toMhz;
     std::optional<int> points;
     bool strictLoad = false;  // a band beyond the load's data, or a load not read again, is refused
+    // The mismatch is measured against this Zt's conjugate (CSV only); none: against Z0.
+    std::optional<Impedance> target;
 };
 
 inline constexpr int kDefaultExportPoints = 201;
