@@ -60,8 +60,8 @@ inline constexpr int kEscapeHintRow = 24;  // msgPressEscToQuit while a long ope
 inline constexpr int kTuningStepRow = 24;
 inline constexpr int kTuningStepColumn = 60;
 inline constexpr int kTuningStepWidth = 11;  // "step 0.1 %", "passo 10 %" and a blank
-// The design's file name right of the step, "*" before it while there are unsaved changes; a longer
-// name is cut, its last cell "~".
+// The design's file name (without ".vdx") right of the step, "*" before it while there are unsaved
+// changes; a longer name is cut, its last cell "~".
 inline constexpr int kDesignNameRow = 24;
 inline constexpr int kDesignNameColumn = 71;
 inline constexpr int kDesignNameWidth = 10;

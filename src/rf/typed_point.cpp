@@ -1,6 +1,7 @@
 #include "rf/typed_point.h"
 
 #include <cmath>
+#include <numbers>
 
 #include "rf/numbers.h"
 
@@ -20,7 +21,9 @@ std::optional<Gamma> gammaOfTypedPoint(TypedPointKind kind, double first, double
             break;
         case TypedPointKind::reflection:
             if (first < 0 || first > 1) return std::nullopt;
-            g = Gamma{first * std::cos(second * kPi / 180), first * std::sin(second * kPi / 180)};
+            // The typed angle exactly (the readout's own π is the chart's rounded one).
+            g = Gamma{first * std::cos(second * std::numbers::pi / 180),
+                      first * std::sin(second * std::numbers::pi / 180)};
             break;
     }
     if (!std::isfinite(g.re) || !std::isfinite(g.im) || std::hypot(g.re, g.im) > 1) return std::nullopt;
