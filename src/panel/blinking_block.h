@@ -73,4 +73,17 @@ inline void fieldStepBack(Program& p, BlinkingBlock& block, int row, int& column
     printText(p, " ");
 }
 
+// A typed character echoed at the block's column, which moves on; a field that is full (the column
+// has reached inputRightLimit) refuses it audibly rather than losing it unnoticed. False: refused.
+inline bool echoInField(Program& p, int row, int& column, const std::string& key) {
+    locate(p, row, column);
+    if (column >= p.state.panel.inputRightLimit) {
+        p.platform.beep();
+        return false;
+    }
+    printText(p, key);
+    ++column;
+    return true;
+}
+
 }  // namespace vdx

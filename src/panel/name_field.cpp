@@ -69,14 +69,7 @@ FileNameEntry fileNameField(Program& p, int row, int column, const std::function
             printText(p, k);
             ++c;
         } else if (!name && takenInNumber(key)) {
-            locate(p, row, c);
-            if (c < p.state.panel.inputRightLimit) {
-                text += key;
-                printText(p, k);
-                ++c;
-            } else {
-                p.platform.beep();
-            }
+            if (echoInField(p, row, c, k)) text += key;
         }
     }
     locate(p, row, c);

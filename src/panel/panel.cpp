@@ -39,16 +39,12 @@ InputResult typedText(Program& p, int row, int column, Takes takes) {
         if (key == kKeyBackspace && c > column) {
             fieldStepBack(p, block, row, c);
         } else if (takes(key)) {
-            locate(p, row, c);
             const int position = c - column;
-            if (c < p.state.panel.inputRightLimit && position >= 0 &&
-                position < static_cast<int>(buffer.size())) {
+            if (position < 0 || position >= static_cast<int>(buffer.size())) {
+                locate(p, row, c);
+                p.platform.beep();  // beyond the buffer: full as well
+            } else if (echoInField(p, row, c, k)) {
                 buffer[static_cast<std::size_t>(position)] = key;
-                printText(p, k);
-                ++c;
-            } else {
-                // The field is full: the character is refused audibly, not lost unnoticed.
-                p.platform.beep();
             }
         }
     }
