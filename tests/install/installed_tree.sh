@@ -98,12 +98,14 @@ if [[ -f "$mime" ]]; then
     update-mime-database "$work/data/mime" > /dev/null 2>&1 || fail "update-mime-database refuses $mime"
     grep -qxF 'application/x-veldranox-design:*.vdx' "$work/data/mime/globs" ||
       fail "the MIME database built from the tree has no *.vdx glob"
-    if command -v xdg-mime > /dev/null; then
+    # xdg-mime outside a desktop asks mimetype (libfile-mimeinfo-perl), which reads that database;
+    # without it xdg-mime falls back to file(1), which knows no types of packages.
+    if command -v xdg-mime > /dev/null && command -v mimetype > /dev/null; then
       printf 'K.ORDANIX\r\n' > "$work/data/probe.vdx"
       type="$(XDG_DATA_HOME="$work/data" XDG_DATA_DIRS="$work/data" xdg-mime query filetype "$work/data/probe.vdx" 2> /dev/null || true)"
-      [[ "$type" == application/x-veldranox-design ]] || echo "note: xdg-mime names '$type' here (its back end may not read XDG_DATA_DIRS)"
+      [[ "$type" == application/x-veldranox-design ]] || fail "xdg-mime names '$type' for a design in a fresh root"
     else
-      echo "note: no xdg-mime here; the database itself was checked"
+      echo "note: no xdg-mime with mimetype here (xdg-utils, libfile-mimeinfo-perl); the database itself was checked"
     fi
   else
     echo "note: no update-mime-database here; the XML alone was checked"
