@@ -8,11 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "design/band_loss.h"
 #include "design/band_response.h"
 #include "design/load_reference.h"
 #include "design/start_values.h"
 #include "layout/panel_layout.h"
 #include "output/hardcopy.h"
+#include "panel/loss_readout.h"
 #include "panel/panel.h"
 #include "rf/target_match.h"
 #include "text/number_entry.h"
@@ -233,6 +235,15 @@ void bandViewCommand(Program& p) {
     setChartViewport(p);
     std::optional<Impedance> target;
     drawBandView(p, band, target);
+    // What the output loses at f0, below the band's figures (the ladder's, whatever the target).
+    setFullViewport(p);
+    const Image lossRows =
+        p.screen.capture(kPanelBlockLeft, kBandLossBlockTop, kPanelBlockRight, kBandLossBlockBottom);
+    setChartViewport(p);
+    const LadderLoss atF0 =
+        bandLossAt(s.design, s.settings, storedStartGamma(s.engine), s.settings.workingFrequency);
+    printAt(p, kBandLossRow, kPanelColumn, lossText(s.messages.msgLossLabel, atF0.dissipatedDb));
+    printAt(p, kBandMismatchRow, kPanelColumn, lossText(s.messages.msgMismatchLabel, atF0.mismatchDb));
 
     for (;;) {
         const std::string key = p.platform.readKey();
@@ -251,6 +262,7 @@ void bandViewCommand(Program& p) {
 
     setFullViewport(p);
     restoreChartArea(p);
+    p.screen.put(kPanelBlockLeft, kBandLossBlockTop, lossRows, PutMode::overwrite);
     putPanelBlock(p, panel);
 }
 

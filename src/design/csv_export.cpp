@@ -1,16 +1,28 @@
 #include "design/csv_export.h"
 
 #include <cmath>
+#include <optional>
 
 #include "rf/target_match.h"
 #include "text/exact_number.h"
 
 namespace vdx {
 
-std::string csvExportText(std::span<const double> freqsMhz, std::span<const Gamma> gammas, double z0Ohm,
-                          const std::optional<Impedance>& target) {
+namespace {
+
+void appendLoss(std::string& out, std::optional<double> db) {
+    out += ',';
+    if (db) appendShortest(out, *db);
+}
+
+}  // namespace
+
+std::string csvExportText(std::span<const double> freqsMhz, std::span<const Gamma> gammas,
+                          std::span<const LadderLoss> losses, double z0Ohm, const std::optional<Impedance>& target) {
     std::string out = target ? "# " + std::string(kVersusTargetLabel) + targetText(*target) + " ohm\n" : "";
-    out += "freq_mhz,r_ohm,x_ohm,gamma_re,gamma_im,return_loss_db,swr\n";
+    out +=
+        "freq_mhz,r_ohm,x_ohm,gamma_re,gamma_im,return_loss_db,swr,dissipated_loss_db,"
+        "mismatch_loss_db\n";
     out.reserve(freqsMhz.size() * 160 + out.size());
     for (std::size_t i = 0; i < freqsMhz.size() && i < gammas.size(); ++i) {
         const Impedance z = impedanceFromGamma(gammas[i], z0Ohm);
@@ -31,6 +43,9 @@ std::string csvExportText(std::span<const double> freqsMhz, std::span<const Gamm
         } else {
             appendShortest(out, (1 + magnitude) / (1 - magnitude));
         }
+        const LadderLoss loss = i < losses.size() ? losses[i] : LadderLoss{};
+        appendLoss(out, loss.dissipatedDb);
+        appendLoss(out, loss.mismatchDb);
         out += '\n';
     }
     return out;

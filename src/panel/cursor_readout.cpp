@@ -6,6 +6,7 @@
 
 #include "layout/panel_layout.h"
 #include "panel/element_rows.h"
+#include "panel/loss_readout.h"
 #include "panel/panel.h"
 #include "platform/keys.h"
 #include "program/function_keys.h"
@@ -118,6 +119,7 @@ void printReadout(Program& p) {
 void refreshCursorReadout(Program& p) {
     blankStatusCell(p);
     if (p.state.panel.selectedRow != kNoSelectionRow) deselectElement(p);
+    hideNodeLoss(p);
     auto& panel = p.state.panel;
     const double z0 = p.state.settings.referenceImpedance;
     if (panel.cursorTyped && panel.typedX == panel.cursorX && panel.typedY == panel.cursorY &&
@@ -144,6 +146,7 @@ void showNodeReadout(Program& p, int row) {
     const auto& node = p.state.engine.gammaTable[static_cast<std::size_t>(row)];
     computeReadoutFor(p, Gamma{node[0], node[1]});
     printReadout(p);
+    showNodeLoss(p, row);
 }
 
 void refreshShownReadout(Program& p, int shownRow) {
