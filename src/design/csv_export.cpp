@@ -18,7 +18,8 @@ void appendLoss(std::string& out, std::optional<double> db) {
 }  // namespace
 
 std::string csvExportText(std::span<const double> freqsMhz, std::span<const Gamma> gammas,
-                          std::span<const LadderLoss> losses, double z0Ohm, const std::optional<Impedance>& target) {
+                          std::span<const LadderLoss> losses, double z0Ohm,
+                          const std::optional<Impedance>& target) {
     std::string out = target ? "# " + std::string(kVersusTargetLabel) + targetText(*target) + " ohm\n" : "";
     out +=
         "freq_mhz,r_ohm,x_ohm,gamma_re,gamma_im,return_loss_db,swr,dissipated_loss_db,"
