@@ -15,6 +15,7 @@
 #include "app/match_export.h"
 #include "app/network_export.h"
 #include "app/startup.h"
+#include "design/design_list.h"
 #include "design/load_file.h"
 #include "design/load_reference.h"
 #include "design/network_file.h"
@@ -38,7 +39,7 @@ constexpr const char* kUsage =
     "OUT.txt]\n"
     "                 [--printer QUEUE]\n"
     "       veldranox --export OUT.s1p|OUT.csv --design FILE.vdx [--load FILE.s1p|FILE.inp]\n"
-    "                 [--from MHZ] [--to MHZ] [--points N] [--strict-load]\n"
+    "                 [--from MHZ] [--to MHZ] [--points N] [--strict-load] [--target R,X]\n"
     "       veldranox --export-svg OUT.svg --design FILE.vdx [--background white|black]\n"
     "                 [--layers Z,Y,R,Q]\n"
     "       veldranox --export-s2p OUT.s2p --design FILE.vdx [--from MHZ] [--to MHZ] [--points N]\n"
@@ -65,6 +66,8 @@ constexpr const char* kUsage =
     "  --points N           frequencies in the band, equally spaced (default 201; 1 gives --from)\n"
     "  --strict-load        refuse a band beyond the frequencies of the load, and a load the design\n"
     "                       names that cannot be read (without it: one warning line, status 0)\n"
+    "  --target R,X         with a CSV --export: measure the mismatch against the conjugate of\n"
+    "                       Zt = R + jX ohm, (Z - Zt*)/(Z + Zt), labelled \"vs Zt=\" in its header\n"
     "  --export-svg OUT     draw the chart of a saved design as the program shows it after opening\n"
     "                       it, with the panel's readout, as an SVG picture; reads vdx.cfg too\n"
     "  --background COLOUR  the picture's background, white (the default) or black\n"
@@ -263,7 +266,12 @@ int main(int argc, char** argv) {
     if (!options.printerQueue.empty())
         platform->setPrinter(std::make_unique<vdx::SpoolerPrinterPort>(options.printerQueue));
 
-    if (design) platform->setTitle(std::filesystem::path(options.designPath).filename().string());
+    if (design) {
+        state.designFile.name = std::filesystem::path(options.designPath).filename().string();
+        state.designFile.path = options.designPath;
+        (void)vdx::rememberOpenedDesign(state.settings.userSettingsFolder, options.designPath);
+        platform->setTitle(state.designFile.name);
+    }
     vdx::Program program(state, *platform, screen);
     int status = 0;
     try {

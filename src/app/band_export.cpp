@@ -6,6 +6,7 @@
 
 #include "design/load_file.h"
 #include "platform/escape.h"
+#include "rf/target_match.h"
 
 namespace vdx {
 
@@ -16,6 +17,15 @@ std::optional<double> numberArgument(const std::string& text) {
     const auto [ptr, ec] = std::from_chars(begin, end, value, std::chars_format::general);
     if (text.empty() || ec != std::errc() || ptr != end || !std::isfinite(value)) return std::nullopt;
     return value;
+}
+
+std::optional<Impedance> impedanceArgument(const std::string& text) {
+    const std::size_t comma = text.find(',');
+    if (comma == std::string::npos) return std::nullopt;
+    const std::optional<double> r = numberArgument(text.substr(0, comma));
+    const std::optional<double> x = numberArgument(text.substr(comma + 1));
+    if (!r || !x) return std::nullopt;
+    return Impedance{*r, *x};
 }
 
 namespace {
@@ -34,6 +44,8 @@ std::string extensionList(std::span<const std::string_view> extensions) {
 
 Result<ExportRequest> parseBandArguments(std::span<const std::string> args, const BandCommand& command) {
     const std::string name(command.option);
+    // A target for the mismatch: the band export's CSV alone.
+    const bool takesTarget = name == "--export";
     ExportRequest request;
     bool outSeen = false, designSeen = false, loadSeen = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
@@ -44,7 +56,7 @@ Result<ExportRequest> parseBandArguments(std::span<const std::string> args, cons
         }
         const bool known = option == name || option == "--design" ||
                            (option == "--load" && command.takesLoad) || option == "--from" ||
-                           option == "--to" || option == "--points";
+                           option == "--to" || option == "--points" || (option == "--target" && takesTarget);
         if (!known) return Status::failure(terminalSafe(option) + " does not go with " + name);
         if (i + 1 >= args.size()) return Status::failure(option + " needs a value");
         const std::string& value = args[++i];
@@ -69,6 +81,11 @@ Result<ExportRequest> parseBandArguments(std::span<const std::string> args, cons
                 return Status::failure("--load " + terminalSafe(value) +
                                        ": the file must end in .s1p or .inp");
             request.loadPath = value;
+        } else if (option == "--target") {
+            if (request.target) return Status::failure("--target given twice");
+            request.target = impedanceArgument(value);
+            if (!request.target || !usableTarget(*request.target))
+                return Status::failure("--target " + terminalSafe(value) + ": not R,X in ohm with R above 0");
         } else if (option == "--points") {
             if (request.points) return Status::failure("--points given twice");
             const std::optional<double> n = numberArgument(value);
@@ -87,6 +104,9 @@ Result<ExportRequest> parseBandArguments(std::span<const std::string> args, cons
     }
     if (!outSeen) return Status::failure(name + " needs an output file");
     if (!designSeen) return Status::failure(name + " needs --design FILE.vdx");
+    // Touchstone holds S11 against a real reference only.
+    if (request.target && !hasExtension(request.outPath, ".csv"))
+        return Status::failure("--target goes with a CSV export (OUT.csv)");
     return request;
 }
 

@@ -43,6 +43,8 @@ Result<ExportDesign> readExportDesign(const std::string& designName, const std::
                                       FileSystem& files = realFileSystem());
 // A number as the command line gives it: the whole text, finite, a leading "+" allowed.
 std::optional<double> numberArgument(const std::string& text);
+// "R,X" in ohm, each as numberArgument reads it.
+std::optional<Impedance> impedanceArgument(const std::string& text);
 
 // Reads the configuration at configPath into s, then the design (a name without a folder with the
 // configured prefix) and, when loadFile is not empty, the measured load as its start, all through

@@ -21,10 +21,12 @@
 #include "commands/match_command.h"
 #include "commands/montecarlo.h"
 #include "commands/network_commands.h"
+#include "commands/quit_question.h"
 #include "commands/schematic.h"
 #include "commands/standard_series.h"
 #include "commands/start_impedance.h"
 #include "commands/tuning.h"
+#include "commands/typed_cursor.h"
 #include "layout/panel_layout.h"
 #include "output/hardcopy.h"
 #include "panel/cursor_readout.h"
@@ -102,6 +104,8 @@ constexpr KeyHelp kQualityHelp{"Q", "Q of the selected L or C (0 = ideal)"};
 constexpr KeyHelp kMouseHelp{"mouse",
                              "left click on the chart: cursor there; on an element's row: select it;\n"
                              "wheel: tune the selected element (with Shift: its second value)"};
+constexpr KeyHelp kTypedCursorHelp{"Ctrl-G", "cursor at a typed point, shown exactly"};
+constexpr KeyHelp kCloseHelp{"close, Alt-F4", "quit, asking to save unsaved changes"};
 
 // Row makers, so that each row reads as key, help, command.
 constexpr KeyRow rowOf(KeyKind kind, int code, std::string_view name, const KeyHelp& help, unsigned flags) {
@@ -161,6 +165,14 @@ constexpr KeyRow mouse(KeyKind kind, EventCommand command, unsigned flags = kPla
     return row;
 }
 
+// The window's close button and Alt-F4, which reach the table only while there are unsaved changes.
+constexpr KeyRow closeKey() {
+    KeyRow row = rowOf(KeyKind::extended, kScanCloseWindow, "close", kCloseHelp, kPlain);
+    row.confirmed = closeWindowCommand;
+    row.onConfirm = CommandResult::quit;
+    return row;
+}
+
 // The help page's keys up to its tuning keys.
 constexpr std::array kHelpPageKeys = {
     arrow<kScanUp>(),
@@ -200,7 +212,7 @@ constexpr std::array kHelpPageKeys = {
 
 // The rest: the help page's last row, then the keys it does not show.
 constexpr std::array kLaterKeys = {
-    confirmedKey("q", kEndHelp, quitCommand, CommandResult::quit),
+    confirmedKey("q", kEndHelp, quitWithQuestion, CommandResult::quit),
     confirmedKey("r", kEndHelp, restartCommand, CommandResult::restart),
     printable("?", kHelpHelp, helpPagesCommand, kGoesOnToRecompute),
     printable("R", kBandHelp, bandViewCommand, kPlain),
@@ -225,6 +237,8 @@ constexpr std::array kLaterKeys = {
     printable("E", kSeriesHelp, chooseStandardSeries, kPlain),
     printable("e", kSeriesHelp, snapAllToStandardCommand, kPlain),
     printable("Q", kQualityHelp, setElementQuality, kPlain),
+    closeKey(),
+    ctrlLetter("Ctrl-G", 'G', kTypedCursorHelp, typedCursorCommand, kPlain),
 };
 
 constexpr auto kKeyTable = [] {

@@ -3,6 +3,7 @@
 #include "app/commands.h"
 #include "app/key_table.h"
 #include "commands/design_commands.h"
+#include "commands/design_files.h"
 #include "panel/cursor_readout.h"
 #include "platform/input_event.h"
 #include "program/function_keys.h"
@@ -25,6 +26,7 @@ LoopExit runMainLoop(Program& p) {
     int tunedElement = kNotTuning;  // of the key of the pass before, for the undo history
     for (;;) {
         noteDesignChange(p, tunedElement);
+        noteUnsavedChanges(p);
         p.platform.pumpEvents();
         if (loopIdle(p)) {
             p.waitingInMainLoop = true;

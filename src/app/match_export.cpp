@@ -29,16 +29,6 @@ void appendShortest(std::string& out, double value) {
     out.append(buffer, result.ptr);
 }
 
-// "R,X" in ohm.
-std::optional<Impedance> impedanceArgument(const std::string& text) {
-    const std::size_t comma = text.find(',');
-    if (comma == std::string::npos) return std::nullopt;
-    const std::optional<double> r = numberArgument(text.substr(0, comma));
-    const std::optional<double> x = numberArgument(text.substr(comma + 1));
-    if (!r || !x) return std::nullopt;
-    return Impedance{*r, *x};
-}
-
 // "off" (0) or "E6" ... "E192" (the series).
 std::optional<int> seriesArgument(const std::string& text) {
     if (text == "off") return 0;

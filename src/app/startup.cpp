@@ -6,6 +6,7 @@
 
 #include "app/commands.h"
 #include "app/main_loop.h"
+#include "commands/design_files.h"
 #include "commands/element_editor.h"
 #include "commands/frequency.h"
 #include "commands/help.h"
@@ -226,6 +227,7 @@ void runProgram(Program& p, const NetworkFileRead* design) {
             beginLoadedNetwork(p, *design);
         else
             beginNewNetwork(p);
+        startDesignFile(p, first && design);
         if (runMainLoop(p) == LoopExit::quit) break;
     }
 }

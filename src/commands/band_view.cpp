@@ -16,6 +16,7 @@
 #include "output/hardcopy.h"
 #include "panel/loss_readout.h"
 #include "panel/panel.h"
+#include "rf/target_match.h"
 #include "text/number_entry.h"
 #include "text/number_format.h"
 #include "view/band_edges.h"
@@ -33,6 +34,8 @@ constexpr int kLabelColour = 15;
 constexpr int kDashLength = 4;  // pixels on, then as many off
 constexpr int kDecibelColumn = 4;
 constexpr int kFrequencyLabelRow = 24;  // under the frame
+// "vs Zt=..." above the frame, ending at its right edge.
+constexpr int kTargetLabelLastColumn = 58;
 
 struct Band {
     double f1Mhz = 0, f2Mhz = 0;
@@ -150,6 +153,72 @@ void drawCurve(Program& p, const std::array<double, kBandColumns>& lossDb, const
     }
 }
 
+// The view of the band: the response, measured against Z0 or the conjugate of a target, its plot
+// over the chart and its figures in the panel.
+void drawBandView(Program& p, const Band& band, const std::optional<Impedance>& target) {
+    auto& s = p.state;
+    const std::vector<double> freqsMhz = bandFrequencies(band.f1Mhz, band.f2Mhz, kBandColumns);
+    const Gamma storedStart = storedStartGamma(s.engine);
+    const double z0 = s.settings.referenceImpedance;
+    const auto measured = [&target, z0](Gamma g) { return target ? mismatchAgainst(g, z0, *target) : g; };
+    std::array<Gamma, kBandColumns> output;
+    bandResponse(s.design, s.settings, storedStart, freqsMhz, output);
+    std::transform(output.begin(), output.end(), output.begin(), measured);
+    std::array<double, kBandColumns> lossDb;
+    std::transform(output.begin(), output.end(), lossDb.begin(), [](Gamma g) {
+        return std::isnan(g.re) || std::isnan(g.im) ? std::nan("") : returnLossDb(g);
+    });
+    // RLmax and the SWR band are figures of the load's data only.
+    const DataColumns data = dataColumns(s.design, freqsMhz);
+    const auto columns = static_cast<std::size_t>(std::max(0, data.last - data.first + 1));
+    const auto first = static_cast<std::size_t>(data.first);
+    BandFigures figures =
+        bandFigures(std::span(freqsMhz).subspan(first, columns), std::span(output).subspan(first, columns),
+                    [&s, storedStart, &measured](double freqMhz) {
+                        return measured(bandResponseAt(s.design, s.settings, storedStart, freqMhz));
+                    });
+    cutAtLoadData(figures.run, s.design, data, kBandColumns);
+
+    p.screen.clearViewport();
+    drawAxes(p, band);
+    drawWorkingFrequency(p, band);
+    drawCurve(p, lossDb, data);
+    if (target) {
+        const std::string label = s.messages.msgVersusTarget + targetText(*target);
+        const int column =
+            std::max(kDecibelColumn + 3, kTargetLabelLastColumn + 1 - static_cast<int>(label.size()));
+        p.screen.writeText(kDecibelLabelRow, column, label, kLabelColour);
+    }
+
+    clearPromptRows(p);
+    printAt(p, kTitleRow, kPanelColumn, bandPeakText(figures.bestLossDb));
+    printAt(p, kEntryRow, kPanelColumn, bandRangeText(figures.run));
+}
+
+// "Rt=" and "Xt=" in the prompt rows into target: Enter at "Rt=" is Z0 itself (no target), without
+// "Xt="; Rt must be above 0. Esc at either leaves target as it was.
+void askTarget(Program& p, std::optional<Impedance>& target) {
+    for (;;) {
+        clearPromptRows(p);
+        printAt(p, kTitleRow, kPanelColumn, "Rt=");
+        const InputResult r = inputField(p, kTitleRow, kFieldAfter3Column, kOhmField);
+        if (r.cancelled) return;
+        if (r.text.empty()) {
+            target.reset();
+            return;
+        }
+        printAt(p, kEntryRow, kPanelColumn, "Xt=");
+        const InputResult x = inputField(p, kEntryRow, kFieldAfter3Column, kOhmField);
+        if (x.cancelled) return;
+        const Impedance typed{r.value, x.value};
+        if (usableTarget(typed)) {
+            target = typed;
+            return;
+        }
+        p.platform.beep();
+    }
+}
+
 }  // namespace
 
 void bandViewCommand(Program& p) {
@@ -170,47 +239,29 @@ void bandViewCommand(Program& p) {
         return;
     }
     const Band band = *asked;
-    const std::vector<double> freqsMhz = bandFrequencies(band.f1Mhz, band.f2Mhz, kBandColumns);
-    std::array<Gamma, kBandColumns> output;
-    const Gamma storedStart = storedStartGamma(s.engine);
-    bandResponse(s.design, s.settings, storedStart, freqsMhz, output);
-    std::array<double, kBandColumns> lossDb;
-    std::transform(output.begin(), output.end(), lossDb.begin(), [](Gamma g) {
-        return std::isnan(g.re) || std::isnan(g.im) ? std::nan("") : returnLossDb(g);
-    });
-    // RLmax and the SWR band are figures of the load's data only.
-    const DataColumns data = dataColumns(s.design, freqsMhz);
-    const auto columns = static_cast<std::size_t>(std::max(0, data.last - data.first + 1));
-    const auto first = static_cast<std::size_t>(data.first);
-    BandFigures figures =
-        bandFigures(std::span(freqsMhz).subspan(first, columns), std::span(output).subspan(first, columns),
-                    [&s, storedStart](double freqMhz) {
-                        return bandResponseAt(s.design, s.settings, storedStart, freqMhz);
-                    });
-    cutAtLoadData(figures.run, s.design, data, kBandColumns);
-
     setFullViewport(p);
     saveChartArea(p);
     setChartViewport(p);
-    p.screen.clearViewport();
-    drawAxes(p, band);
-    drawWorkingFrequency(p, band);
-    drawCurve(p, lossDb, data);
-
-    clearPromptRows(p);
-    printAt(p, kTitleRow, kPanelColumn, bandPeakText(figures.bestLossDb));
-    printAt(p, kEntryRow, kPanelColumn, bandRangeText(figures.run));
-    // What the output loses at f0, below the band's figures.
+    std::optional<Impedance> target;
+    drawBandView(p, band, target);
+    // What the output loses at f0, below the band's figures (the ladder's, whatever the target).
     setFullViewport(p);
     const Image lossRows =
         p.screen.capture(kPanelBlockLeft, kBandLossBlockTop, kPanelBlockRight, kBandLossBlockBottom);
     setChartViewport(p);
-    const LadderLoss atF0 = bandLossAt(s.design, s.settings, storedStart, s.settings.workingFrequency);
+    const LadderLoss atF0 =
+        bandLossAt(s.design, s.settings, storedStartGamma(s.engine), s.settings.workingFrequency);
     printAt(p, kBandLossRow, kPanelColumn, lossText(s.messages.msgLossLabel, atF0.dissipatedDb));
     printAt(p, kBandMismatchRow, kPanelColumn, lossText(s.messages.msgMismatchLabel, atF0.mismatchDb));
 
     for (;;) {
         const std::string key = p.platform.readKey();
+        // "Z" asks a target Zt and draws the view again against it.
+        if (key == "Z") {
+            askTarget(p, target);
+            drawBandView(p, band, target);
+            continue;
+        }
         // "W" prints the screen with the view on it and leaves the view open.
         if (key != "W") break;
         hardcopyCommand(p);

@@ -10,6 +10,7 @@
 
 #include "commands/frequency.h"
 #include "commands/random.h"
+#include "design/kept_tolerances.h"
 #include "design/start_values.h"
 #include "layout/panel_layout.h"
 #include "panel/cursor_readout.h"
@@ -86,7 +87,8 @@ std::optional<double> askTolerance(Program& p, const ToleranceQuestion& q, doubl
 // last run. Nothing when Esc cancels a question.
 std::optional<Tolerances> askTolerances(Program& p, int count) {
     const ProgramState& s = p.state;
-    Tolerances percent = s.monteCarlo.lastTolerancesPercent;
+    // The design's own from its last run (kept with it in its file), else this session's last.
+    Tolerances percent = keptTolerances(s.design.extensions).value_or(s.monteCarlo.lastTolerancesPercent);
     for (const ToleranceQuestion& q : kToleranceQuestions) {
         const auto slot = static_cast<std::size_t>(q.slot);
         if (!tolerancesInUse(s.design.elementTable, count)[slot]) continue;
@@ -258,6 +260,7 @@ void monteCarloRun(Program& p) {
         return;
     }
     s.monteCarlo.lastTolerancesPercent = *tolerances;
+    keepTolerances(s.design.extensions, *tolerances);
 
     printAt(p, kEntryRow, kPanelColumn, "N=       K=        ");
     s.marks.markedCount = 0;

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "commands/design_files.h"
 #include "commands/design_screen.h"
 #include "commands/frequency.h"
 #include "design/block_reference.h"
@@ -25,26 +26,7 @@
 namespace vdx {
 namespace {
 
-constexpr double kMaxFileNumber = 999999;
 constexpr int kPromptRightLimit = 68;  // six characters, columns 62 to 67
-
-// The "N=" prompt under a title until a file number comes; false when the user cancels with 0 or
-// an empty entry.
-bool askFileNumber(Program& p, const std::string& title, InputResult& number) {
-    for (;;) {
-        clearPromptRows(p);
-        printAt(p, kTitleRow, kPanelColumn, title);
-        printAt(p, kEntryRow, kPanelColumn, std::string(kPanelTextWidth, ' '));
-        printAt(p, kEntryRow, kPanelColumn, "N=");
-        number = inputField(p, kEntryRow, kFieldAfter2Column);
-        if (number.value == 0) return false;
-        if (number.value >= 1 && number.value <= kMaxFileNumber) return true;
-    }
-}
-
-std::string networkPath(const ProgramState& s, const InputResult& number) {
-    return s.settings.filePrefix + number.text + ".vdx";
-}
 
 // The Z0 and f0 rows as a step of the undo history found them, with the values they show.
 struct KeptHeader {
@@ -161,26 +143,30 @@ void rebuildDisplay(Program& p, const NetworkRecord& shown, int rightLimit, Char
 
 }  // namespace
 
+bool saveDesignTo(Program& p, const DesignFileChoice& file) {
+    auto& s = p.state;
+    // A table start is written as its R + jX at f0 beside the name of its file, relative to the
+    // design's folder, which is read again when the design is opened: so the start shown keeps
+    // following the table. One whose file has no name a block can hold stays the R + jX.
+    if (!s.design.extensions.find(kLoadFileKey)) fixTableStart(s);
+    NetworkRecord saved = savedRecordOf(s);
+    saved.extensions = relativeBlockNames(relativeLoadName(saved.extensions, file.path), file.path);
+    if (const Status written = writeFileAtomically(file.path, networkFileText(saved), p.platform.files());
+        !written) {
+        reportSaveFailure(p, written);
+        return false;
+    }
+    designFileSaved(p, file);
+    return true;
+}
+
 void saveNetwork(Program& p) {
     auto& s = p.state;
     const int rightLimit = s.panel.inputRightLimit;
     s.panel.inputRightLimit = kPromptRightLimit;
     const Image panel = capturePanelBlock(p);
-    InputResult number;
-    if (askFileNumber(p, s.messages.msgSaveNet, number)) {
-        const std::string path = networkPath(s, number);
-        // A table start is written as its R + jX at f0 beside the name of its file, relative to the
-        // design's folder, which is read again when the design is opened: so the start shown keeps
-        // following the table. One whose file has no name a block can hold stays the R + jX.
-        if (!s.design.extensions.find(kLoadFileKey)) fixTableStart(s);
-        NetworkRecord saved = savedRecordOf(s);
-        saved.extensions = relativeBlockNames(relativeLoadName(saved.extensions, path), path);
-        if (const Status written = writeFileAtomically(path, networkFileText(saved), p.platform.files());
-            !written)
-            reportSaveFailure(p, written);
-        else
-            p.platform.setTitle(designFileName(number.text));
-    }
+    if (const std::optional<DesignFileChoice> file = askDesignFile(p, s.messages.msgSaveNet, false))
+        saveDesignTo(p, *file);
     putPanelBlock(p, panel);
     s.panel.inputRightLimit = rightLimit;
     serviceEvents(p);
@@ -242,13 +228,12 @@ void loadNetwork(Program& p) {
     const int rightLimit = s.panel.inputRightLimit;
     s.panel.inputRightLimit = kPromptRightLimit;
     const Image panel = capturePanelBlock(p);
-    InputResult number;
-    if (askFileNumber(p, s.messages.msgLoadNet, number)) {
-        const Result<NetworkFileRead> read = loadDesignFile(networkPath(s, number), p.platform.files());
+    if (const std::optional<DesignFileChoice> file = askDesignFile(p, s.messages.msgLoadNet, true)) {
+        const Result<NetworkFileRead> read = loadDesignFile(file->path, p.platform.files());
         if (read) {
             s.panel.inputRightLimit = rightLimit;
             showDesign(p, *read);
-            p.platform.setTitle(designFileName(number.text));
+            designFileOpened(p, *file);
             serviceEvents(p);
             return;
         }

@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "commands/design_files.h"
 #include "design/network_file.h"
 #include "program/program.h"
 
@@ -10,8 +11,12 @@ namespace vdx {
 
 // Ctrl-S and Ctrl-R: the "N=" prompt in the panel, then the file filePrefix + typed text + ".vdx".
 // Each ends with a dispatch point.
+// The entry may also be a design's name, and Ctrl-R lists the design files (commands/design_files.h).
 void saveNetwork(Program& p);
 void loadNetwork(Program& p);
+// Writes the design to the file, which becomes the design's (nothing unsaved); a failure is shown and
+// gives false.
+bool saveDesignTo(Program& p, const DesignFileChoice& file);
 
 // How much of the screen a design shown anew keeps: a load puts the cursor at the chart's centre and
 // prints Z0 and f0 in the panel's format; a step of the undo history keeps the cursor where it is and

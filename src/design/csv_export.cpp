@@ -3,6 +3,7 @@
 #include <cmath>
 #include <optional>
 
+#include "rf/target_match.h"
 #include "text/exact_number.h"
 
 namespace vdx {
@@ -17,14 +18,16 @@ void appendLoss(std::string& out, std::optional<double> db) {
 }  // namespace
 
 std::string csvExportText(std::span<const double> freqsMhz, std::span<const Gamma> gammas,
-                          std::span<const LadderLoss> losses, double z0Ohm) {
-    std::string out =
+                          std::span<const LadderLoss> losses, double z0Ohm,
+                          const std::optional<Impedance>& target) {
+    std::string out = target ? "# " + std::string(kVersusTargetLabel) + targetText(*target) + " ohm\n" : "";
+    out +=
         "freq_mhz,r_ohm,x_ohm,gamma_re,gamma_im,return_loss_db,swr,dissipated_loss_db,"
         "mismatch_loss_db\n";
     out.reserve(freqsMhz.size() * 160 + out.size());
     for (std::size_t i = 0; i < freqsMhz.size() && i < gammas.size(); ++i) {
-        const Gamma g = gammas[i];
-        const Impedance z = impedanceFromGamma(g, z0Ohm);
+        const Impedance z = impedanceFromGamma(gammas[i], z0Ohm);
+        const Gamma g = target ? mismatchAgainst(gammas[i], z0Ohm, *target) : gammas[i];
         const double magnitude = std::hypot(g.re, g.im);
         for (double value : {freqsMhz[i], z.r, z.x, g.re, g.im}) {
             appendShortest(out, value);

@@ -129,6 +129,13 @@ struct PanelState {
     double cursorY = kChartCentreY;
     int cursorMovedPending = 0;
     Readout readout;
+    // A point typed with Ctrl-G (rf/typed_point.h: its kind as a number, its two values, the Z0 they
+    // were typed at): while the cursor stays on its pixel and Z0 stays, the readout shows the typed
+    // values exactly, not those of the pixel's centre.
+    bool cursorTyped = false;
+    double typedX = 0, typedY = 0;
+    int typedKind = 0;
+    double typedFirst = 0, typedSecond = 0, typedZ0 = 0;
 };
 
 // What "Y", the sweep and MonteCarlo mark, and the construction circle.
@@ -186,6 +193,16 @@ struct AmplifierLayer {
     Image panelRows;  // rows 22 and 23 as they were, put back when the circles go
 };
 
+// The file the design was last saved to or opened from, and whether it has changed since.
+struct DesignFileState {
+    std::string name;          // as the title shows it ("12.vdx", "amp.vdx"); "" for a design never saved
+    std::string path;          // where a save without a prompt writes it; "" for none
+    NetworkRecord baseline;    // the design as last saved or opened
+    bool baselineSet = false;  // false: the next look at the design takes it as the baseline
+    bool unsaved = false;      // the design differs from the baseline
+    bool shown = false;        // the title and the panel show name and mark as they are now
+};
+
 // The one record of all program state, in named parts; a routine takes the narrowest part it needs.
 struct ProgramState {
     Settings settings;
@@ -202,6 +219,7 @@ struct ProgramState {
     // The designs Ctrl-Z and Ctrl-Y step through.
     DesignHistory history;
     AmplifierLayer amplifier;
+    DesignFileState designFile;
 };
 
 // The drawn flag of node i: for i >= 1 the arc of element i is on the chart, for 0 the start point is set

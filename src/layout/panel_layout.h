@@ -59,6 +59,14 @@ inline constexpr int kEscapeHintRow = 24;  // msgPressEscToQuit while a long ope
 // The tuning step in force, "step 1 %", on row 24 whenever no hint is shown there.
 inline constexpr int kTuningStepRow = 24;
 inline constexpr int kTuningStepColumn = 60;
+inline constexpr int kTuningStepWidth = 11;  // "step 0.1 %", "passo 10 %" and a blank
+// The design's file name (without ".vdx") right of the step, "*" before it while there are unsaved
+// changes; a longer name is cut, its last cell "~".
+inline constexpr int kDesignNameRow = 24;
+inline constexpr int kDesignNameColumn = 71;
+inline constexpr int kDesignNameWidth = 10;
+static_assert(kTuningStepColumn + kTuningStepWidth == kDesignNameColumn);
+static_assert(kDesignNameColumn + kDesignNameWidth - 1 == 80, "the name ends at the screen's edge");
 // Why a file was refused, across the chart's bottom text row inside the frame (columns 2-58), where
 // there is room for a whole reason.
 inline constexpr int kRefusalRow = 24;
@@ -101,6 +109,11 @@ inline constexpr int kBandLossRow = 24, kBandMismatchRow = 25;
 inline constexpr int kBandLossBlockTop = 322, kBandLossBlockBottom = 349;
 // A lossy L or C (finite Q) is marked "q" in its list row, between the key labels and "X".
 inline constexpr int kLossyMarkColumn = 77;
+// The list of design files Ctrl-R shows over the chart, above its "N=": a heading, then a row per
+// file with its mark column.
+inline constexpr int kDesignListHeadingRow = 2;
+inline constexpr int kDesignListFirstRow = 4, kDesignListLastRow = 21;
+inline constexpr int kDesignListMarkColumn = 2, kDesignListColumn = 4, kDesignListLastColumn = 58;
 
 // ---- Panel rows 22-23 as pixels.
 

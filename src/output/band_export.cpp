@@ -132,7 +132,8 @@ Status writeExportText(const std::string& path, const std::string& text, FileSys
 
 Result<std::string> bandFileText(const Design& design, const Settings& settings, Gamma start,
                                  std::span<const double> freqs, const std::string& outPath,
-                                 const ExportHeading& heading, const std::string& designPath) {
+                                 const ExportHeading& heading, const std::string& designPath,
+                                 const std::optional<Impedance>& target) {
     std::vector<Gamma> gammas(freqs.size());
     bandResponse(design, settings, start, freqs, gammas);
     for (std::size_t i = 0; i < freqs.size(); ++i)
@@ -143,7 +144,7 @@ Result<std::string> bandFileText(const Design& design, const Settings& settings,
         return touchstoneExportText(freqs, gammas, settings.referenceImpedance, heading);
     std::vector<LadderLoss> losses(freqs.size());
     bandLosses(design, settings, start, freqs, losses);
-    return csvExportText(freqs, gammas, losses, settings.referenceImpedance);
+    return csvExportText(freqs, gammas, losses, settings.referenceImpedance, target);
 }
 
 Status exportBand(const ExportRequest& request, const std::string& configPath, FileSystem& files,
@@ -185,7 +186,7 @@ Status exportBand(const ExportRequest& request, const std::string& configPath, F
         return failureIn(designPath, 0, *outside);
     const Result<std::string> text =
         bandFileText(design, settings, start.gamma, freqs, request.outPath,
-                     ExportHeading{request.designPath, request.loadPath}, designPath);
+                     ExportHeading{request.designPath, request.loadPath}, designPath, request.target);
     if (!text) return text.status();
     if (const Status written = writeExportText(request.outPath, *text); !written) return written;
     if (warnings) warnings->insert(warnings->end(), notes.begin(), notes.end());

@@ -23,6 +23,8 @@ struct ExportRequest {
     std::optional<double> fromMhz, toMhz;
     std::optional<int> points;
     bool strictLoad = false;  // a band beyond the load's data, or a load not read again, is refused
+    // The mismatch is measured against this Zt's conjugate (CSV only); none: against Z0.
+    std::optional<Impedance> target;
 };
 
 inline constexpr int kDefaultExportPoints = 201;
@@ -59,10 +61,11 @@ Status writeExportText(const std::string& path, const std::string& text,
 
 // The band's text for outPath, CSV for a ".csv" and else Touchstone under heading, of the design from
 // start (for the kinds that keep it) at freqs. A network without a finite output at one of them is
-// refused, naming designPath and the frequency.
+// refused, naming designPath and the frequency. A CSV with a target measures against its conjugate.
 Result<std::string> bandFileText(const Design& design, const Settings& settings, Gamma start,
                                  std::span<const double> freqs, const std::string& outPath,
-                                 const ExportHeading& heading, const std::string& designPath);
+                                 const ExportHeading& heading, const std::string& designPath,
+                                 const std::optional<Impedance>& target = std::nullopt);
 
 // Reads the configuration at configPath and the design (and the load) through files, evaluates the band
 // and writes OUT through a temporary file. A failure is one line naming the file or option and the

@@ -11,6 +11,7 @@
 #include "platform/keys.h"
 #include "program/function_keys.h"
 #include "rf/readout_math.h"
+#include "rf/typed_point.h"
 #include "text/number_format.h"
 #include "view/chart_mapping.h"
 #include "view/marked_points.h"
@@ -40,6 +41,7 @@ constexpr double kCursorLeft = 2, kCursorRight = 466, kCursorTop = 1, kCursorBot
 void placeCursor(Program& p, double x, double y) {
     auto& s = p.state;
     if (x != s.panel.cursorX || y != s.panel.cursorY) {
+        s.panel.cursorTyped = false;
         xorSprite(p.screen, s.pictures.cursorDot, s.panel.cursorX, s.panel.cursorY);
         s.panel.cursorX = x;
         s.panel.cursorY = y;
@@ -118,7 +120,14 @@ void refreshCursorReadout(Program& p) {
     blankStatusCell(p);
     if (p.state.panel.selectedRow != kNoSelectionRow) deselectElement(p);
     hideNodeLoss(p);
-    computeReadoutFor(p, gammaFromChart(ChartPoint{p.state.panel.cursorX, p.state.panel.cursorY}));
+    auto& panel = p.state.panel;
+    const double z0 = p.state.settings.referenceImpedance;
+    if (panel.cursorTyped && panel.typedX == panel.cursorX && panel.typedY == panel.cursorY &&
+        panel.typedZ0 == z0)
+        panel.readout = typedPointReadout(static_cast<TypedPointKind>(panel.typedKind), panel.typedFirst,
+                                          panel.typedSecond, z0, p.state.settings.workingFrequency);
+    else
+        computeReadoutFor(p, gammaFromChart(ChartPoint{panel.cursorX, panel.cursorY}));
     printReadout(p);
 }
 

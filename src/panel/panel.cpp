@@ -6,49 +6,13 @@
 #include <optional>
 
 #include "layout/panel_layout.h"
+#include "panel/blinking_block.h"
 #include "platform/keys.h"
 #include "program/function_keys.h"
 #include "text/number_format.h"
 
 namespace vdx {
 namespace {
-
-constexpr char kBlockCharacter = static_cast<char>(254);
-
-// The blinking block of the input field, timed in real seconds: colour 12 for one phase, 14 for
-// the next. A reset starts a colour-12 phase at once. The next change is kept, never worked out
-// again from the clock: (t - start) / phase rounds below a deadline the clock has reached, and the
-// field would then wait for that deadline for ever.
-class BlinkingBlock {
-  public:
-    explicit BlinkingBlock(Program& p) : p_(p) { reset(); }
-    void reset() {
-        nextChange_ = p_.platform.now();
-        colour_ = kBlinkYellowColour;
-    }
-    // Draws the block at the text cursor when a new phase has begun (moving the cursor past it).
-    void tick() {
-        const double now = p_.platform.now();
-        if (now >= nextChange_) {
-            // Phases that went by unseen (a long wait) still count, so the colours keep their order.
-            const double missed = std::floor((now - nextChange_) / kInputBlinkSeconds);
-            if (std::fmod(missed, 2.0) == 0)
-                colour_ = colour_ == kBlinkRedColour ? kBlinkYellowColour : kBlinkRedColour;
-            nextChange_ += (missed + 1) * kInputBlinkSeconds;
-            if (!(nextChange_ > now)) nextChange_ = now + kInputBlinkSeconds;
-            setColour(p_, colour_);
-            printText(p_, std::string(1, kBlockCharacter));
-        }
-        setColour(p_, kTextColour);
-    }
-    // Always later than the clock after a tick.
-    double nextChange() const { return nextChange_; }
-
-  private:
-    Program& p_;
-    double nextChange_ = 0;
-    int colour_ = kBlinkYellowColour;
-};
 
 bool acceptedInFieldCharacter(char k) {
     return (k >= '0' && k <= '9') || k == '.' || k == '-' || k == 'E' || k == 'e';
@@ -63,40 +27,24 @@ InputResult typedText(Program& p, int row, int column, Takes takes) {
     locate(p, row, column);
     block.tick();
     for (;;) {
-        const std::string k = p.platform.pollKey();
-        locate(p, row, c);
-        block.tick();
+        const std::string k = nextFieldKey(p, block, row, c);
         if (k.size() == 1 && k[0] == kKeyEnter) break;
         if (k.size() == 1 && k[0] == kKeyEsc) {
-            locate(p, row, c);
-            printText(p, " ");
             InputResult cancelled;
             cancelled.cancelled = true;
             return cancelled;
         }
-        if (k.empty()) {
-            p.platform.idle(block.nextChange());
-            continue;
-        }
         if (k.size() != 1) continue;  // extended keys
         const char key = k[0];
         if (key == kKeyBackspace && c > column) {
-            --c;
-            locate(p, row, c);
-            block.reset();
-            block.tick();
-            printText(p, " ");
+            fieldStepBack(p, block, row, c);
         } else if (takes(key)) {
-            locate(p, row, c);
             const int position = c - column;
-            if (c < p.state.panel.inputRightLimit && position >= 0 &&
-                position < static_cast<int>(buffer.size())) {
+            if (position < 0 || position >= static_cast<int>(buffer.size())) {
+                locate(p, row, c);
+                p.platform.beep();  // beyond the buffer: full as well
+            } else if (echoInField(p, row, c, k)) {
                 buffer[static_cast<std::size_t>(position)] = key;
-                printText(p, k);
-                ++c;
-            } else {
-                // The field is full: the character is refused audibly, not lost unnoticed.
-                p.platform.beep();
             }
         }
     }

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "panel/blinking_block.h"
 #include "platform/status.h"
 #include "program/program.h"
 #include "text/number_entry.h"
@@ -19,8 +20,7 @@ struct InputResult {
     bool cancelled = false;
 };
 
-// Seconds per colour of the input field's blinking block, and per phase of the confirmation mark.
-inline constexpr double kInputBlinkSeconds = 0.3;
+// Seconds per phase of the confirmation mark (the input field's block: kInputBlinkSeconds).
 inline constexpr double kConfirmPhaseSeconds = 0.25;
 inline constexpr int kConfirmCycles = 100;
 // Seconds msgBadNumber stays on a field's row before the field asks again.

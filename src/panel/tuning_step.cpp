@@ -1,6 +1,7 @@
 #include "panel/tuning_step.h"
 
 #include "layout/panel_layout.h"
+#include "panel/design_name.h"
 #include "text/number_format.h"
 
 namespace vdx {
@@ -14,9 +15,10 @@ std::string tuningStepText(int tuningStep) {
 
 void showTuningStep(Program& p) {
     std::string text = p.state.messages.msgTuningStep + tuningStepText(p.state.settings.tuningStep);
-    text.resize(kPanelTextWidth, ' ');
+    text.resize(kTuningStepWidth, ' ');
     printAt(p, kTuningStepRow, kTuningStepColumn, text);
     p.state.panel.tuningStepShown = true;
+    showDesignName(p);
 }
 
 static_assert(kTuningStepRow == kEscapeHintRow && kTuningStepColumn == kPanelColumn,

@@ -1,5 +1,6 @@
 #include "platform/file_io.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -110,7 +111,33 @@ class RealFileSystem : public FileSystem {
         return ::link(from.c_str(), to.c_str()) == 0 ? 0 : errno;
     }
     int remove(const std::string& path) override { return ::unlink(path.c_str()) == 0 ? 0 : errno; }
+    int listFolder(const std::string& folder, std::vector<FolderEntry>& entries) override;
 };
+
+int RealFileSystem::listFolder(const std::string& folder, std::vector<FolderEntry>& entries) {
+    entries.clear();
+    const std::string name = folder.empty() ? "." : folder;
+    DIR* dir = ::opendir(name.c_str());
+    if (!dir) return errno;
+    for (;;) {
+        errno = 0;
+        const dirent* entry = ::readdir(dir);
+        if (!entry) break;
+        const std::string_view base = entry->d_name;
+        if (base == "." || base == "..") continue;
+        FolderEntry found;
+        found.name = std::string(base);
+        struct stat info {};
+        if (::fstatat(::dirfd(dir), entry->d_name, &info, 0) == 0) {
+            found.regular = S_ISREG(info.st_mode);
+            found.modifiedSeconds = static_cast<long long>(info.st_mtime);
+        }
+        entries.push_back(std::move(found));
+    }
+    const int code = errno;
+    ::closedir(dir);
+    return code;
+}
 
 Status failure(const std::string& path, int code) {
     return Status::failure(

@@ -2,14 +2,23 @@
 // Reading and writing whole small files: the design files, impedance tables, the configuration,
 // print files and the outputs of a scripted run. Every read and write goes through a FileSystem, so
 // that a test can make any step of it fail.
+#include <cerrno>
 #include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/status.h"
 
 namespace vdx {
+
+// One entry of a folder as a listing gives it.
+struct FolderEntry {
+    std::string name;               // the name alone, without the folder
+    bool regular = false;           // a regular file (links followed)
+    long long modifiedSeconds = 0;  // last change, seconds since 1970 UTC
+};
 
 // The steps of reading and writing a file, one system call each, so that a test can make any one of
 // them fail. Every call returns 0 or an errno value.
@@ -41,6 +50,13 @@ class FileSystem {
     // A second name for an existing file.
     virtual int link(const std::string& from, const std::string& to) = 0;
     virtual int remove(const std::string& path) = 0;
+    // The entries of a folder ("" the current one), in no particular order, without "." and "..".
+    // A file system that cannot list says ENOSYS.
+    virtual int listFolder(const std::string& folder, std::vector<FolderEntry>& entries) {
+        (void)folder;
+        entries.clear();
+        return ENOSYS;
+    }
 };
 
 // The machine's file system.

@@ -34,6 +34,7 @@ const std::map<std::string, std::string>& namedKeys() {
             {"Ctrl-Down", extendedKey(kScanCtrlDown)},
             {"Ctrl-Left", extendedKey(kScanCtrlLeft)},
             {"Ctrl-Right", extendedKey(kScanCtrlRight)},
+            {"Close", extendedKey(kScanCloseWindow)},
         };
         for (int n = 1; n <= 12; ++n) t["F" + std::to_string(n)] = functionKey(n);
         for (char c = 'A'; c <= 'Z'; ++c) t[std::string("Ctrl-") + c] = ctrlKey(c);

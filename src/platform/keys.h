@@ -29,6 +29,10 @@ inline constexpr int kScanCtrlLeft = 115;
 inline constexpr int kScanCtrlRight = 116;
 inline constexpr int kScanCtrlUp = 141;
 inline constexpr int kScanCtrlDown = 145;
+// Alt-F4 as a PC keyboard reports it.
+inline constexpr int kScanAltF4 = 107;
+// No key makes it: the window's close button (or Alt-F4) while the design has unsaved changes.
+inline constexpr int kScanCloseWindow = 0xF2;
 
 inline std::string extendedKey(int scan) {
     return std::string{'\0', static_cast<char>(scan)};

@@ -38,6 +38,10 @@ class Platform {
     // The design file the window title names ("" for none).
     virtual void setTitle(const std::string& designName) { title_ = designName; }
     const std::string& title() const { return title_; }
+    // Whether the design has changes not saved: then closing the window asks first (the window's
+    // close button and Alt-F4 come as the key kScanCloseWindow) instead of ending the program.
+    void setUnsavedChanges(bool unsaved) { unsaved_ = unsaved; }
+    bool unsavedChanges() const { return unsaved_; }
 
     // Pumps and returns the oldest waiting key, or "".
     std::string pollKey() {
@@ -74,6 +78,7 @@ class Platform {
 
   private:
     std::string title_;
+    bool unsaved_ = false;
     std::unique_ptr<PrinterPort> printer_ = std::make_unique<FilePrinterPort>();
     FileSystem* files_ = &realFileSystem();
 };

@@ -80,6 +80,7 @@ class SdlPlatform final : public Platform {
     void drainEvents();
     void handleEvent(const SDL_Event& event);
     void handleKeyDown(const SDL_KeyboardEvent& key, double eventSeconds);
+    void closeRequested();
     void handleMouseButton(const SDL_MouseButtonEvent& button);
     void handleMouseWheel(const SDL_MouseWheelEvent& wheel);
     void deliver(const std::string& key);
@@ -271,7 +272,8 @@ void SdlPlatform::drainEvents() {
 void SdlPlatform::handleEvent(const SDL_Event& event) {
     switch (event.type) {
         case SDL_QUIT:
-            throw ProgramExit{0};
+            closeRequested();
+            break;
         case SDL_KEYDOWN: {
             const double at = secondsOfTimestamp(event.key.timestamp);
             deliverRepeats(at);
@@ -301,7 +303,8 @@ void SdlPlatform::handleEvent(const SDL_Event& event) {
             repeater_.otherEvent();
             switch (event.window.event) {
                 case SDL_WINDOWEVENT_CLOSE:
-                    throw ProgramExit{0};
+                    closeRequested();
+                    break;
                 case SDL_WINDOWEVENT_FOCUS_LOST:
                     repeater_.focusLost();
                     break;
@@ -346,8 +349,20 @@ void SdlPlatform::handleKeyDown(const SDL_KeyboardEvent& key, double eventSecond
         if (!systemRepeat) toggleFullscreen();
         return;
     }
+    // Without a window manager nothing else turns Alt-F4 into a close.
+    if (sym.sym == SDLK_F4 && modifiers.alt && !modifiers.ctrl) {
+        if (!systemRepeat) closeRequested();
+        return;
+    }
     const std::string text = keyTextOfSdlKey(sym.sym, sym.scancode, modifiers);
     if (repeater_.keyDown(sym.sym, systemRepeat, text, eventSeconds)) deliver(text);
+}
+
+void SdlPlatform::closeRequested() {
+    // With nothing to lose the program ends at once, even inside a prompt; otherwise the main loop
+    // asks whether to save.
+    if (!unsavedChanges()) throw ProgramExit{0};
+    deliver(extendedKey(kScanCloseWindow));
 }
 
 void SdlPlatform::handleMouseButton(const SDL_MouseButtonEvent& button) {

@@ -69,6 +69,10 @@ MessageTable englishTable() {
         .msgMismatchLabel = "Mism=",
         .msgBadBlockName = "  Bad name         ",
         .msgOutOfRange = "out of range",
+        .msgSaveChanges = "Save changes? (Y/N/Esc)",
+        .msgDesignList = "Design files  (Down/Up, Enter)",
+        .msgCursorAt = "Cursor at",
+        .msgVersusTarget = "vs Zt=",
     };
 }
 
@@ -137,6 +141,10 @@ MessageTable italianTable() {
         .msgMismatchLabel = "Disad.=",
         .msgBadBlockName = " Nome errato       ",
         .msgOutOfRange = "fuori banda",
+        .msgSaveChanges = "Salvare le modifiche? (Y/N/Esc)",
+        .msgDesignList = "File di progetto  (Giu/Su, Invio)",
+        .msgCursorAt = "Cursore in",
+        .msgVersusTarget = "rispetto a Zt=",
     };
 }
 

@@ -75,6 +75,10 @@ struct MessageTable {
     std::string msgMismatchLabel;  // the mismatch loss 10 log10(1 - |r|^2) at a node
     std::string msgBadBlockName;   // a block's file name would leave the folder or is no name
     std::string msgOutOfRange;     // a node after a block outside its file's frequencies
+    std::string msgSaveChanges;    // quitting with unsaved changes, over rows 22-23
+    std::string msgDesignList;     // Ctrl-R: the heading of the list of design files
+    std::string msgCursorAt;       // Ctrl-G: the title over the two values of the point
+    std::string msgVersusTarget;   // band view: before the target the mismatch is measured against
 };
 
 // The table of one language; built once, valid for the whole run.

@@ -54,17 +54,18 @@ TEST_F(Prompts, TheTuningStepIsOnViewAndF7ShowsTheNewOne) {
         std::string keys;
         const char* shown;
     } cases[] = {
-        {"", "step 1 %           "},
-        {"{F7}", "step 0.1 %         "},
-        {"{F7}{F7}", "step 10 %          "},
-        {"{F7}{F7}{F7}", "step 1 %           "},
+        {"", "step 1 %   "},
+        {"{F7}", "step 0.1 % "},
+        {"{F7}{F7}", "step 10 %  "},
+        {"{F7}{F7}{F7}", "step 1 %   "},
         // A sweep borrows the row for its Esc hint and gives it back.
-        {"{F7}!90{Enter}110{Enter}10{Enter}1{Enter}", "step 0.1 %         "},
+        {"{F7}!90{Enter}110{Enter}10{Enter}1{Enter}", "step 0.1 % "},
     };
     for (const auto& c : cases) {
         test::HeadlessRun run(kDesign + c.keys);
         run.run();
-        EXPECT_EQ(run.cells(24, 60, 78), c.shown) << c.keys;
+        // The step's cells; the design's name follows them (design_files_test).
+        EXPECT_EQ(run.cells(24, 60, 70), c.shown) << c.keys;
     }
 }
 

@@ -481,10 +481,13 @@ class NetworkFileRuns : public ::testing::Test {
     TempDir dir;
 };
 
-// Panel rows 3 to 25 and every pixel left of the panel.
+// Panel rows 3 to 25 and every pixel left of the panel; of row 24 the tuning step, not the name of the
+// file each run saved to.
 void expectSameDisplay(const HeadlessRun& a, const HeadlessRun& b) {
-    for (int row = 3; row <= 25; ++row)
-        EXPECT_EQ(a.cells(row, 60, 80), b.cells(row, 60, 80)) << "row " << row;
+    for (int row = 3; row <= 25; ++row) {
+        const int last = row == kDesignNameRow ? kDesignNameColumn - 1 : 80;
+        EXPECT_EQ(a.cells(row, 60, last), b.cells(row, 60, last)) << "row " << row;
+    }
     int differences = 0;
     for (int y = 0; y < kScreenHeight; ++y)
         for (int x = 0; x <= 471; ++x) differences += a.screen.at(x, y) != b.screen.at(x, y);

@@ -171,8 +171,11 @@ TEST(ReadFaults, ADesignThatCannotBeReadIsNotFoundAndChangesNothing) {
         return std::pair(b.state.design.elementCount, b.state.settings.workingFrequency);
     };
     EXPECT_EQ(read(realFileSystem()), std::pair(1, 250.0));
-    for (const auto& [step, n] : readStepsOf(read)) {
-        FaultyFileSystem faulty = failing(step, n);
+    // The reads of the file typed; the list Ctrl-R shows reads the folder's files by their listed
+    // names ("./12.vdx").
+    const Reads typed{"12.vdx"};
+    for (const auto& [step, n] : readStepsOf(read, typed)) {
+        FaultyFileSystem faulty = failing(step, n, typed);
         LoadBench b(faulty);
         ASSERT_TRUE(b.run(loadNetwork));
         EXPECT_TRUE(faulty.failed()) << where(step, n);

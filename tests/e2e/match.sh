@@ -2,7 +2,7 @@
 # `--match` end to end: the CSV's shape and first row, the design files, and the refusals' status.
 source "$2/lib.bash" "$1"
 printf '299.792\n20\n\nE\n' > vdx.cfg
-run_keys ' 50{Enter}100{Enter}II25{Enter}X-30{Enter}{Ctrl-S}d1{Enter}'
+run_keys ' 50{Enter}100{Enter}II25{Enter}X-30{Enter}{Ctrl-S}1{Enter}'
 [[ -f 1.vdx ]] || fail "no design saved"
 
 "$BIN" --match --design 1.vdx --match-out s > match.csv || fail "--match failed"

@@ -65,7 +65,8 @@ fi
 entry="$root/share/applications/veldranox.desktop"
 if [[ -f "$entry" ]]; then
   desktop-file-validate "$entry" || fail "desktop-file-validate refuses the entry"
-  for line in 'Categories=Science;Electronics;' 'Terminal=false' 'Icon=veldranox' 'Exec=sh -c "cd ~ && exec veldranox"'; do
+  for line in 'Categories=Science;Electronics;' 'Terminal=false' 'Icon=veldranox' \
+              'Exec=sh -c "cd ~ && exec veldranox \\"\\$@\\"" veldranox %f' 'MimeType=application/x-veldranox-design;'; do
     grep -qxF -- "$line" "$entry" || fail "the desktop entry has no line $line"
   done
   # The command as the launcher runs it (the entry's quoting undone), from another folder.
@@ -74,9 +75,43 @@ if [[ -f "$entry" ]]; then
   XDG_CONFIG_HOME= HOME="$work/home" PATH="$root/bin:$PATH" sh -c "cd ~ && exec veldranox --headless --keys keys.txt" > /dev/null ||
     fail "the desktop entry's command failed"
   [[ -f "$work/home/7.vdx" ]] || fail "the desktop entry's command did not save in the home folder"
+  # A design given to it (%f, the path a file manager passes) is opened: Z0 as a loaded design shows it.
+  printf ' {text opened.txt}' > "$work/home/open.txt"
+  XDG_CONFIG_HOME= HOME="$work/home" PATH="$root/bin:$PATH" \
+    sh -c 'cd ~ && exec veldranox "$@"' veldranox "$work/home/7.vdx" --headless --keys open.txt > /dev/null ||
+    fail "the desktop entry's command did not open a design"
+  grep -q "50.0000 Ohm" "$work/home/opened.txt" 2> /dev/null || fail "the design given to the entry is not shown"
   cd "$work/run"
 else
   fail "share/applications/veldranox.desktop is not installed"
+fi
+
+# The MIME type of design files: valid shared-mime-info XML where the database looks for it, and a
+# database built from the tree alone names it for *.vdx (with xdg-mime, where there is one, too).
+mime="$root/share/mime/packages/veldranox.xml"
+if [[ -f "$mime" ]]; then
+  xmllint --noout "$mime" || fail "$mime is not well-formed XML"
+  grep -q 'type="application/x-veldranox-design"' "$mime" || fail "$mime does not name application/x-veldranox-design"
+  if command -v update-mime-database > /dev/null; then
+    mkdir -p "$work/data/mime/packages"
+    cp "$mime" "$work/data/mime/packages/"
+    update-mime-database "$work/data/mime" > /dev/null 2>&1 || fail "update-mime-database refuses $mime"
+    grep -qxF 'application/x-veldranox-design:*.vdx' "$work/data/mime/globs" ||
+      fail "the MIME database built from the tree has no *.vdx glob"
+    # xdg-mime outside a desktop asks mimetype (libfile-mimeinfo-perl), which reads that database;
+    # without it xdg-mime falls back to file(1), which knows no types of packages.
+    if command -v xdg-mime > /dev/null && command -v mimetype > /dev/null; then
+      printf 'K.ORDANIX\r\n' > "$work/data/probe.vdx"
+      type="$(XDG_DATA_HOME="$work/data" XDG_DATA_DIRS="$work/data" xdg-mime query filetype "$work/data/probe.vdx" 2> /dev/null || true)"
+      [[ "$type" == application/x-veldranox-design ]] || fail "xdg-mime names '$type' for a design in a fresh root"
+    else
+      echo "note: no xdg-mime with mimetype here (xdg-utils, libfile-mimeinfo-perl); the database itself was checked"
+    fi
+  else
+    echo "note: no update-mime-database here; the XML alone was checked"
+  fi
+else
+  fail "share/mime/packages/veldranox.xml is not installed"
 fi
 
 # Icons: RGBA PNGs of the size their folder names.

@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "platform/file_io.h"
 
@@ -84,6 +85,9 @@ class FaultyFileSystem : public FileSystem {
     }
     int link(const std::string& from, const std::string& to) override { return real().link(from, to); }
     int remove(const std::string& path) override { return real().remove(path); }
+    int listFolder(const std::string& folder, std::vector<FolderEntry>& entries) override {
+        return real().listFolder(folder, entries);
+    }
 
   private:
     static FileSystem& real() { return realFileSystem(); }

@@ -95,6 +95,10 @@ const std::vector<NamedEntry>& allEntries() {
         {"msgMismatchLabel", &MessageTable::msgMismatchLabel},
         {"msgBadBlockName", &MessageTable::msgBadBlockName},
         {"msgOutOfRange", &MessageTable::msgOutOfRange},
+        {"msgSaveChanges", &MessageTable::msgSaveChanges},
+        {"msgDesignList", &MessageTable::msgDesignList},
+        {"msgCursorAt", &MessageTable::msgCursorAt},
+        {"msgVersusTarget", &MessageTable::msgVersusTarget},
     };
     return entries;
 }
@@ -192,8 +196,9 @@ TEST(MessageTable, PanelTextsEndInsideTheScreen) {
     for (const auto& [name, entry] : allEntries()) {
         const std::string n = name;
         if (n == "msgPleaseWait" || n == "msgPressKeyToContinue" || n == "msgPressKeyToExit" ||
-            n == "msgErrorBanner")
-            continue;  // written over the chart
+            n == "msgErrorBanner" || n == "msgDesignList" || n == "msgVersusTarget")
+            continue;                         // written over the chart
+        if (n == "msgSaveChanges") continue;  // broken over the two prompt rows
         const std::size_t column = n == "msgKeyReminder" ? 61 : n == "msgMatchTarget" ? 57 : 60;
         SCOPED_TRACE(name);
         EXPECT_LE(column + (english().*entry).size() - 1, 80u);
