@@ -13,6 +13,7 @@
 #include "app/key_table.h"
 #include "app/match_export.h"
 #include "app/startup.h"
+#include "app/yield_export.h"
 #include "design/load_file.h"
 #include "design/load_reference.h"
 #include "design/network_file.h"
@@ -41,6 +42,8 @@ constexpr const char* kUsage =
     "                 [--layers Z,Y,R,Q]\n"
     "       veldranox --match --design FILE.vdx [--load FILE] [--to R,X] [--q Q] [--series off]\n"
     "                 [--match-out PREFIX]\n"
+    "       veldranox --yield --design FILE.vdx [--trials N] [--seed S] [--csv OUT]\n"
+    "                 [--f1 MHZ] [--f2 MHZ] [--swr S] [--tol KIND=PCT ...]\n"
     "\n"
     "  FILE.vdx             open that design after start-up instead of asking Z0 and f0\n"
     "  --fullscreen         start in full screen (Alt-Enter or F11 toggles)\n"
@@ -70,6 +73,15 @@ constexpr const char* kUsage =
     "  --q Q                with --match: the loaded Q of the Pi and T networks (default the lowest)\n"
     "  --series off         with --match: no snapping to standard values (the only choice yet)\n"
     "  --match-out PREFIX   with --match: write each solution as PREFIX1.vdx, PREFIX2.vdx, ...\n"
+    "  --yield              MonteCarlo yield against the design's band spec: the share of trials\n"
+    "                       whose SWR stays below the limit over the whole band, as CSV\n"
+    "  --trials N           with --yield: the trials, 1 to 10000000 (default 1000)\n"
+    "  --seed S             with --yield: the generator's state before the first draw (default\n"
+    "                       that of F10's first run after a start; 0x for hexadecimal)\n"
+    "  --csv OUT            with --yield: one row per trial, each element's values and worst SWR\n"
+    "  --f1, --f2, --swr    with --yield: the band and SWR limit instead of the design's spec\n"
+    "  --tol KIND=PCT       with --yield: a tolerance in %, KIND Z, C, L, TL (line length),\n"
+    "                       TZ (line impedance) or N; by default the design's tol.* or 0\n"
     "  --help               show this help\n"
     "  --version            show the version\n"
     "\n"
@@ -89,6 +101,16 @@ int usageError(const std::string& message) {
     return 2;
 }
 
+// A tool's text on standard output (status 0), or its one line of refusal (status 2).
+int printedOrRefused(const vdx::Result<std::string>& text) {
+    if (text) {
+        std::fputs(text->c_str(), stdout);
+        return 0;
+    }
+    std::fprintf(stderr, "veldranox: %s\n", text.message().c_str());
+    return 2;
+}
+
 struct Options {
     bool headless = false;
     bool fullscreen = false;
@@ -105,14 +127,14 @@ int main(int argc, char** argv) {
     for (const std::string& arg : args) {
         if (arg != "--match") continue;
         const vdx::Result<vdx::MatchCommandRequest> request = vdx::parseMatchArguments(args);
-        const vdx::Result<std::string> listed =
-            request ? vdx::runMatch(*request, "vdx.cfg") : vdx::Result<std::string>(request.status());
-        if (listed) {
-            std::fputs(listed->c_str(), stdout);
-            return 0;
-        }
-        std::fprintf(stderr, "veldranox: %s\n", listed.message().c_str());
-        return 2;
+        return printedOrRefused(request ? vdx::runMatch(*request, "vdx.cfg")
+                                        : vdx::Result<std::string>(request.status()));
+    }
+    for (const std::string& arg : args) {
+        if (arg != "--yield") continue;
+        const vdx::Result<vdx::YieldCommandRequest> request = vdx::parseYieldArguments(args);
+        return printedOrRefused(request ? vdx::runYield(*request, "vdx.cfg")
+                                        : vdx::Result<std::string>(request.status()));
     }
     for (const std::string& arg : args) {
         if (arg != "--export" && arg != "--export-svg") continue;
