@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "commands/autotune.h"
+#include "commands/band_optimise_command.h"
 #include "commands/band_spec_command.h"
 #include "commands/band_view.h"
 #include "commands/calculator.h"
@@ -90,7 +91,7 @@ constexpr KeyHelp kUndoHelp{"Ctrl-Z, Ctrl-Y", "undo, redo a change of the design
 constexpr KeyHelp kCtrlArrowsHelp{"Ctrl+arrows", "move the cursor 8 pixels"};
 constexpr KeyHelp kF11Help{"F11", "full screen on or off (as Alt-Enter)"};
 constexpr KeyHelp kF12Help{"F12", "save the screen as vdx-shot-NNN.png in the current folder"};
-constexpr KeyHelp kBandSpecHelp{"Ctrl-B", "band spec: f1, f2 and the SWR limit"};
+constexpr KeyHelp kBandSpecHelp{"Ctrl-B, Ctrl-O", "band spec: f1, f2, SWR max; optimise to it"};
 constexpr KeyHelp kMouseHelp{"mouse",
                              "left click on the chart: cursor there; on an element's row: select it;\n"
                              "wheel: tune the selected element (with Shift: its second value)"};
@@ -210,6 +211,7 @@ constexpr std::array kLaterKeys = {
     mouse(KeyKind::clickElsewhere, panelClick),
     mouse(KeyKind::wheel, wheelTurn, kPlain, kTunesSelectedElement),
     ctrlLetter("Ctrl-B", 'B', kBandSpecHelp, bandSpecCommand, kPlain),
+    ctrlLetter("Ctrl-O", 'O', kBandSpecHelp, bandOptimiseCommand, kPlain),
 };
 
 constexpr auto kKeyTable = [] {

@@ -54,6 +54,9 @@ MessageTable englishTable() {
         .msgTooManyElements = " Max. 8 elements   ",
         .msgLoadMissing = "Load file missing: ",
         .msgLoadFixedUsed = "fixed R+jX used    ",
+        .msgBandOptimising = "  Band optimiser   ",
+        .msgSpecMet = "   spec met        ",
+        .msgSpecNotMet = "   spec not met    ",
     };
 }
 
@@ -107,6 +110,9 @@ MessageTable italianTable() {
         .msgTooManyElements = " Max. 8 elementi   ",
         .msgLoadMissing = "File carico assente",
         .msgLoadFixedUsed = "usato R+jX fisso   ",
+        .msgBandOptimising = " Ottimizza banda   ",
+        .msgSpecMet = " specifica ok      ",
+        .msgSpecNotMet = " specifica non ok  ",
     };
 }
 

@@ -57,6 +57,9 @@ struct MessageTable {
     std::string msgTooManyElements;  // "L": the solution would make more than 8 elements
     std::string msgLoadMissing;      // row 22: a design's load file could not be read again,
     std::string msgLoadFixedUsed;    // row 23: so its start is the R + jX saved with it
+    std::string msgBandOptimising;   // Ctrl-O: the title while it runs
+    std::string msgSpecMet;          // Ctrl-O: after the worst SWR before and after
+    std::string msgSpecNotMet;
 };
 
 // The table of one language; built once, valid for the whole run.

@@ -80,18 +80,21 @@ const std::vector<NamedEntry>& allEntries() {
         {"msgTooManyElements", &MessageTable::msgTooManyElements},
         {"msgLoadMissing", &MessageTable::msgLoadMissing},
         {"msgLoadFixedUsed", &MessageTable::msgLoadFixedUsed},
+        {"msgBandOptimising", &MessageTable::msgBandOptimising},
+        {"msgSpecMet", &MessageTable::msgSpecMet},
+        {"msgSpecNotMet", &MessageTable::msgSpecNotMet},
     };
     return entries;
 }
 
-static_assert(sizeof(MessageTable) == 47 * sizeof(std::string), "a message entry is missing from allEntries");
+static_assert(sizeof(MessageTable) == 50 * sizeof(std::string), "a message entry is missing from allEntries");
 
 bool isPrintableAscii(unsigned char c) {
     return c >= 32 && c <= 126;
 }
 
 TEST(MessageTable, EveryEntryFilledAndTheTwoLanguagesDistinct) {
-    ASSERT_EQ(allEntries().size(), 47u);
+    ASSERT_EQ(allEntries().size(), 50u);
     for (const auto& [name, entry] : allEntries()) {
         SCOPED_TRACE(name);
         EXPECT_FALSE((english().*entry).empty());
@@ -157,6 +160,9 @@ TEST(MessageTable, Lengths) {
         {"msgTooManyElements", &MessageTable::msgTooManyElements, 19, 19},
         {"msgLoadMissing", &MessageTable::msgLoadMissing, 19, 19},
         {"msgLoadFixedUsed", &MessageTable::msgLoadFixedUsed, 19, 19},
+        {"msgBandOptimising", &MessageTable::msgBandOptimising, 19, 19},
+        {"msgSpecMet", &MessageTable::msgSpecMet, 19, 19},
+        {"msgSpecNotMet", &MessageTable::msgSpecNotMet, 19, 19},
         // 19 in Italian only.
         {"msgLineImpedancePrompt", &MessageTable::msgLineImpedancePrompt, 20, 19},
         {"msgSaveNet", &MessageTable::msgSaveNet, 20, 19},
