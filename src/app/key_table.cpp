@@ -23,6 +23,7 @@
 #include "commands/schematic.h"
 #include "commands/start_impedance.h"
 #include "commands/tuning.h"
+#include "commands/yield_view.h"
 #include "layout/panel_layout.h"
 #include "output/hardcopy.h"
 #include "panel/cursor_readout.h"
@@ -169,7 +170,7 @@ constexpr std::array kHelpPageKeys = {
     fKey(7, "F7", kF7Help, changeTuningStep),
     fKey(8, "F8", kF8Help, editElement),
     fKey(9, "F9", kF9Help, setStartFromCursor),
-    fKey(10, "F10", kF10Help, monteCarloRun),
+    fKey(10, "F10", kF10Help, monteCarloWithYield),
     printable("^", kMarksHelp, toggleMarks),
     printable("P", kModesHelp, cycleReflectionMode),
     printable("O", kModesHelp, cycleComponentMode),

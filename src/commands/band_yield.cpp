@@ -53,6 +53,14 @@ WilsonInterval wilsonInterval95(long long passed, long long trials) {
     return {std::max(0.0, centre - half), std::min(1.0, centre + half)};
 }
 
+int drawsPerTrial(const Design& design) {
+    const int count = std::clamp(design.elementCount, 0, kMaxElements);
+    int draws = 0;
+    for (int i = 1; i <= count; ++i)
+        draws += 1 + (variationOf(design.elementTable[static_cast<std::size_t>(i)], {}).secondVaries ? 1 : 0);
+    return draws;
+}
+
 YieldSummary bandYield(const Design& design, const Settings& settings, Gamma storedStart,
                        const YieldRequest& request, const YieldTrialSink& sink) {
     const int count = std::clamp(design.elementCount, 0, kMaxElements);

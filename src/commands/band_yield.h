@@ -49,6 +49,9 @@ struct WilsonInterval {
 };
 WilsonInterval wilsonInterval95(long long passed, long long trials);
 
+// The numbers a trial draws for the design, as F10 draws them: one an element, two for a Z or a line.
+int drawsPerTrial(const Design& design);
+
 // Runs the trials on elements 1..elementCount from the start at each column (startGammaAt with
 // storedStart), calling sink (when set) for each trial in turn.
 YieldSummary bandYield(const Design& design, const Settings& settings, Gamma storedStart,

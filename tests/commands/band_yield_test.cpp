@@ -8,6 +8,8 @@
 #include <cmath>
 #include <complex>
 #include <cstdint>
+#include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -97,6 +99,33 @@ TEST_F(BandYield, WithoutTolerancesEveryTrialIsTheNominalDesign) {
     // The limit decides: with SWR 1.0001 nothing passes.
     request.spec.swrMax = 1.0001;
     EXPECT_EQ(bandYield(s.design, s.settings, storedStartGamma(s.engine), request).passed, 0);
+}
+
+TEST_F(BandYield, F10WithASpecShowsTheYieldOfItsOwnTrialsThenGivesTheScreenBack) {
+    // The L match of the band view's tests, 90..110 MHz below SWR 1.5, L and C at 5 %.
+    const std::string design =
+        test::kToMainLoop + "II25{Enter}C53.05{Enter}{F8}L0.0875{Enter}S{F8}C31.8{Enter}P";
+    const std::string spec = "{Ctrl-B}90{Enter}110{Enter}1.5{Enter}";
+    const std::string f10 = "{F10}5{Enter}5{Enter}300{Enter}";
+    test::HeadlessRun shown(design + spec + f10);
+    shown.run();
+    // The same trials: F10's first run draws from the generator's first state.
+    YieldRequest request;
+    request.spec = {90, 110, 1.5};
+    request.tolerances = {0, 5, 5, 0, 0, 0};
+    request.trials = 300;
+    request.seed = MonteCarloState{}.randomState;
+    const ProgramState& s = shown.state;
+    const YieldSummary expected = bandYield(s.design, s.settings, storedStartGamma(s.engine), request);
+    char row22[32];
+    std::snprintf(row22, sizeof row22, "yield %.2f %%", 100 * expected.yield);
+    EXPECT_EQ(shown.cells(22, 60, 60 + static_cast<int>(std::strlen(row22)) - 1), row22);
+    // A key puts back what F10 left: the same screen as the spec typed after the run.
+    test::HeadlessRun closed(design + spec + f10 + "x");
+    closed.run();
+    test::HeadlessRun specAfter(design + f10 + spec);
+    specAfter.run();
+    EXPECT_TRUE(test::sameScreen(closed.screen, specAfter.screen));
 }
 
 TEST(WilsonInterval, ClosedFormsAtTheEnds) {
