@@ -15,6 +15,7 @@
 #include "commands/display_modes.h"
 #include "commands/element_editor.h"
 #include "commands/frequency.h"
+#include "commands/frequency_markers_command.h"
 #include "commands/help.h"
 #include "commands/layers.h"
 #include "commands/match_command.h"
@@ -93,6 +94,7 @@ constexpr KeyHelp kCtrlArrowsHelp{"Ctrl+arrows", "move the cursor 8 pixels"};
 constexpr KeyHelp kF11Help{"F11", "full screen on or off (as Alt-Enter)"};
 constexpr KeyHelp kF12Help{"F12", "save the screen as vdx-shot-NNN.png in the current folder"};
 constexpr KeyHelp kBandSpecHelp{"Ctrl-B, Ctrl-O", "band spec: f1, f2, SWR max; optimise to it"};
+constexpr KeyHelp kMarkersHelp{"Ctrl-K, Ctrl-F", "frequency markers on the arcs; their MHz"};
 constexpr KeyHelp kMouseHelp{"mouse",
                              "left click on the chart: cursor there; on an element's row: select it;\n"
                              "wheel: tune the selected element (with Shift: its second value)"};
@@ -213,6 +215,8 @@ constexpr std::array kLaterKeys = {
     mouse(KeyKind::wheel, wheelTurn, kPlain, kTunesSelectedElement),
     ctrlLetter("Ctrl-B", 'B', kBandSpecHelp, bandSpecCommand, kPlain),
     ctrlLetter("Ctrl-O", 'O', kBandSpecHelp, bandOptimiseCommand, kPlain),
+    ctrlLetter("Ctrl-K", 'K', kMarkersHelp, frequencyMarkersCommand, kPlain),
+    ctrlLetter("Ctrl-F", 'F', kMarkersHelp, markerFrequenciesCommand, kPlain),
 };
 
 constexpr auto kKeyTable = [] {
