@@ -1,6 +1,7 @@
 #include "rf/band_optimiser.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <numeric>
 #include <optional>
@@ -10,7 +11,8 @@
 namespace vdx {
 namespace {
 
-constexpr double kFirstStep = 0.2;     // of the first simplex, in ln(value): about 20 %
+// Of the first simplexes, in ln(value): about 20 %, 2 %, 0.2 % and 0.025 %.
+constexpr std::array<double, 4> kFirstSteps = {0.2, 0.02, 0.002, 0.00025};
 constexpr double kRestartStep = 0.05;  // of the simplex each restart builds around the best point
 constexpr int kMaxRestarts = 20;
 constexpr double kSpreadDone = 1e-13;  // of |Γ| across the simplex
@@ -201,11 +203,15 @@ BandOptimiserResult optimiseBand(BandLadder& ladder, const BandOptimiserInput& i
                                  const BandOptimiserWatch& watch) {
     Run run(ladder, input, watch);
     if (run.dimension() == 0) return run.result();
-    nelderMead(run, Point(run.dimension(), 0.0), kFirstStep);
-    for (int restart = 0; restart < kMaxRestarts && !run.over(); ++restart) {
-        const double before = run.bestWorst();
-        nelderMead(run, run.bestPoint(), kRestartStep);
-        if (run.bestWorst() > before - kGainWorthARestart) break;
+    // From the start with a wide simplex and with ever narrower ones, so that a nearer valley is not
+    // passed over for a farther one; each search restarted from the best point so far.
+    for (const double first : kFirstSteps) {
+        nelderMead(run, Point(run.dimension(), 0.0), first);
+        for (int restart = 0; restart < kMaxRestarts && !run.over(); ++restart) {
+            const double before = run.bestWorst();
+            nelderMead(run, run.bestPoint(), kRestartStep);
+            if (run.bestWorst() > before - kGainWorthARestart) break;
+        }
     }
     coordinateSearch(run);
     onStandardValues(run, input);

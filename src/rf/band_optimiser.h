@@ -2,8 +2,9 @@
 // The band optimiser: the main values of a ladder's free elements that make the worst |Γ| over a band
 // least (minimax over the band ladder's columns), from the design's own values. Nelder–Mead on the
 // logarithms of the values (each keeps its sign; a value of 0 cannot move, as in autotune), within a
-// factor kMaxStretch either way of the start, restarted from its best point until a restart gains
-// nothing, then a coordinate search with shrinking steps. With standard values on, the L and C values
+// factor kMaxStretch either way of the start, from first simplexes of four sizes (so that a valley near
+// the start is not passed over for a farther one), each restarted from its best point until a restart
+// gains nothing; then a coordinate search with shrinking steps. With standard values on, the L and C values
 // are then rounded to the series and stepped along it, one neighbour at a time, while that helps.
 // The result is never worse than the start: when nothing better is found the start comes back. Pure.
 #include <functional>
@@ -15,10 +16,10 @@
 namespace vdx {
 
 // Bounds of a run: each free value stays within start / kMaxStretch .. start × kMaxStretch, and a run
-// evaluates the ladder at most kMaxEvaluations times (about 3 µs each for eight elements over 400
-// columns).
+// evaluates the ladder at most kMaxEvaluations times (a few µs each for eight elements over 400
+// columns: a run takes well under a second).
 inline constexpr double kMaxStretch = 100;
-inline constexpr int kMaxEvaluations = 20000;
+inline constexpr int kMaxEvaluations = 60000;
 
 struct BandOptimiserInput {
     std::span<const double> values;   // every element's main value at the start
