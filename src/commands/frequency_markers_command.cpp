@@ -49,9 +49,12 @@ void frequencyMarkersCommand(Program& p) {
     const Image panel = capturePanelBlock(p);
     toggle(p, pixels);
     clearPromptRows(p);
+    // The selected element's output (F6), else the design's.
     const int count = s.design.elementCount;
+    const int node = s.panel.selectedRow >= 1 && s.panel.selectedRow <= count ? s.panel.selectedRow : count;
     for (std::size_t k = 0; k < std::min<std::size_t>(freqs.size(), 2); ++k) {
-        const MarkerPoint& out = points[(k + 1) * static_cast<std::size_t>(count) - 1];
+        const MarkerPoint& out =
+            points[k * static_cast<std::size_t>(count) + static_cast<std::size_t>(node) - 1];
         printAt(p, k == 0 ? kTitleRow : kEntryRow, kPanelColumn, markerRow(out.marker, freqs[k], out.gamma));
     }
     p.platform.readKey();

@@ -65,6 +65,12 @@ TEST_F(FrequencyMarkers, DotsLieOnEachOutputAtTheSpecsFrequenciesAndGoAwayToTheP
     std::snprintf(row, sizeof row, "2 100.000 %.3f", swr(outputsAt(100)[1]));
     EXPECT_EQ(shown.cells(23, 60, 59 + static_cast<int>(std::strlen(row))), row);
 
+    // With the L selected (F6), the SWR at its output.
+    test::HeadlessRun selected(kDesign + spec + "{F6}{Ctrl-K}");
+    selected.run();
+    std::snprintf(row, sizeof row, "1 80.000 %.3f", swr(outputsAt(80)[0]));
+    EXPECT_EQ(selected.cells(22, 60, 59 + static_cast<int>(std::strlen(row))), row);
+
     test::HeadlessRun hidden(kDesign + spec + "{Ctrl-K}x");
     hidden.run();
     EXPECT_TRUE(test::sameScreen(before.screen, hidden.screen));
