@@ -17,7 +17,7 @@ namespace {
 constexpr std::size_t kBlock = 8;
 constexpr double kNepersToDecibels = 8.68589;  // as rf/elements has it
 // A line's phase is computed afresh every this many columns and carried by rotation between.
-constexpr std::size_t kPhaseAnchorEvery = 16;
+constexpr std::size_t kPhaseAnchorEvery = 64;
 // An open that a capacitor of 0 pF in series makes, as an impedance arithmetic can still carry.
 constexpr double kOpenImpedance = 1e150;
 
