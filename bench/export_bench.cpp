@@ -11,6 +11,7 @@
 #include "design/program_state.h"
 #include "design/start_values.h"
 #include "design/touchstone.h"
+#include "output/band_export.h"
 #include "rf/conversions.h"
 
 namespace {
@@ -49,11 +50,10 @@ void BM_ExportText(benchmark::State& state) {
     const auto s = design();
     for (auto _ : state) {
         const std::vector<double> freqs = vdx::bandFrequencies(50, 150, kPoints);
-        std::vector<vdx::Gamma> gammas(freqs.size());
-        vdx::bandResponse(s->design, s->settings, vdx::storedStartGamma(s->engine), freqs, gammas);
-        const std::string text = csv ? vdx::csvExportText(freqs, gammas, 50)
-                                     : vdx::touchstoneExportText(freqs, gammas, 50, {"3.vdx", ""});
-        benchmark::DoNotOptimize(text.data());
+        const vdx::Result<std::string> text =
+            vdx::bandFileText(s->design, s->settings, vdx::storedStartGamma(s->engine), freqs,
+                              csv ? "o.csv" : "o.s1p", {"3.vdx", ""}, "3.vdx");
+        benchmark::DoNotOptimize(text->data());
     }
     state.SetItemsProcessed(state.iterations() * kPoints);
     state.SetLabel(csv ? "csv" : "s1p");

@@ -5,6 +5,7 @@
 
 #include "design/config_file.h"
 #include "fuzz_check.h"
+#include "rf/e_series.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string content(reinterpret_cast<const char*>(data), size);
@@ -14,5 +15,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(settings.lightSpeed == settings.lightSpeed && settings.lightSpeed != 0);
     FUZZ_CHECK(settings.repeatRateAtStart >= 0 && settings.repeatRateAtStart <= 32);
     FUZZ_CHECK(settings.repeatRateAtExit >= 0 && settings.repeatRateAtExit <= 32);
+    FUZZ_CHECK(vdx::isESeriesNumber(settings.standardSeries));
     return 0;
 }

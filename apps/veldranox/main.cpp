@@ -12,6 +12,7 @@
 #include "app/chart_export.h"
 #include "app/key_table.h"
 #include "app/match_export.h"
+#include "app/network_export.h"
 #include "app/startup.h"
 #include "app/yield_export.h"
 #include "design/load_file.h"
@@ -40,8 +41,10 @@ constexpr const char* kUsage =
     "                 [--from MHZ] [--to MHZ] [--points N] [--strict-load]\n"
     "       veldranox --export-svg OUT.svg --design FILE.vdx [--background white|black]\n"
     "                 [--layers Z,Y,R,Q]\n"
-    "       veldranox --match --design FILE.vdx [--load FILE] [--to R,X] [--q Q] [--series off]\n"
-    "                 [--match-out PREFIX]\n"
+    "       veldranox --export-s2p OUT.s2p --design FILE.vdx [--from MHZ] [--to MHZ] [--points N]\n"
+    "       veldranox --export-spice OUT.cir --design FILE.vdx [--from MHZ] [--to MHZ] [--points N]\n"
+    "       veldranox --match --design FILE.vdx [--load FILE] [--to R,X] [--q Q]\n"
+    "                 [--series off|E6|E12|E24|E48|E96|E192] [--match-out PREFIX]\n"
     "       veldranox --yield --design FILE.vdx [--trials N] [--seed S] [--csv OUT]\n"
     "                 [--f1 MHZ] [--f2 MHZ] [--swr S] [--tol KIND=PCT ...]\n"
     "\n"
@@ -67,11 +70,16 @@ constexpr const char* kUsage =
     "                       it, with the panel's readout, as an SVG picture; reads vdx.cfg too\n"
     "  --background COLOUR  the picture's background, white (the default) or black\n"
     "  --layers LIST        the grids drawn, of Z, Y, R and Q (default Z, as after opening)\n"
+    "  --export-s2p OUT     the matching network alone over the band as a Touchstone two-port, port 1\n"
+    "                       its output, port 2 the start's side, both referred to Z0; reads vdx.cfg\n"
+    "  --export-spice OUT   the design as a netlist for ngspice (ngspice -b OUT): the start as the\n"
+    "                       load, 1 A into the port, Zin = V(port) over the band written by wrdata\n"
     "  --match              list every matching network from the design's output to the target\n"
     "                       as CSV on standard output, without a window\n"
     "  --to R,X             with --match: the target in ohm (default Z0, the chart centre)\n"
     "  --q Q                with --match: the loaded Q of the Pi and T networks (default the lowest)\n"
-    "  --series off         with --match: no snapping to standard values (the only choice yet)\n"
+    "  --series SERIES      with --match: also each solution with its L and C snapped to the\n"
+    "                       standard values of E6 ... E192, or off (default: vdx.cfg's series)\n"
     "  --match-out PREFIX   with --match: write each solution as PREFIX1.vdx, PREFIX2.vdx, ...\n"
     "  --yield              MonteCarlo yield against the design's band spec: the share of trials\n"
     "                       whose SWR stays below the limit over the whole band, as CSV\n"
@@ -137,9 +145,12 @@ int main(int argc, char** argv) {
                                         : vdx::Result<std::string>(request.status()));
     }
     for (const std::string& arg : args) {
-        if (arg != "--export" && arg != "--export-svg") continue;
+        if (arg != "--export" && arg != "--export-svg" && arg != "--export-s2p" && arg != "--export-spice")
+            continue;
         vdx::Status exported = vdx::Status::success();
-        if (arg == "--export") {
+        if (arg == "--export-s2p" || arg == "--export-spice") {
+            exported = vdx::runNetworkExport(args, "vdx.cfg");
+        } else if (arg == "--export") {
             const vdx::Result<vdx::ExportRequest> request = vdx::parseExportArguments(args);
             std::vector<std::string> warnings;
             exported = request ? vdx::exportBand(*request, "vdx.cfg", vdx::realFileSystem(), &warnings)

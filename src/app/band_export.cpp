@@ -1,5 +1,6 @@
 #include "app/band_export.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -17,18 +18,34 @@ std::optional<double> numberArgument(const std::string& text) {
     return value;
 }
 
-Result<ExportRequest> parseExportArguments(std::span<const std::string> args) {
+namespace {
+
+// "a or b or c", for the refusal of a file name.
+std::string extensionList(std::span<const std::string_view> extensions) {
+    std::string list;
+    for (std::size_t i = 0; i < extensions.size(); ++i) {
+        if (i > 0) list += i + 1 == extensions.size() ? " or " : ", ";
+        list += extensions[i];
+    }
+    return list;
+}
+
+}  // namespace
+
+Result<ExportRequest> parseBandArguments(std::span<const std::string> args, const BandCommand& command) {
+    const std::string name(command.option);
     ExportRequest request;
     bool outSeen = false, designSeen = false, loadSeen = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& option = args[i];
-        if (option == "--strict-load") {
+        if (option == "--strict-load" && command.takesLoad) {
             request.strictLoad = true;
             continue;
         }
-        const bool known = option == "--export" || option == "--design" || option == "--load" ||
-                           option == "--from" || option == "--to" || option == "--points";
-        if (!known) return Status::failure(terminalSafe(option) + " does not go with --export");
+        const bool known = option == name || option == "--design" ||
+                           (option == "--load" && command.takesLoad) || option == "--from" ||
+                           option == "--to" || option == "--points";
+        if (!known) return Status::failure(terminalSafe(option) + " does not go with " + name);
         if (i + 1 >= args.size()) return Status::failure(option + " needs a value");
         const std::string& value = args[++i];
         const auto once = [&](bool& seen) {
@@ -36,11 +53,12 @@ Result<ExportRequest> parseExportArguments(std::span<const std::string> args) {
             seen = true;
             return first;
         };
-        if (option == "--export") {
-            if (!once(outSeen)) return Status::failure("--export given twice");
-            if (!hasExtension(value, ".s1p") && !hasExtension(value, ".csv"))
-                return Status::failure("--export " + terminalSafe(value) +
-                                       ": the file must end in .s1p or .csv");
+        if (option == name) {
+            if (!once(outSeen)) return Status::failure(name + " given twice");
+            const auto ends = [&](std::string_view ext) { return hasExtension(value, std::string(ext)); };
+            if (std::none_of(command.extensions.begin(), command.extensions.end(), ends))
+                return Status::failure(name + " " + terminalSafe(value) + ": the file must end in " +
+                                       extensionList(command.extensions));
             request.outPath = value;
         } else if (option == "--design") {
             if (!once(designSeen)) return Status::failure("--design given twice");
@@ -67,9 +85,14 @@ Result<ExportRequest> parseExportArguments(std::span<const std::string> args) {
             if (!target) return Status::failure(option + " " + terminalSafe(value) + ": not a number of MHz");
         }
     }
-    if (!outSeen) return Status::failure("--export needs an output file");
-    if (!designSeen) return Status::failure("--export needs --design FILE.vdx");
+    if (!outSeen) return Status::failure(name + " needs an output file");
+    if (!designSeen) return Status::failure(name + " needs --design FILE.vdx");
     return request;
+}
+
+Result<ExportRequest> parseExportArguments(std::span<const std::string> args) {
+    static constexpr std::string_view kExtensions[] = {".s1p", ".csv"};
+    return parseBandArguments(args, BandCommand{"--export", kExtensions, true});
 }
 
 Result<ExportDesign> readExportDesign(const std::string& designName, const std::string& configPath,

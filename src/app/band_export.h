@@ -6,6 +6,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "design/network_file.h"
 #include "design/program_state.h"
@@ -14,6 +15,17 @@
 #include "platform/status.h"
 
 namespace vdx {
+
+// A command line that evaluates a design over a band: its output option, the endings its file may
+// have, and whether it takes a measured load (--load, --strict-load).
+struct BandCommand {
+    std::string_view option;
+    std::span<const std::string_view> extensions;
+    bool takesLoad = false;
+};
+// The request of such a run's arguments (all after the program name, the output option among them), or
+// the reason they are not sound, naming the option.
+Result<ExportRequest> parseBandArguments(std::span<const std::string> args, const BandCommand& command);
 
 // The request of an export run's arguments (all after the program name, "--export OUT" among them), or
 // the reason they are not sound, naming the option.

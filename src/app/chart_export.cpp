@@ -8,18 +8,15 @@
 #include "design/load_file.h"
 #include "layout/constants.h"
 #include "layout/panel_layout.h"
-#include "platform/cp437.h"
 #include "platform/escape.h"
 #include "platform/file_io.h"
 #include "platform/headless_platform.h"
-#include "platform/screen_text.h"
 #include "program/program.h"
 #include "view/chart_scene.h"
 
 namespace vdx {
 namespace {
 
-constexpr int kLastPanelRow = kSwrRow;  // Z0, f0 and the readout of rows 3 to 11
 constexpr const char kLayerLetters[kChartLayers + 1] = "ZYRQ";
 
 // "--layers Z,Y,R,Q": any of the letters, each once, comma-separated, either case.
@@ -39,20 +36,6 @@ Result<std::array<bool, kChartLayers>> layersArgument(const std::string& value) 
     }
     if (value.empty() || value.back() == ',') return refused;
     return layers;
-}
-
-// What the panel rows show, as text: each cell's character, one that holds no character as U+2591.
-std::vector<std::string> panelRows(const Raster& screen) {
-    std::vector<std::string> rows;
-    for (int row = 1; row <= kLastPanelRow; ++row) {
-        std::string text;
-        for (int column = kPanelColumn; column <= kTextColumns; ++column) {
-            const int code = cellCharacter(screen, row, column);
-            text += code < 0 ? utf8OfCp437(0xB0) : utf8OfCp437(static_cast<std::uint8_t>(code));
-        }
-        rows.push_back(text);
-    }
-    return rows;
 }
 
 }  // namespace
@@ -121,11 +104,9 @@ Status exportChart(const ChartExportRequest& request, const std::string& configP
         return Status::failure(designName + ": the design cannot be shown without questions");
     }
 
-    SvgChartOptions options;
+    SvgChartOptions options = screenChartOptions(screen);
     options.layers = request.layers;
     options.background = request.background;
-    for (int i = 0; i < 16; ++i) options.palette[static_cast<std::size_t>(i)] = screen.rgbOfIndex(i);
-    options.panelRows = panelRows(screen);
     options.title = std::string(kProductName) + " chart of " + request.designPath;
     const ChartScene scene = describeChart(s.engine, s.marks, {s.panel.cursorX, s.panel.cursorY});
     if (const Status written = writeFileAtomically(request.outPath, chartSvgText(scene, options)); !written) {

@@ -14,6 +14,8 @@
 #include "commands/desktop_commands.h"
 #include "commands/display_modes.h"
 #include "commands/element_editor.h"
+#include "commands/element_quality.h"
+#include "commands/export_command.h"
 #include "commands/frequency.h"
 #include "commands/frequency_markers_command.h"
 #include "commands/help.h"
@@ -22,6 +24,7 @@
 #include "commands/montecarlo.h"
 #include "commands/network_commands.h"
 #include "commands/schematic.h"
+#include "commands/standard_series.h"
 #include "commands/start_impedance.h"
 #include "commands/tuning.h"
 #include "commands/yield_view.h"
@@ -87,12 +90,16 @@ constexpr KeyHelp kHelpHelp{"?", "show the help page"};
 constexpr KeyHelp kBandHelp{"R", "band view: return loss and SWR of the design's output across a band"};
 constexpr KeyHelp kMatchHelp{"L",
                              "match: every L, Pi, T, stub and quarter-wave network from the ladder's\n"
-                             "output to the centre or the cursor; Enter appends the one selected"};
+                             "output to the centre or the cursor; Enter appends the one selected\n"
+                             "(R: replaces the ladder from the selected element)"};
 constexpr KeyHelp kDelHelp{"Del", "delete the selected element (F6 selects)"};
 constexpr KeyHelp kUndoHelp{"Ctrl-Z, Ctrl-Y", "undo, redo a change of the design (up to 100 steps)"};
 constexpr KeyHelp kCtrlArrowsHelp{"Ctrl+arrows", "move the cursor 8 pixels"};
 constexpr KeyHelp kF11Help{"F11", "full screen on or off (as Alt-Enter)"};
 constexpr KeyHelp kF12Help{"F12", "save the screen as vdx-shot-NNN.png in the current folder"};
+constexpr KeyHelp kSeriesHelp{"E, e", "E: E series of L and C; e: snap all to it"};
+constexpr KeyHelp kExportHelp{"Ctrl-E", "export the design as .s1p, .csv, .s2p, .cir (ngspice) or .svg"};
+constexpr KeyHelp kQualityHelp{"Q", "Q of the selected L or C (0 = ideal)"};
 constexpr KeyHelp kBandSpecHelp{"Ctrl-B, Ctrl-O", "band spec: f1, f2, SWR max; optimise to it"};
 constexpr KeyHelp kMarkersHelp{"Ctrl-K, Ctrl-F", "frequency markers on the arcs; their MHz"};
 constexpr KeyHelp kMouseHelp{"mouse",
@@ -210,9 +217,13 @@ constexpr std::array kLaterKeys = {
     ctrlArrow<kScanCtrlRight, kScanRight>(),
     namedKey("F11", kScanF11, kF11Help, nullptr, kWindowKey),
     namedKey("F12", kScanF12, kF12Help, savePictureCommand),
+    ctrlLetter("Ctrl-E", 'E', kExportHelp, exportCommand, kPlain),
     mouse(KeyKind::clickOnChart, chartClick, kMovesCursor),
     mouse(KeyKind::clickElsewhere, panelClick),
     mouse(KeyKind::wheel, wheelTurn, kPlain, kTunesSelectedElement),
+    printable("E", kSeriesHelp, chooseStandardSeries, kPlain),
+    printable("e", kSeriesHelp, snapAllToStandardCommand, kPlain),
+    printable("Q", kQualityHelp, setElementQuality, kPlain),
     ctrlLetter("Ctrl-B", 'B', kBandSpecHelp, bandSpecCommand, kPlain),
     ctrlLetter("Ctrl-O", 'O', kBandSpecHelp, bandOptimiseCommand, kPlain),
     ctrlLetter("Ctrl-K", 'K', kMarkersHelp, frequencyMarkersCommand, kPlain),

@@ -4,6 +4,9 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <optional>
+#include <string>
+#include <system_error>
 
 #include "app/band_export.h"
 #include "design/load_file.h"
@@ -12,6 +15,7 @@
 #include "design/start_values.h"
 #include "platform/escape.h"
 #include "platform/file_io.h"
+#include "rf/e_series.h"
 #include "rf/element_kinds.h"
 
 namespace vdx {
@@ -33,6 +37,17 @@ std::optional<Impedance> impedanceArgument(const std::string& text) {
     const std::optional<double> x = numberArgument(text.substr(comma + 1));
     if (!r || !x) return std::nullopt;
     return Impedance{*r, *x};
+}
+
+// "off" (0) or "E6" ... "E192" (the series).
+std::optional<int> seriesArgument(const std::string& text) {
+    if (text == "off") return 0;
+    if (text.size() < 2 || text[0] != 'E') return std::nullopt;
+    int n = 0;
+    const char* end = text.data() + text.size();
+    const auto [ptr, ec] = std::from_chars(text.data() + 1, end, n);
+    if (ec != std::errc() || ptr != end || n == 0 || !isESeriesNumber(n)) return std::nullopt;
+    return n;
 }
 
 }  // namespace
@@ -74,10 +89,10 @@ Result<MatchCommandRequest> parseMatchArguments(std::span<const std::string> arg
         } else if (option == "--series") {
             if (const Status s = once(seriesSeen); !s) return s;
             seriesSeen = true;
-            // Snapping to a series of standard values comes with the standard values themselves.
-            if (value != "off")
+            request.standardSeries = seriesArgument(value);
+            if (!request.standardSeries)
                 return Status::failure("--series " + terminalSafe(value) +
-                                       ": standard values are not available; only off is");
+                                       ": not off, E6, E12, E24, E48, E96 or E192");
         } else {
             if (const Status s = once(outSeen); !s) return s;
             outSeen = true;
@@ -98,6 +113,7 @@ std::string matchCsvText(std::span<const MatchEntry> entries) {
     out += ",return_loss_db,swr2_low_mhz,swr2_high_mhz\n";
     for (const MatchEntry& entry : entries) {
         out += matchTopologyLabel(entry.solution.topology);
+        if (entry.standardSeries != 0) out += " E" + std::to_string(entry.standardSeries);
         const std::vector<Element>& elements = entry.solution.elements;
         for (std::size_t k = 0; k < kElementSlots; ++k) {
             out += ',';
@@ -140,6 +156,7 @@ Result<std::string> runMatch(const MatchCommandRequest& request, const std::stri
     ProgramState& s = *design;
     if (const Status loaded = loadBandDesign(s, request.designPath, request.loadPath, configPath); !loaded)
         return loaded;
+    if (request.standardSeries) s.settings.standardSeries = *request.standardSeries;
     if (!(s.settings.workingFrequency > 0))
         return Status::failure(terminalSafe(request.designPath) +
                                ": its working frequency is not above 0 MHz");

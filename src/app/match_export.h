@@ -17,13 +17,16 @@ struct MatchCommandRequest {
     std::optional<Impedance> target;  // ohm; none: the chart centre
     std::optional<double> loadedQ;    // none: minimumLoadedQ
     std::string outPrefix;            // empty: no design files
+    // --series off or E6 ... E192 (0 off, else the series); none: the configuration's
+    std::optional<int> standardSeries;
 };
 
 // The request of a match run's arguments (all after the program name, "--match" among them), or the
 // reason they are not sound, naming the option.
 Result<MatchCommandRequest> parseMatchArguments(std::span<const std::string> args);
 
-// The header, then one row per entry: topology, three element slots (name, value, unit; empty past the
+// The header, then one row per entry: topology (followed by " E12" and the like for a solution snapped
+// to a series), three element slots (name, value, unit; empty past the
 // solution's last element), the return loss at f0 in dB ("inf" for a perfect match) and the SWR < 2
 // run in MHz (both empty when there is none). Numbers are the shortest texts that read back exactly.
 std::string matchCsvText(std::span<const MatchEntry> entries);

@@ -189,6 +189,7 @@ void beginNewNetwork(Program& p) {
     serviceEvents(p);
     toggleChartGridList(p.screen, s.pictures.gridLists[0].data(), s.pictures.gridListLengths[0], 0);
     xorSprite(p.screen, s.pictures.labelZ, kLabelZPlace.x, kLabelZPlace.y);
+    s.marks.layersShown[0] = !s.marks.layersShown[0];
     serviceEvents(p);
     s.panel.cursorX = kChartCentreX;
     s.panel.cursorY = kChartCentreY;

@@ -11,6 +11,7 @@
 #include "panel/tuning_step.h"
 #include "platform/keys.h"
 #include "program/function_keys.h"
+#include "rf/standard_values.h"
 #include "view/engine.h"
 
 namespace vdx {
@@ -47,6 +48,22 @@ void tryElementSteps(Program& p, int element) {
     tuneValueUp(p, element);
 }
 
+// With standard values on, the search walks the series: each L and C it may change starts on its
+// nearest standard value, and every step (commands/tuning) goes to a neighbour in the series.
+void snapTunableParts(Program& p) {
+    auto& s = p.state;
+    const int last = std::min(s.design.elementCount, kMaxElements);
+    for (int e = 1; e <= last; ++e) {
+        const auto row = static_cast<std::size_t>(e);
+        if (s.design.autotuneExcluded[row] == 1) continue;
+        Element& element = s.design.elementTable[row];
+        const Element snapped = snapToStandard(element, s.settings.standardSeries);
+        if (snapped.value == element.value) continue;
+        element = snapped;
+        showElementRow(p, e);
+    }
+}
+
 bool escWaiting(Program& p) {
     // Any other key typed meanwhile is dropped: the run owns the keyboard.
     return p.platform.pollKey() == std::string(1, kKeyEsc);
@@ -69,6 +86,7 @@ void autotune(Program& p) {
     printAt(p, kEntryRow, kPanelColumn, std::string(kPanelTextWidth, ' '));
     printAt(p, kTitleRow, kPanelColumn, s.messages.msgAutotuning);
     s.settings.pointsPerArc = 1;
+    snapTunableParts(p);
 
     bool stopped = false;
     for (int pass = 1; pass <= kAutotunePasses && !stopped; ++pass) {

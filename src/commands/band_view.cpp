@@ -8,12 +8,14 @@
 #include <string>
 #include <vector>
 
+#include "design/band_loss.h"
 #include "design/band_response.h"
 #include "design/band_spec.h"
 #include "design/load_reference.h"
 #include "design/start_values.h"
 #include "layout/panel_layout.h"
 #include "output/hardcopy.h"
+#include "panel/loss_readout.h"
 #include "panel/panel.h"
 #include "text/number_entry.h"
 #include "text/number_format.h"
@@ -206,6 +208,14 @@ void bandViewCommand(Program& p) {
     clearPromptRows(p);
     printAt(p, kTitleRow, kPanelColumn, bandPeakText(figures.bestLossDb));
     printAt(p, kEntryRow, kPanelColumn, bandRangeText(figures.run));
+    // What the output loses at f0, below the band's figures.
+    setFullViewport(p);
+    const Image lossRows =
+        p.screen.capture(kPanelBlockLeft, kBandLossBlockTop, kPanelBlockRight, kBandLossBlockBottom);
+    setChartViewport(p);
+    const LadderLoss atF0 = bandLossAt(s.design, s.settings, storedStart, s.settings.workingFrequency);
+    printAt(p, kBandLossRow, kPanelColumn, lossText(s.messages.msgLossLabel, atF0.dissipatedDb));
+    printAt(p, kBandMismatchRow, kPanelColumn, lossText(s.messages.msgMismatchLabel, atF0.mismatchDb));
 
     for (;;) {
         const std::string key = p.platform.readKey();
@@ -218,6 +228,7 @@ void bandViewCommand(Program& p) {
 
     setFullViewport(p);
     restoreChartArea(p);
+    p.screen.put(kPanelBlockLeft, kBandLossBlockTop, lossRows, PutMode::overwrite);
     putPanelBlock(p, panel);
 }
 

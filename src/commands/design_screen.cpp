@@ -16,6 +16,7 @@ void resetScreen(Program& p) {
     p.screen.box(0, 0, kFrameRight, kFrameBottom, kFrameColour);
     setChartViewport(p);
     clearMarkParity(p.state.marks);  // the marks went with the screen
+    p.state.marks.layersShown = {};  // and the grids
     p.state.panel.loadRangeMarked = false;
     serviceEvents(p);
 }

@@ -88,9 +88,7 @@ void wheelTune(Program& p, int notches, bool shift) {
     }
     s.engine.recomputePending = 0;
     computeNetwork(p, pendingRange(s.engine));
-    const auto& node = s.engine.gammaTable[static_cast<std::size_t>(element)];
-    computeReadoutFor(p, Gamma{node[0], node[1]});
-    printReadout(p);
+    showNodeReadout(p, element);
     serviceEvents(p);
 }
 

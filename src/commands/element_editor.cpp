@@ -4,6 +4,8 @@
 #include <array>
 #include <cmath>
 #include <cstddef>
+#include <cstdio>
+#include <string>
 #include <string_view>
 
 #include "commands/schematic.h"
@@ -13,6 +15,7 @@
 #include "panel/panel.h"
 #include "program/function_keys.h"
 #include "rf/element_kinds.h"
+#include "rf/standard_values.h"
 #include "text/number_entry.h"
 #include "view/engine.h"
 
@@ -22,6 +25,8 @@ namespace {
 // Chart band of the line-connection picture, whole-screen pixels.
 constexpr int kBandTop = 117, kBandBottom = 232, kBandRight = 470;
 constexpr int kSymbolTop = 129, kFirstSymbolLeft = 20, kSymbolSpacing = 92;
+// How long a typed value and the standard value it became stay on the panel.
+constexpr double kSnapNoticeSeconds = 1.5;
 
 bool isOneKeyOf(const std::string& key, std::string_view keys) {
     return key.size() == 1 && keys.find(key[0]) != std::string_view::npos;
@@ -116,6 +121,29 @@ void endEditor(Program& p) {
     serviceEvents(p);
 }
 
+// "31.8 -> 33 pF": a number as typed and as the series has it, in six significant digits at most.
+std::string shortValue(double value) {
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%.6g", value);
+    return buffer;
+}
+
+// With standard values on, a typed L or C becomes the nearest value of the series; the panel shows
+// both for a moment when they differ.
+void takeStandardValue(Program& p, Element& e, const ElementKind& kind) {
+    const Element snapped = snapToStandard(e, p.state.settings.standardSeries);
+    if (snapped.value == e.value) return;
+    std::string text =
+        shortValue(e.value) + " -> " + shortValue(snapped.value) + " " + std::string(kind.unit);
+    text.resize(std::max<std::size_t>(text.size(), kPanelTextWidth), ' ');
+    e.value = snapped.value;
+    setColour(p, kNoticeColour);
+    printAt(p, kTitleRow, kPanelColumn, text.substr(0, kTextColumns - kPanelColumn + 1));
+    setColour(p, kTextColour);
+    p.platform.sleepFor(kSnapNoticeSeconds);
+    clearPromptRows(p);
+}
+
 void refuse(Program& p) {
     p.platform.beep();
     serviceEvents(p);
@@ -193,6 +221,9 @@ void editElement(Program& p) {
     e.ztx = enteredValue(t.ztxText, kZtxField);
     e.speedFactor = enteredValue(t.speedText, kSpeedField);
     e.attenuation = enteredValue(t.attenuationText, kAttenuationField);
+    // A rewritten L or C keeps its Q; a new element, or one of a kind without Q, is ideal.
+    if (!rewrite || !kind.hasQuality()) e.quality = 0;
+    takeStandardValue(p, e, kind);
     showElementRow(p, row);
     deselectElement(p);
 
@@ -250,6 +281,7 @@ void deleteSelectedElement(Program& p) {
             showElementRow(p, i);
         } else {
             printAt(p, listRow(i), kPanelColumn, std::string(kListRowWidth, ' '));
+            showLossyMark(p, i);
         }
         setColour(p, kNoticeColour);
         printAt(p, listRow(i), kExclusionColumn,

@@ -1,5 +1,7 @@
 #include "commands/help.h"
 
+#include <algorithm>
+
 #include "layout/panel_layout.h"
 #include "panel/panel.h"
 #include "platform/keys.h"
@@ -34,25 +36,34 @@ void showHelpPages(Program& p, std::span<const std::string> secondPage) {
     setFullViewport(p);
     saveChartArea(p);
     const Language language = p.state.settings.language == 'I' ? Language::italian : Language::english;
-    for (bool first = true;;) {
-        if (first) {
+    // The keys beside the first page's run on over as many pages as they need; PgDn goes on, PgUp
+    // back, any other key leaves.
+    constexpr std::size_t perPage = kSecondPageLastRow - kSecondPageFirstRow + 1;
+    const std::size_t laterPages = (secondPage.size() + perPage - 1) / perPage;
+    for (std::size_t page = 0;;) {
+        if (page == 0) {
             showHelpPage(p);
         } else {
             const HelpLine& title = helpPageLines(language).front();  // the product name, as on the first
             setColour(p, title.colour);
             printAt(p, title.row, title.column, title.text);
             setColour(p, kHelpTextColour);
-            int row = kSecondPageFirstRow;
-            for (const std::string& line : secondPage)
-                if (row <= kSecondPageLastRow) printAt(p, row++, kSecondPageColumn, line);
+            const std::size_t from = (page - 1) * perPage;
+            const std::size_t to = std::min(secondPage.size(), from + perPage);
+            for (std::size_t i = from; i < to; ++i)
+                printAt(p, kSecondPageFirstRow + static_cast<int>(i - from), kSecondPageColumn,
+                        secondPage[i]);
             setColour(p, 15);
         }
         printAt(p, kHelpFootRow, kExitHintColumn, p.state.messages.msgPressKeyToExit);
-        if (first && !secondPage.empty())
-            printAt(p, kHelpFootRow, kMorePagesHintColumn, morePagesHint(language));
+        if (page < laterPages) printAt(p, kHelpFootRow, kMorePagesHintColumn, morePagesHint(language));
         const int scan = scanCodeOf(p.platform.readKey());
-        if (secondPage.empty() || scan != (first ? kScanPgDn : kScanPgUp)) break;
-        first = !first;
+        if (scan == kScanPgDn && page < laterPages)
+            ++page;
+        else if (scan == kScanPgUp && page > 0)
+            --page;
+        else
+            break;
         setChartViewport(p);
         p.screen.clearViewport();
         setFullViewport(p);

@@ -12,6 +12,8 @@ void toggleStoredLayer(Program& p, int list, const Image& label, double labelX, 
     toggleChartGridList(p.screen, s.pictures.gridLists[static_cast<std::size_t>(list)].data(),
                         s.pictures.gridListLengths[static_cast<std::size_t>(list)], list);
     xorSprite(p.screen, label, labelX, labelY);
+    s.marks.layersShown[static_cast<std::size_t>(list)] =
+        !s.marks.layersShown[static_cast<std::size_t>(list)];
     serviceEvents(p);
 }
 
@@ -29,6 +31,7 @@ void toggleLayerR(Program& p) {
 
 void toggleLayerQ(Program& p) {
     auto& s = p.state;
+    s.marks.layersShown[3] = !s.marks.layersShown[3];
     for (int x = 2; x <= 234; ++x) {
         for (int q = 0; q < 4; ++q) {
             serviceEvents(p);

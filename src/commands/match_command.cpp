@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "commands/element_editor.h"
 #include "design/start_values.h"
 #include "layout/panel_layout.h"
 #include "panel/element_rows.h"
@@ -31,6 +33,7 @@ constexpr int kListRows = kListBottom - kListTop;  // solution rows shown at onc
 constexpr int kTargetColumn = 57;                  // msgMatchTarget's 24 characters end at column 80
 constexpr int kListColour = 15, kSelectedColour = 14;
 constexpr double kNoticeSeconds = 2;
+constexpr int kPlacementColumn = 32;  // "A=append  R=replace from 3" after the header's keys
 
 bool isKey(const std::string& key, char c) {
     return key.size() == 1 && key[0] == c;
@@ -55,12 +58,17 @@ bool askTarget(Program& p, Gamma& target) {
     }
 }
 
-// A value on row 23 after its title on row 22; Enter alone gives the default.
-double askValue(Program& p, const std::string& title, const NumberField& field, double fallback) {
+// A value on row 23 after its title on row 22; nothing when Enter alone asks for the default.
+std::optional<double> askTypedValue(Program& p, const std::string& title, const NumberField& field) {
     clearPromptRows(p);
     printAt(p, kTitleRow, kPanelColumn, title);
     const InputResult typed = inputField(p, kEntryRow, kPanelColumn, field);
-    return typed.text.empty() ? fallback : typed.value;
+    if (typed.text.empty()) return std::nullopt;
+    return typed.value;
+}
+
+double askValue(Program& p, const std::string& title, const NumberField& field, double fallback) {
+    return askTypedValue(p, title, field).value_or(fallback);
 }
 
 // "2.345", in at most four significant digits and without blanks.
@@ -86,7 +94,9 @@ std::string elementText(const Element& e) {
 }
 
 std::string entryText(const MatchEntry& entry) {
-    std::string text = std::string(matchTopologyLabel(entry.solution.topology));
+    // A snapped solution follows the one it was snapped from.
+    std::string text = entry.standardSeries != 0 ? "  E" + std::to_string(entry.standardSeries) + " values"
+                                                 : std::string(matchTopologyLabel(entry.solution.topology));
     text.resize(15, ' ');
     for (const Element& e : entry.solution.elements) {
         std::string cell = elementText(e);
@@ -113,14 +123,14 @@ std::vector<std::string> gapTexts(Program& p, const MatchResult& result) {
     return texts;
 }
 
-// The selected solution's arcs from the ladder's output, XOR over the chart: the design's ladder with
-// the solution after it, walked on from the design's output.
-void previewArcs(Program& p, const std::vector<Element>& elements) {
+// The selected solution's arcs, XOR over the chart: the ladder `before` with the solution after it,
+// walked on from before's output (the design's, or the selected element's input when replacing).
+void previewArcs(Program& p, const Design& before, const std::vector<Element>& elements) {
     auto& s = p.state;
     const ElementContext context{s.settings.referenceImpedance, s.settings.workingFrequency,
                                  s.settings.lightSpeed};
     const int points = std::max(1, static_cast<int>(s.settings.pointsPerArc));
-    const std::vector<Element> ladder = ladderWith(s.design, elements);
+    const std::vector<Element> ladder = ladderWith(before, elements);
     const int count = static_cast<int>(ladder.size() - elements.size());
     std::vector<Gamma> nodes(ladder.size() + 1);
     for (int i = 0; i <= count; ++i) {
@@ -141,11 +151,41 @@ void previewArcs(Program& p, const std::vector<Element>& elements) {
     }
 }
 
-void showList(Program& p, const Image& screen, const std::vector<MatchEntry>& entries,
-              const std::vector<std::string>& gaps, int selected) {
+// Where a solution goes: appended after the ladder's last element, or replacing the ladder from
+// element `from` on; the match then starts at that element's input.
+struct Placement {
+    int from = 1;
+    bool replaces = false;
+};
+
+// The solutions for one placement, from the ladder before it.
+struct MatchList {
+    Design before;  // the design's elements before the placement
+    std::vector<MatchEntry> entries;
+    std::vector<std::string> gaps;
+};
+
+void showHeader(Program& p, const Placement& placement, int selectedElement) {
+    printAt(p, kListTop, 1, "Match    Up/Down  Enter  Esc");
+    if (selectedElement == 0) return;
+    // With an element selected, A and R choose where the solution goes.
+    const std::string& append = p.state.messages.msgMatchAppend;
+    setColour(p, placement.replaces ? kListColour : kSelectedColour);
+    printAt(p, kListTop, kPlacementColumn, append);
+    setColour(p, placement.replaces ? kSelectedColour : kListColour);
+    printAt(p, kListTop, kPlacementColumn + static_cast<int>(append.size()) + 2,
+            p.state.messages.msgMatchReplace + std::to_string(selectedElement));
+    setColour(p, kTextColour);
+}
+
+void showList(Program& p, const Image& screen, const MatchList& list, const Placement& placement,
+              int selectedElement, int selected) {
+    const std::vector<MatchEntry>& entries = list.entries;
+    const std::vector<std::string>& gaps = list.gaps;
     setFullViewport(p);
     p.screen.put(0, 0, screen, PutMode::overwrite);
-    if (!entries.empty()) previewArcs(p, entries[static_cast<std::size_t>(selected)].solution.elements);
+    if (!entries.empty())
+        previewArcs(p, list.before, entries[static_cast<std::size_t>(selected)].solution.elements);
     setFullViewport(p);
     p.screen.fillBox(0, (kListTop - 1) * kCellHeight, kScreenWidth - 1, kListBottom * kCellHeight - 1, 0);
     std::vector<std::string> lines;
@@ -153,7 +193,7 @@ void showList(Program& p, const Image& screen, const std::vector<MatchEntry>& en
     lines.insert(lines.end(), gaps.begin(), gaps.end());
     const int first =
         std::clamp(selected - kListRows + 1, 0, std::max(0, static_cast<int>(lines.size()) - kListRows));
-    printAt(p, kListTop, 1, "Match    Up/Down  Enter  Esc");
+    showHeader(p, placement, selectedElement);
     for (int i = 0; i < kListRows && first + i < static_cast<int>(lines.size()); ++i) {
         setColour(p, first + i == selected && !entries.empty() ? kSelectedColour : kListColour);
         printAt(p, kListTop + 1 + i, 1, lines[static_cast<std::size_t>(first + i)]);
@@ -161,10 +201,14 @@ void showList(Program& p, const Image& screen, const std::vector<MatchEntry>& en
     setColour(p, kTextColour);
 }
 
-// Appends the elements and draws them, as F8 would one by one.
-void takeSolution(Program& p, const std::vector<Element>& elements) {
+// Deletes the elements from `from` on as Del would, the last first, then appends the solution's and
+// draws them, as F8 would one by one.
+void takeSolution(Program& p, int from, const std::vector<Element>& elements) {
     auto& s = p.state;
-    const int from = s.design.elementCount + 1;
+    while (s.design.elementCount >= from) {
+        s.panel.selectedRow = s.design.elementCount;
+        deleteSelectedElement(p);
+    }
     for (const Element& e : elements) {
         const int row = ++s.design.elementCount;
         s.design.elementTable[static_cast<std::size_t>(row)] = e;
@@ -191,49 +235,90 @@ void matchCommand(Program& p) {
         p.screen.put(0, 0, screen, PutMode::overwrite);
         setChartViewport(p);
     };
+    const int count = std::clamp(s.design.elementCount, 0, kMaxElements);
+    // A selected element offers to replace the ladder from it on.
+    const int selectedElement =
+        s.panel.selectedRow < kNoSelectionRow && isElementRow(s.design, s.panel.selectedRow)
+            ? s.panel.selectedRow
+            : 0;
+    const auto designBefore = [&](const Placement& placement) {
+        Design before = s.design;
+        before.elementCount = placement.from - 1;
+        return before;
+    };
 
+    Placement placement{count + 1, false};
     MatchRequest request = matchRequestOf(MatchDesign{s.design, s.settings, storedStartGamma(s.engine)});
     Gamma target{};
     if (!askTarget(p, target)) return restore();
     request.target = impedanceFromGamma(target, request.z0Ohm);
     // Shown rounded up, so that the default Q has its Pi and T networks.
-    const double minimumQ = std::ceil(minimumLoadedQ(request) * 100) / 100;
-    request.loadedQ = askValue(p, s.messages.msgMatchQ + shortNumber(minimumQ), kUnitlessField, minimumQ);
+    const auto defaultQ = [](const MatchRequest& r) { return std::ceil(minimumLoadedQ(r) * 100) / 100; };
+    const double minimumQ = defaultQ(request);
+    const std::optional<double> typedQ =
+        askTypedValue(p, s.messages.msgMatchQ + shortNumber(minimumQ), kUnitlessField);
+    request.loadedQ = typedQ.value_or(minimumQ);
     request.lineOhm = askValue(p, s.messages.msgLineImpedancePrompt, kOhmField, request.z0Ohm);
     request.speedFactor = askValue(p, s.messages.msgVelocityPrompt, kPlainNumberField, 1);
     restore();
 
-    const MatchResult result = matchNetworks(request);
-    if (result.refused != MatchReason::none) {
+    // The list of a placement: the same target, Q (the lowest for its load unless one was typed) and
+    // lines, from the node before it.
+    const auto listFor = [&](const Placement& at, MatchReason& refused) {
+        MatchList list{designBefore(at), {}, {}};
+        const MatchDesign from{list.before, s.settings, storedStartGamma(s.engine)};
+        MatchRequest r = request;
+        r.load = matchRequestOf(from).load;
+        if (!typedQ) r.loadedQ = defaultQ(r);
+        const MatchResult result = matchNetworks(r);
+        refused = result.refused;
+        if (refused != MatchReason::none) {
+            std::string text = s.messages.msgNoSolution + ": " + std::string(matchReasonText(refused));
+            text.resize(80, ' ');
+            list.gaps.push_back(text);
+            return list;
+        }
+        list.entries = matchEntries(from, result);
+        list.gaps = gapTexts(p, result);
+        return list;
+    };
+    MatchReason refused = MatchReason::none;
+    MatchList list = listFor(placement, refused);
+    if (refused != MatchReason::none) {
         showErrorNotice(p, kTitleRow, kTargetColumn - 20,
-                        s.messages.msgNoSolution + ": " + std::string(matchReasonText(result.refused)),
+                        s.messages.msgNoSolution + ": " + std::string(matchReasonText(refused)),
                         kNoticeSeconds);
         return restore();
     }
-    const std::vector<MatchEntry> entries =
-        matchEntries(MatchDesign{s.design, s.settings, storedStartGamma(s.engine)}, result);
-    const std::vector<std::string> gaps = gapTexts(p, result);
     int selected = 0;
     for (;;) {
-        showList(p, screen, entries, gaps, selected);
+        showList(p, screen, list, placement, selectedElement, selected);
         const std::string key = p.platform.readKey();
         if (isKey(key, kKeyEsc)) return restore();
         if (isKey(key, kKeyEnter)) {
-            if (entries.empty()) return restore();
-            const auto& elements = entries[static_cast<std::size_t>(selected)].solution.elements;
-            if (s.design.elementCount + static_cast<int>(elements.size()) > kMaxElements) {
+            if (list.entries.empty()) return restore();
+            const auto& elements = list.entries[static_cast<std::size_t>(selected)].solution.elements;
+            if (placement.from - 1 + static_cast<int>(elements.size()) > kMaxElements) {
                 showErrorNotice(p, kTitleRow, s.messages.msgTooManyElements, kNoticeSeconds);
                 continue;
             }
             restore();
-            takeSolution(p, elements);
+            takeSolution(p, placement.from, elements);
             return;
         }
+        const bool toAppend = isKey(key, 'A') || isKey(key, 'a');
+        const bool toReplace = isKey(key, 'R') || isKey(key, 'r');
+        if (selectedElement != 0 && (toAppend || toReplace) && toReplace != placement.replaces) {
+            placement = toReplace ? Placement{selectedElement, true} : Placement{count + 1, false};
+            list = listFor(placement, refused);
+            selected = 0;
+            continue;
+        }
         const int scan = scanCodeOf(key);
-        const int count = static_cast<int>(entries.size());
+        const int entries = static_cast<int>(list.entries.size());
         if (scan == kScanUp && selected > 0)
             --selected;
-        else if (scan == kScanDown && selected + 1 < count)
+        else if (scan == kScanDown && selected + 1 < entries)
             ++selected;
     }
 }

@@ -19,6 +19,7 @@
 #include "platform/keys.h"
 #include "program/function_keys.h"
 #include "rf/element_kinds.h"
+#include "rf/standard_values.h"
 #include "rf/tolerance_use.h"
 #include "text/number_entry.h"
 #include "text/number_format.h"
@@ -147,7 +148,13 @@ constexpr int kLaddersAhead = 16;
 class TrialDraws {
   public:
     TrialDraws(const ProgramState& s, int count, const Tolerances& t)
-        : variants_(kLaddersAhead, s.design.elementTable), ladders_(kLaddersAhead) {
+        : nominals_(s.monteCarlo.monteCarloCopy),
+          variants_(kLaddersAhead, s.design.elementTable),
+          ladders_(kLaddersAhead) {
+        // With standard values on, an L or C is bought at its standard value and varies around that.
+        for (int i = 1; i <= count; ++i)
+            nominals_[static_cast<std::size_t>(i)] =
+                snapToStandard(nominals_[static_cast<std::size_t>(i)], s.settings.standardSeries);
         for (int i = 1; i <= count; ++i) {
             const double kind = s.monteCarlo.monteCarloCopy[static_cast<std::size_t>(i)].kind;
             tolerances_.push_back(mainTolerance(kind, t));
@@ -184,7 +191,7 @@ class TrialDraws {
         auto factor = factors_.begin() + static_cast<std::ptrdiff_t>(from * tolerances_.size());
         for (std::size_t v = 0; v < n; ++v) {
             for (int i = 1; i <= count; ++i) {
-                const Element& nominal = s.monteCarlo.monteCarloCopy[static_cast<std::size_t>(i)];
+                const Element& nominal = nominals_[static_cast<std::size_t>(i)];
                 Element& e = variants_[v][static_cast<std::size_t>(i)];
                 e = nominal;
                 e.value = nominal.value * *factor++;
@@ -195,6 +202,7 @@ class TrialDraws {
                        std::span(ladders_).first(n));
     }
 
+    std::array<Element, kElementRows> nominals_;
     std::vector<double> tolerances_;
     std::vector<double> factors_;
     std::vector<std::uint64_t> statesAfter_;

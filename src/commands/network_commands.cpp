@@ -124,6 +124,7 @@ void rebuildDisplay(Program& p, const NetworkRecord& shown, int rightLimit, Char
     s.engine.drawnPointsPerArc = s.settings.pointsPerArc;
     toggleChartGridList(p.screen, s.pictures.gridLists[0].data(), s.pictures.gridListLengths[0], 0);
     xorSprite(p.screen, s.pictures.labelZ, kLabelZPlace.x, kLabelZPlace.y);
+    s.marks.layersShown[0] = !s.marks.layersShown[0];
 
     // The start marker goes where the design put it: its pixels are kept as they were stored, not
     // worked out again from the rounded reflection coefficient (a cursor start is a whole pixel, a

@@ -7,6 +7,8 @@
 #include "layout/panel_layout.h"
 #include "output/hardcopy.h"
 #include "rf/element_kinds.h"
+#include "rf/lossy.h"
+#include "text/number_format.h"
 
 namespace vdx {
 namespace {
@@ -80,6 +82,20 @@ constexpr std::array<Segment, 6> kStubParallel = {
     {kSignalRail, kCommonRail, {10, 10, 10, 42}, {10, 80, 10, 48}, {10, 42, 48, 42}, {10, 48, 48, 48}}};
 constexpr Segment kStubParallelShort{44, 40, 44, 50};
 
+// The Q of a lossy L or C under its symbol, in the text row below the common rail: "Q40".
+constexpr int kQualityTextRow = (kCellTop + 85) / kCellHeight + 1;
+constexpr std::size_t kQualityTextWidth = 6;  // the cells of one symbol, 54 pixels wide
+
+void writeQuality(Program& p, const Element& e, int x0) {
+    const ElementKind* kind = elementKindOfCode(e.kind);
+    const double q = usableQuality(e.quality);
+    if (kind == nullptr || !kind->hasQuality() || q == 0) return;
+    std::string text = "Q" + freeFormat(q).substr(1);
+    if (text.size() > kQualityTextWidth) text = "Q" + formatUsing("#.#^^^^", q);
+    p.screen.writeText(kQualityTextRow, x0 / kCellWidth + 1, text.substr(0, kQualityTextWidth),
+                       kSymbolColour);
+}
+
 void draw(Program& p, std::span<const Segment> segments, int x0, int y0) {
     for (const Segment& s : segments)
         p.screen.line(x0 + s.x1, y0 + s.y1, x0 + s.x2, y0 + s.y2, kSymbolColour);
@@ -151,6 +167,7 @@ void schematicCommand(Program& p) {
         if (i <= s.design.elementCount) {
             const Element& e = s.design.elementTable[static_cast<std::size_t>(i)];
             drawElementSymbol(p, e.kind, e.connection, x0, kCellTop);
+            writeQuality(p, e, x0);
         } else {
             draw(p, kSignalRail, x0, kCellTop);
             draw(p, kCommonRail, x0, kCellTop);

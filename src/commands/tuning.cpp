@@ -1,6 +1,7 @@
 #include "commands/tuning.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "commands/element_editor.h"
 #include "commands/frequency.h"
@@ -9,6 +10,7 @@
 #include "panel/panel.h"
 #include "panel/tuning_step.h"
 #include "program/function_keys.h"
+#include "rf/standard_values.h"
 
 namespace vdx {
 namespace {
@@ -38,7 +40,10 @@ void tuneElement(Program& p, int i, Field field, double direction) {
     }
     Element& e = s.design.elementTable[static_cast<std::size_t>(i)];
     if (field == Field::value) {
-        e.value = stepFactor(s, direction) * e.value;
+        // With standard values on, an L or C moves one value of the series whatever the step.
+        const std::optional<double> standard =
+            steppedStandardValue(e, s.settings.standardSeries, direction > 0 ? 1 : -1);
+        e.value = standard ? *standard : stepFactor(s, direction) * e.value;
         showElementRow(p, i);
     } else {
         e.ztx = stepFactor(s, direction) * e.ztx;

@@ -8,7 +8,8 @@
 
 namespace vdx {
 
-// Element i (1..8): value times 1 + s/10000 or 1 - s/10000. Element 0 is the working frequency,
+// Element i (1..8): value times 1 + s/10000 or 1 - s/10000; with standard values on, an L or C goes
+// to the next or previous value of the series instead. Element 0 is the working frequency,
 // stepped by s/100 MHz ("+" and "-"). An element beyond the network does nothing.
 void tuneValueUp(Program& p, int i);
 void tuneValueDown(Program& p, int i);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/file_io.h"
+#include "rf/e_series.h"
 #include "text/text_items.h"
 
 namespace vdx {
@@ -16,6 +17,7 @@ void applyConfiguration(Settings& s, const std::string& content) {
     s.repeatRateAtStart = defaults.repeatRateAtStart;
     s.repeatRateAtExit = defaults.repeatRateAtExit;
     s.layerColours = defaults.layerColours;
+    s.standardSeries = defaults.standardSeries;
 
     TextItemReader items(content);
     if (auto v = items.number()) s.lightSpeed = *v;
@@ -26,6 +28,8 @@ void applyConfiguration(Settings& s, const std::string& content) {
     if (auto v = items.integer()) s.repeatRateAtExit = *v;
     for (int& colour : s.layerColours)
         if (auto v = items.integer()) colour = *v & 63;
+    // Item 11, after the ten of older files: the standard-value series, anything but a series off.
+    if (auto v = items.integer()) s.standardSeries = isESeriesNumber(*v) ? *v : 0;
 
     if (s.configuredPointsPerArc < 1) s.configuredPointsPerArc = 1;
     if (s.configuredPointsPerArc > 100) s.configuredPointsPerArc = 100;

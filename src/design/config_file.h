@@ -1,5 +1,6 @@
 #pragma once
-// vdx.cfg: ten items, read once at start. Missing items keep their defaults.
+// vdx.cfg: ten items and the optional eleventh (the standard-value series), read once at start.
+// Missing items keep their defaults.
 #include <string>
 
 #include "design/program_state.h"
@@ -7,7 +8,7 @@
 
 namespace vdx {
 
-// Sets the ten configured settings to their defaults, reads the items of content, then applies
+// Sets the eleven configured settings to their defaults, reads the items of content, then applies
 // the limits. The other settings are left as they are.
 void applyConfiguration(Settings& s, const std::string& content);
 // The same from a file; a missing or unreadable file leaves the defaults, nothing of it read.

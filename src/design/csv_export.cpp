@@ -1,13 +1,26 @@
 #include "design/csv_export.h"
 
 #include <cmath>
+#include <optional>
 
 #include "text/exact_number.h"
 
 namespace vdx {
 
-std::string csvExportText(std::span<const double> freqsMhz, std::span<const Gamma> gammas, double z0Ohm) {
-    std::string out = "freq_mhz,r_ohm,x_ohm,gamma_re,gamma_im,return_loss_db,swr\n";
+namespace {
+
+void appendLoss(std::string& out, std::optional<double> db) {
+    out += ',';
+    if (db) appendShortest(out, *db);
+}
+
+}  // namespace
+
+std::string csvExportText(std::span<const double> freqsMhz, std::span<const Gamma> gammas,
+                          std::span<const LadderLoss> losses, double z0Ohm) {
+    std::string out =
+        "freq_mhz,r_ohm,x_ohm,gamma_re,gamma_im,return_loss_db,swr,dissipated_loss_db,"
+        "mismatch_loss_db\n";
     out.reserve(freqsMhz.size() * 160 + out.size());
     for (std::size_t i = 0; i < freqsMhz.size() && i < gammas.size(); ++i) {
         const Gamma g = gammas[i];
@@ -28,6 +41,9 @@ std::string csvExportText(std::span<const double> freqsMhz, std::span<const Gamm
         } else {
             appendShortest(out, (1 + magnitude) / (1 - magnitude));
         }
+        const LadderLoss loss = i < losses.size() ? losses[i] : LadderLoss{};
+        appendLoss(out, loss.dissipatedDb);
+        appendLoss(out, loss.mismatchDb);
         out += '\n';
     }
     return out;

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "design/element_quality.h"
 #include "design/load_reference.h"
 #include "design/start_values.h"
 #include "rf/readout_math.h"
@@ -244,6 +245,7 @@ NetworkRecord networkRecordOf(ConstDesignParts s) {
         r.main[i] = {el.kind, el.value, el.connection, el.reserved[0], el.reserved[1], el.reserved[2]};
     }
     r.extensions = s.design.extensions;
+    putElementQualities(r.extensions, s.design.elementTable, s.design.elementCount);
     return r;
 }
 
@@ -329,6 +331,7 @@ void applyDesignRecord(const NetworkRecord& r, int linesRead, Settings& settings
         el.reserved = {r.main[i][3], r.main[i][4], r.main[i][5]};
     }
     design.extensions = r.extensions;
+    takeElementQualities(r.extensions, design.elementTable);
 }
 
 NetworkRecord applyNetworkFile(const NetworkFileRead& read, DesignParts s) {

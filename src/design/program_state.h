@@ -141,6 +141,9 @@ struct Marks {
     std::array<std::uint64_t, kScreenWidth * kScreenHeight / 64> markParity{};
     int circleState = 0;
     CircleRecord circle;
+    // Which grids the chart shows, Z, Y, R and Q, as the XOR toggles left them: none once the screen is
+    // cleared, Z after a design is drawn.
+    std::array<bool, 4> layersShown{};
 };
 
 // MonteCarlo: the nominal elements saved around a run, and the one random generator, seeded once with a
@@ -167,6 +170,9 @@ struct ScreenSaves {
     Image elementBoxSave;
     std::array<Image, 3> chartStrips;
     Image panelBlock;
+    // Rows 22-23 as they were before a node's loss readout went over them, and that readout as
+    // shown, so that only the readout's own rows are given back.
+    Image underLossRows, lossRows;
 };
 
 // The one record of all program state, in named parts; a routine takes the narrowest part it needs.

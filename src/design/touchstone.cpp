@@ -332,17 +332,12 @@ Result<std::size_t> readTouchstone(std::string_view text, std::span<ImpedanceRow
     return points;
 }
 
-namespace {
-
-// A name as a comment may hold it: no line break or other control character can end the comment.
 std::string commentSafe(std::string_view text) {
     std::string safe(text);
     for (char& ch : safe)
         if (static_cast<unsigned char>(ch) < 0x20 || ch == 0x7f) ch = '?';
     return safe;
 }
-
-}  // namespace
 
 std::string touchstoneExportText(std::span<const double> freqsMhz, std::span<const Gamma> gammas,
                                  double z0Ohm, const ExportHeading& heading) {

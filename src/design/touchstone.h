@@ -25,6 +25,9 @@ struct ExportHeading {
     std::string load;  // empty: none
 };
 
+// A name as a comment may hold it: no line break or other control character can end the comment.
+std::string commentSafe(std::string_view text);
+
 // Touchstone 1.1: "! " comment lines, "# MHz S RI R <z0>", then "freq re im" per frequency, all numbers
 // with 17 significant digits. Line ends LF.
 std::string touchstoneExportText(std::span<const double> freqsMhz, std::span<const Gamma> gammas,

@@ -74,6 +74,7 @@ inline constexpr int kFieldAfter2Column = 62;
 inline constexpr int kFieldAfter3Column = 63;
 inline constexpr int kFieldAfter4Column = 64;
 inline constexpr int kFieldAfter8Column = 68;
+inline constexpr int kFieldAfter5Column = 65;
 // The element editor's row-23 prompts begin behind a blank at 62; the field follows at 63.
 inline constexpr int kEditorPromptColumn = 62;
 inline constexpr int kEditorFieldColumn = 63;
@@ -91,6 +92,15 @@ inline constexpr int kMonteCarloTrialColumn = 62;
 inline constexpr int kMonteCarloMarkedColumn = 71;
 // A MonteCarlo tolerance prompt's last value, "(5)", at the right of row 23; its field stops before.
 inline constexpr int kToleranceDefaultColumn = 74;
+
+// The loss readout of a selected node (F6) over the start values, and in the band view on rows 24-25.
+inline constexpr int kLossRow = 22;      // the dissipative loss from the node down to the load
+inline constexpr int kMismatchRow = 23;  // the mismatch loss at the node
+inline constexpr int kBandLossRow = 24, kBandMismatchRow = 25;
+// Those two rows as pixels, columns 60-80, which the band view saves and puts back.
+inline constexpr int kBandLossBlockTop = 322, kBandLossBlockBottom = 349;
+// A lossy L or C (finite Q) is marked "q" in its list row, between the key labels and "X".
+inline constexpr int kLossyMarkColumn = 77;
 
 // ---- Panel rows 22-23 as pixels.
 

@@ -6,6 +6,7 @@
 #include <span>
 #include <vector>
 
+#include "design/band_loss.h"
 #include "design/band_response.h"
 #include "design/config_file.h"
 #include "design/csv_export.h"
@@ -98,6 +99,49 @@ std::optional<std::string> beyondLoadData(const Design& design, const std::strin
 
 }  // namespace
 
+Result<std::vector<double>> requestedBand(const ExportRequest& request, double f0,
+                                          const std::string& designPath) {
+    if ((!request.fromMhz || !request.toMhz) && !(f0 > 0))
+        return failureIn(designPath, 0, "its working frequency is not above 0 MHz; give --from and --to");
+    const double from = request.fromMhz.value_or(f0 / 2);
+    const double to = request.toMhz.value_or(3 * f0 / 2);
+    const int points = request.points.value_or(kDefaultExportPoints);
+    if (!(from > 0))
+        return Status::failure("--from " + seventeenDigits(from) + ": the band must lie above 0 MHz");
+    if (from > to)
+        return Status::failure("--from " + seventeenDigits(from) + " is above --to " + seventeenDigits(to));
+    if (from == to && points > 1)
+        return Status::failure("--from and --to are both " + seventeenDigits(from) + ": give --points 1");
+    const std::vector<double> freqs = bandFrequencies(from, to, points);
+    for (std::size_t i = 1; i < freqs.size(); ++i)
+        if (!(freqs[i] > freqs[i - 1]))
+            return Status::failure("--points " + std::to_string(points) + ": too many for the band from " +
+                                   seventeenDigits(from) + " to " + seventeenDigits(to) + " MHz");
+    return freqs;
+}
+
+Status writeExportText(const std::string& path, const std::string& text, FileSystem& files) {
+    if (const Status written = writeFileAtomically(path, text, files); !written)
+        return writeFailure(path, written);
+    return Status::success();
+}
+
+Result<std::string> bandFileText(const Design& design, const Settings& settings, Gamma start,
+                                 std::span<const double> freqs, const std::string& outPath,
+                                 const ExportHeading& heading, const std::string& designPath) {
+    std::vector<Gamma> gammas(freqs.size());
+    bandResponse(design, settings, start, freqs, gammas);
+    for (std::size_t i = 0; i < freqs.size(); ++i)
+        if (!std::isfinite(gammas[i].re) || !std::isfinite(gammas[i].im))
+            return failureIn(designPath, 0,
+                             "the network has no finite output at " + seventeenDigits(freqs[i]) + " MHz");
+    if (!hasExtension(outPath, ".csv"))
+        return touchstoneExportText(freqs, gammas, settings.referenceImpedance, heading);
+    std::vector<LadderLoss> losses(freqs.size());
+    bandLosses(design, settings, start, freqs, losses);
+    return csvExportText(freqs, gammas, losses, settings.referenceImpedance);
+}
+
 Status exportBand(const ExportRequest& request, const std::string& configPath, FileSystem& files,
                   std::vector<std::string>* warnings) {
     Result<NamedDesignFile> file = readNamedDesignFile(request.designPath, configPath, files);
@@ -124,42 +168,20 @@ Status exportBand(const ExportRequest& request, const std::string& configPath, F
         notes.push_back(why);
     }
 
-    const double f0 = settings.workingFrequency;
-    if ((!request.fromMhz || !request.toMhz) && !(f0 > 0))
-        return failureIn(designPath, 0, "its working frequency is not above 0 MHz; give --from and --to");
-    const double from = request.fromMhz.value_or(f0 / 2);
-    const double to = request.toMhz.value_or(3 * f0 / 2);
-    const int points = request.points.value_or(kDefaultExportPoints);
-    if (!(from > 0))
-        return Status::failure("--from " + seventeenDigits(from) + ": the band must lie above 0 MHz");
-    if (from > to)
-        return Status::failure("--from " + seventeenDigits(from) + " is above --to " + seventeenDigits(to));
-    if (from == to && points > 1)
-        return Status::failure("--from and --to are both " + seventeenDigits(from) + ": give --points 1");
-    const std::vector<double> freqs = bandFrequencies(from, to, points);
-    for (std::size_t i = 1; i < freqs.size(); ++i)
-        if (!(freqs[i] > freqs[i - 1]))
-            return Status::failure("--points " + std::to_string(points) + ": too many for the band from " +
-                                   seventeenDigits(from) + " to " + seventeenDigits(to) + " MHz");
+    const Result<std::vector<double>> band = requestedBand(request, settings.workingFrequency, designPath);
+    if (!band) return band.status();
+    const std::vector<double>& freqs = *band;
 
     if (const std::optional<std::string> beyond = beyondLoadData(design, loadName, freqs)) {
         if (request.strictLoad) return Status::failure(*beyond + " (--strict-load)");
         notes.push_back(*beyond);
     }
 
-    std::vector<Gamma> gammas(freqs.size());
-    bandResponse(design, settings, start.gamma, freqs, gammas);
-    for (std::size_t i = 0; i < freqs.size(); ++i)
-        if (!std::isfinite(gammas[i].re) || !std::isfinite(gammas[i].im))
-            return failureIn(designPath, 0,
-                             "the network has no finite output at " + seventeenDigits(freqs[i]) + " MHz");
-
-    const std::string text = hasExtension(request.outPath, ".csv")
-                                 ? csvExportText(freqs, gammas, settings.referenceImpedance)
-                                 : touchstoneExportText(freqs, gammas, settings.referenceImpedance,
-                                                        ExportHeading{request.designPath, request.loadPath});
-    if (const Status written = writeFileAtomically(request.outPath, text); !written)
-        return writeFailure(request.outPath, written);
+    const Result<std::string> text =
+        bandFileText(design, settings, start.gamma, freqs, request.outPath,
+                     ExportHeading{request.designPath, request.loadPath}, designPath);
+    if (!text) return text.status();
+    if (const Status written = writeExportText(request.outPath, *text); !written) return written;
     if (warnings) warnings->insert(warnings->end(), notes.begin(), notes.end());
     return Status::success();
 }

@@ -3,12 +3,14 @@
 // the reading of the design a command line names, which the other exports share. The texts are made by
 // the formats' own units (design/touchstone, design/csv_export); the command lines are read in app/.
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "design/load_reference.h"
 #include "design/network_file.h"
 #include "design/program_state.h"
+#include "design/touchstone.h"
 #include "platform/file_io.h"
 #include "platform/status.h"
 
@@ -44,6 +46,23 @@ Result<NamedDesignFile> readNamedDesignFile(const std::string& designName, const
 Status useExportStart(Design& design, bool startSet, const std::string& filePrefix,
                       const std::string& designPath, const std::string& loadFile,
                       FileSystem& files = realFileSystem(), LoadReopened* reopened = nullptr);
+
+// The frequencies a request names, in MHz: --from and --to (by default f0/2 and 3 f0/2 of the design at
+// designPath, which a failure names) in --points steps (default 201). A band that is not above 0 MHz,
+// runs backwards or has more points than distinct frequencies is refused, naming the option.
+Result<std::vector<double>> requestedBand(const ExportRequest& request, double f0Mhz,
+                                          const std::string& designPath);
+
+// Writes text to path through a temporary file; a failure is "OUT: cannot write: why".
+Status writeExportText(const std::string& path, const std::string& text,
+                       FileSystem& files = realFileSystem());
+
+// The band's text for outPath, CSV for a ".csv" and else Touchstone under heading, of the design from
+// start (for the kinds that keep it) at freqs. A network without a finite output at one of them is
+// refused, naming designPath and the frequency.
+Result<std::string> bandFileText(const Design& design, const Settings& settings, Gamma start,
+                                 std::span<const double> freqs, const std::string& outPath,
+                                 const ExportHeading& heading, const std::string& designPath);
 
 // Reads the configuration at configPath and the design (and the load) through files, evaluates the band
 // and writes OUT through a temporary file. A failure is one line naming the file or option and the

@@ -7,6 +7,7 @@
 #include "layout/panel_layout.h"
 #include "panel/panel.h"
 #include "rf/element_kinds.h"
+#include "rf/lossy.h"
 #include "text/number_format.h"
 
 namespace vdx {
@@ -121,6 +122,8 @@ std::string elementTableText(const Design& design, const Settings& settings) {
             if (kind->hasSecondValue()) out += tableNumber(e.ztx);
             if (kind->hasAttenuation()) out += tableNumber(e.attenuation);
             if (kind->hasSpeedFactor()) out += tableNumber(e.speedFactor);
+            // A lossy L or C: its Q after the value; an ideal one prints as it always has.
+            if (kind->hasQuality() && usableQuality(e.quality) > 0) out += "Q=" + tableNumber(e.quality);
         }
     }
     out += kCrLf;

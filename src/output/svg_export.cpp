@@ -8,6 +8,7 @@
 #include "layout/constants.h"
 #include "layout/panel_layout.h"
 #include "platform/cp437.h"
+#include "platform/screen_text.h"
 #include "view/chart_mapping.h"
 
 namespace vdx {
@@ -342,6 +343,21 @@ std::string chartSvgText(const ChartScene& scene, const SvgChartOptions& options
     SvgWriter writer(options);
     writer.document(scene);
     return writer.take();
+}
+
+SvgChartOptions screenChartOptions(const Raster& screen) {
+    constexpr int kLastPanelRow = kSwrRow;  // Z0, f0 and the readout of rows 3 to 11
+    SvgChartOptions options;
+    for (int i = 0; i < 16; ++i) options.palette[static_cast<std::size_t>(i)] = screen.rgbOfIndex(i);
+    for (int row = 1; row <= kLastPanelRow; ++row) {
+        std::string text;
+        for (int column = kPanelColumn; column <= kTextColumns; ++column) {
+            const int code = cellCharacter(screen, row, column);
+            text += code < 0 ? utf8OfCp437(0xB0) : utf8OfCp437(static_cast<std::uint8_t>(code));
+        }
+        options.panelRows.push_back(text);
+    }
+    return options;
 }
 
 }  // namespace vdx

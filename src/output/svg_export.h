@@ -31,6 +31,10 @@ struct SvgChartOptions {
     std::string title;  // any bytes; what is no UTF-8 becomes U+FFFD
 };
 
+// The palette of screen and its panel rows 1 to 11 (Z0, f0 and the readout) as it shows them, a cell
+// that holds no character as U+2591; the other options at their defaults.
+SvgChartOptions screenChartOptions(const Raster& screen);
+
 // The SVG document. Items with a number that is not finite, or that lies far beyond any picture,
 // are left out; everything is clipped to the chart viewport as on the screen.
 std::string chartSvgText(const ChartScene& scene, const SvgChartOptions& options);

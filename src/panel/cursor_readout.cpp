@@ -6,6 +6,7 @@
 
 #include "layout/panel_layout.h"
 #include "panel/element_rows.h"
+#include "panel/loss_readout.h"
 #include "panel/panel.h"
 #include "platform/keys.h"
 #include "program/function_keys.h"
@@ -116,6 +117,7 @@ void printReadout(Program& p) {
 void refreshCursorReadout(Program& p) {
     blankStatusCell(p);
     if (p.state.panel.selectedRow != kNoSelectionRow) deselectElement(p);
+    hideNodeLoss(p);
     computeReadoutFor(p, gammaFromChart(ChartPoint{p.state.panel.cursorX, p.state.panel.cursorY}));
     printReadout(p);
 }
@@ -135,6 +137,7 @@ void showNodeReadout(Program& p, int row) {
     const auto& node = p.state.engine.gammaTable[static_cast<std::size_t>(row)];
     computeReadoutFor(p, Gamma{node[0], node[1]});
     printReadout(p);
+    showNodeLoss(p, row);
 }
 
 void refreshShownReadout(Program& p, int shownRow) {

@@ -5,6 +5,8 @@
 #include <cstddef>
 
 #include "layout/panel_layout.h"
+#include "rf/element_kinds.h"
+#include "rf/lossy.h"
 #include "text/number_format.h"
 
 namespace vdx {
@@ -24,6 +26,7 @@ void showListRow(Program& p, int i, double number) {
     printAt(
         p, listRow(i), kPanelColumn,
         codeCharacter(e.kind) + " " + elementListNumber(number) + " " + codeCharacter(e.connection) + " ");
+    showLossyMark(p, i);
 }
 
 }  // namespace
@@ -62,6 +65,16 @@ void deselectElement(Program& p) {
     printAt(p, listRow(p.state.panel.selectedRow), kSelectionColumn, " ");
     p.state.panel.selectedRow = kNoSelectionRow;
     printAt(p, kStartListRow, kSelectionColumn, "*");
+}
+
+void showLossyMark(Program& p, int i) {
+    if (i < 1 || i > kMaxElements) return;
+    const Element& e = p.state.design.elementTable[static_cast<std::size_t>(i)];
+    const ElementKind* kind = elementKindOfCode(e.kind);
+    const bool lossy = isElementRow(p.state.design, i) && kind != nullptr && kind->hasQuality() &&
+                       usableQuality(e.quality) > 0;
+    setColour(p, kTextColour);
+    printAt(p, listRow(i), kLossyMarkColumn, lossy ? "q" : " ");
 }
 
 void showElementRow(Program& p, int i) {

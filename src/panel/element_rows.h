@@ -19,6 +19,8 @@ void deselectElement(Program& p);
 // List row of element i (1..8) at row i + 12, column 60: kind, value (or ztx), connection.
 void showElementRow(Program& p, int i);
 void showElementRowZtx(Program& p, int i);
+// The "q" of row i (1..8) at kLossyMarkColumn when it is an L or C with a finite Q, else a blank.
+void showLossyMark(Program& p, int i);
 
 // The character a code stands for; a blank for anything that is no character (an empty row holds 0).
 std::string codeCharacter(double code);

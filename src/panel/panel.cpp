@@ -133,6 +133,13 @@ InputResult inputField(Program& p, int row, int column) {
     return result;
 }
 
+InputResult nameField(Program& p, int row, int column) {
+    return typedText(p, row, column, [](char k) {
+        return (k >= '0' && k <= '9') || (k >= 'a' && k <= 'z') || (k >= 'A' && k <= 'Z') || k == '.' ||
+               k == '_' || k == '+' || k == '-';
+    });
+}
+
 InputResult inputField(Program& p, int row, int column, const NumberField& field) {
     const std::string& refused = p.state.messages.msgBadNumber;
     // In the panel the notice takes the panel's text column; over the chart (the calculator) it

@@ -38,6 +38,9 @@ InputResult inputField(Program& p, int row, int column);
 // the field asks again, so nothing refused ever reaches the caller. Enter on an empty field gives
 // the empty text and value 0, as the plain field does.
 InputResult inputField(Program& p, int row, int column, const NumberField& field);
+// A file name: letters, digits and "._+-" only, so that a name typed in the panel cannot leave the
+// folder of the configured prefix or hold what a shell or another program reads otherwise.
+InputResult nameField(Program& p, int row, int column);
 void clearPromptRows(Program& p);
 void blankStatusCell(Program& p);
 void savePanelBlock(Program& p);

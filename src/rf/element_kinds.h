@@ -90,6 +90,10 @@ struct ElementKind {
     constexpr bool hasSecondValue() const { return secondPrompt != nullptr; }
     constexpr bool hasSpeedFactor() const { return speedPrompt != nullptr; }
     constexpr bool hasAttenuation() const { return lossPrompt != nullptr; }
+    // An unloaded Q (Element::quality, rf/lossy) belongs to the reactive parts alone.
+    constexpr bool hasQuality() const {
+        return formula == KindFormula::inductor || formula == KindFormula::capacitor;
+    }
 };
 
 // In the order the editor's prompt lists the letters.

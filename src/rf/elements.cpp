@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "rf/element_kinds.h"
+#include "rf/lossy.h"
 #include "rf/numbers.h"
 
 namespace vdx {
@@ -124,6 +125,8 @@ Gamma seriesOutput(const PreparedElement& pe, Gamma in, double f) {
         case LumpedKind::nothing:
             break;
     }
+    // A lossy L or C: R = |X| / Q grows with the reactance along the arc.
+    if (pe.quality > 0) dr = std::fabs(dx) / pe.quality;
     return gammaFromImpedanceNormalised<A>({z.re + dr, z.im + dx});
 }
 
@@ -144,6 +147,11 @@ Gamma parallelOutput(const PreparedElement& pe, Gamma in, double f) {
             break;
         case LumpedKind::nothing:
             break;
+    }
+    if (pe.quality > 0) {
+        const PartAdmittance part = lossyPartAdmittance(db, pe.quality);
+        dg = part.g;
+        db = part.b;
     }
     return gammaFromAdmittanceNormalised<A>({y.re + dg, y.im + db});
 }
@@ -265,6 +273,8 @@ PreparedElement prepareElement(const Element& e, const ElementContext& ctx) {
     pe.freqMhz = ctx.freqMhz;
     pe.value = e.value;
     pe.ztx = e.ztx;
+    if (pe.lumpedKind == LumpedKind::inductor || pe.lumpedKind == LumpedKind::capacitor)
+        pe.quality = usableQuality(e.quality);
 
     if (pe.procedure == ElementProcedure::parallel && pe.lumpedKind == LumpedKind::impedance) {
         const double r = e.value, x = e.ztx;

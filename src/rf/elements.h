@@ -47,6 +47,8 @@ struct PreparedElement {
     double freqMhz = 1;
     double value = 0;  // R in ohm, L in uH, C in pF, length in m or turns ratio
     double ztx = 0;    // X in ohm of a Z element
+    // The unloaded Q of an L or C (rf/lossy), 0 for an ideal part and for every other kind.
+    double quality = 0;
     // Parallel Z: the admittance 1/Z in siemens, a missing part replaced by 1e-35.
     double parallelG = 0, parallelB = 0;
     // Line.

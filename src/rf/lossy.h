@@ -16,6 +16,17 @@ namespace vdx {
 // The series resistance in ohm that an unloaded Q adds to a reactance of X ohm.
 double lossResistance(double reactanceOhm, double unloadedQ);
 
+// An unloaded Q as the ladder takes it: a positive finite number, else 0 (an ideal part).
+double usableQuality(double unloadedQ);
+
+// The admittance G + jB of a lossy part whose ideal susceptance is b (any unit): its R + jX in series
+// with X = -1/b and R = |X|/Q gives G = |b| Q / (Q² + 1) and B = b Q² / (Q² + 1). For Q = 0 it is the
+// ideal 0 + jb; every Q the editor takes gives finite parts for a finite b.
+struct PartAdmittance {
+    double g = 0, b = 0;
+};
+PartAdmittance lossyPartAdmittance(double idealSusceptance, double unloadedQ);
+
 // R + jX in ohm.
 Impedance lossyInductorImpedance(double inductanceUh, double freqMhz, double unloadedQ);
 Impedance lossyCapacitorImpedance(double capacitancePf, double freqMhz, double unloadedQ);

@@ -6,6 +6,7 @@
 
 #include "design/band_response.h"
 #include "design/start_values.h"
+#include "rf/standard_values.h"
 #include "view/band_edges.h"
 #include "view/band_plot.h"
 
@@ -55,31 +56,45 @@ std::string_view matchElementName(const Element& e) {
     return "line";
 }
 
+namespace {
+
+// One solution with the figures of the ladder it makes.
+MatchEntry entryOf(const MatchDesign& design, const MatchSolution& solution, std::span<const double> freqs) {
+    const double f0 = design.settings.workingFrequency;
+    std::array<Gamma, kBandColumns> columns{};
+    MatchEntry entry;
+    entry.solution = solution;
+    const std::vector<Element> ladder = ladderWith(design.design, solution.elements);
+    ladderResponse(design, ladder, std::span<const double>(&f0, 1), std::span<Gamma>(&entry.outputAtF0, 1));
+    entry.returnLossDb = -20 * std::log10(std::hypot(entry.outputAtF0.re, entry.outputAtF0.im));
+    ladderResponse(design, ladder, freqs, columns);
+    const BandFigures figures = bandFigures(freqs, columns, [&](double freqMhz) {
+        Gamma g{};
+        ladderResponse(design, ladder, std::span<const double>(&freqMhz, 1), std::span<Gamma>(&g, 1));
+        return g;
+    });
+    entry.swr2Band = figures.run;
+    entry.swr2Run = figures.run.matched;
+    if (figures.run.matched) {
+        entry.swr2LowMhz = figures.run.fromMhz;
+        entry.swr2HighMhz = figures.run.toMhz;
+    }
+    return entry;
+}
+
+}  // namespace
+
 std::vector<MatchEntry> matchEntries(const MatchDesign& design, const MatchResult& result) {
     const double f0 = design.settings.workingFrequency;
+    const int series = design.settings.standardSeries;
     const std::vector<double> freqs = bandFrequencies(f0 / 2, 3 * f0 / 2, kBandColumns);
     std::vector<MatchEntry> entries;
-    std::array<Gamma, kBandColumns> columns{};
     for (const MatchSolution& solution : result.solutions) {
-        MatchEntry entry;
-        entry.solution = solution;
-        const std::vector<Element> ladder = ladderWith(design.design, solution.elements);
-        ladderResponse(design, ladder, std::span<const double>(&f0, 1),
-                       std::span<Gamma>(&entry.outputAtF0, 1));
-        entry.returnLossDb = -20 * std::log10(std::hypot(entry.outputAtF0.re, entry.outputAtF0.im));
-        ladderResponse(design, ladder, freqs, columns);
-        const BandFigures figures = bandFigures(freqs, columns, [&](double freqMhz) {
-            Gamma g{};
-            ladderResponse(design, ladder, std::span<const double>(&freqMhz, 1), std::span<Gamma>(&g, 1));
-            return g;
-        });
-        entry.swr2Band = figures.run;
-        entry.swr2Run = figures.run.matched;
-        if (figures.run.matched) {
-            entry.swr2LowMhz = figures.run.fromMhz;
-            entry.swr2HighMhz = figures.run.toMhz;
-        }
-        entries.push_back(std::move(entry));
+        entries.push_back(entryOf(design, solution, freqs));
+        MatchSolution snapped = solution;
+        if (snapAllToStandard(snapped.elements, series) == 0) continue;
+        entries.push_back(entryOf(design, snapped, freqs));
+        entries.back().standardSeries = series;
     }
     return entries;
 }

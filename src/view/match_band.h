@@ -33,6 +33,8 @@ struct MatchEntry {
     BandRun swr2Band;
     bool swr2Run = false;
     double swr2LowMhz = 0, swr2HighMhz = 0;
+    // 0 for a solution as computed; else the series its L and C were snapped to (rf/standard_values).
+    int standardSeries = 0;
 };
 
 // The design's own elements followed by the solution's: the ladder taking it makes.
@@ -42,7 +44,9 @@ std::vector<Element> ladderWith(const Design& design, std::span<const Element> s
 // "line", "open stub", "short stub" ("" for a kind no solution has).
 std::string_view matchElementName(const Element& e);
 
-// Every solution of result in its order, with its figures.
+// Every solution of result in its order, with its figures. With standard values on (the settings'
+// standardSeries), each solution with an L or C off the series is followed by the same solution with
+// its L and C snapped to their nearest standard values, with the figures of that ladder.
 std::vector<MatchEntry> matchEntries(const MatchDesign& design, const MatchResult& result);
 
 }  // namespace vdx

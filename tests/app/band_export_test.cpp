@@ -210,7 +210,7 @@ TEST_F(BandExport, EveryStartKindAndElementKindAgainstCircuitFormulas) {
             EXPECT_NEAR(s1p[i].values[1], g.real(), 1e-9) << f;
             EXPECT_NEAR(s1p[i].values[2], g.imag(), 1e-9) << f;
             // The two files hold the same numbers.
-            ASSERT_EQ(csv[i].values.size(), 7u);
+            ASSERT_EQ(csv[i].values.size(), 9u);
             EXPECT_EQ(csv[i].values[0], s1p[i].values[0]);
             EXPECT_EQ(csv[i].values[3], s1p[i].values[1]);
             EXPECT_EQ(csv[i].values[4], s1p[i].values[2]);
@@ -219,6 +219,9 @@ TEST_F(BandExport, EveryStartKindAndElementKindAgainstCircuitFormulas) {
             const double m = std::abs(g);
             EXPECT_NEAR(csv[i].values[5], -20 * std::log10(m), 1e-8);
             EXPECT_NEAR(csv[i].values[6], (1 + m) / (1 - m), 1e-9 * (1 + m) / (1 - m));
+            // A passive ladder burns power or none; the output takes 1 - |r|^2 of what is available.
+            EXPECT_GE(csv[i].values[7], -1e-12) << f;
+            EXPECT_NEAR(csv[i].values[8], 10 * std::log10(1 - m * m), 1e-8) << f;
         }
     }
 }
@@ -271,16 +274,20 @@ TEST_F(BandExport, TouchstoneHeadingAndDefaults) {
 TEST(BandExportText, CsvInfinitiesAndValues) {
     const double freqs[] = {10, 20, 30, 40};
     const Gamma gammas[] = {{0, 0}, {0.5, 0}, {0, -1}, {-1.5, 0}};
-    const std::string text = csvExportText(freqs, gammas, 50);
-    EXPECT_EQ(text,
-              "freq_mhz,r_ohm,x_ohm,gamma_re,gamma_im,return_loss_db,swr\n"
-              "10,50,0,0,0,inf,1\n"
-              // |r| 0.5: 150 ohm, 20 log10 2 dB, SWR 3.
-              "20,150,0,0.5,0,6.020599913279624,3\n"
-              // On the rim: a pure reactance of -50 ohm, no return loss, no finite SWR.
-              "30,0,-50,0,-1,0,inf\n"
-              // Outside the rim: a negative resistance, a negative return loss.
-              "40,-10,0,-1.5,0,-3.5218251811136247,inf\n");
+    // The losses are written as given: 10 log10(55/50) for a series 5 ohm into 50 ohm, 10 log10(0.75)
+    // for |r| 0.5, and no value on and outside the rim.
+    const LadderLoss losses[] = {{0.0, 0.0}, {0.41392685158225073, -1.2493873660829993}, {}, {}};
+    const std::string text = csvExportText(freqs, gammas, losses, 50);
+    EXPECT_EQ(
+        text,
+        "freq_mhz,r_ohm,x_ohm,gamma_re,gamma_im,return_loss_db,swr,dissipated_loss_db,mismatch_loss_db\n"
+        "10,50,0,0,0,inf,1,0,0\n"
+        // |r| 0.5: 150 ohm, 20 log10 2 dB, SWR 3.
+        "20,150,0,0.5,0,6.020599913279624,3,0.41392685158225073,-1.2493873660829993\n"
+        // On the rim: a pure reactance of -50 ohm, no return loss, no finite SWR.
+        "30,0,-50,0,-1,0,inf,,\n"
+        // Outside the rim: a negative resistance, a negative return loss.
+        "40,-10,0,-1.5,0,-3.5218251811136247,inf,,\n");
 }
 
 TEST_F(BandExport, RefusalsNameTheFileOrOptionAndWriteNothing) {

@@ -89,9 +89,8 @@ TEST(KeyTable, EachHelpPageNamesExactlyTheRowsMarkedForIt) {
 
 // The second page's lines fit inside the chart frame below the product name, and every row is on one
 // of the two pages: the first by its marks, the second by the words of its left column.
-TEST(KeyTable, EveryRowIsOnOneOfTheTwoHelpPages) {
+TEST(KeyTable, EveryRowIsOnTheFirstHelpPageOrOnTheLaterOnes) {
     const std::vector<std::string> page = secondHelpPageLines();
-    EXPECT_LE(page.size(), static_cast<std::size_t>(kSecondPageLastRow - kSecondPageFirstRow + 1));
     Names second;
     for (const std::string& line : page) {
         EXPECT_LE(line.size(), static_cast<std::size_t>(kSecondPageWidth)) << line;
@@ -229,7 +228,9 @@ TEST(KeyTable, InputsReachTheirRows) {
         {functionKey(1), nullptr, KeyKind::character},
         {functionKey(10), nullptr, KeyKind::character},
         {extendedKey(kScanHome), nullptr, KeyKind::character},
-        {"e", nullptr, KeyKind::character},
+        {"e", "e", KeyKind::character},
+        {"E", "E", KeyKind::character},
+        {"`", nullptr, KeyKind::character},
         {"", nullptr, KeyKind::character},
         {mouseClickKey(1, 1), "mouse", KeyKind::clickOnChart},
         {mouseClickKey(470, 348), "mouse", KeyKind::clickOnChart},

@@ -90,6 +90,55 @@ class MatchExport : public ::testing::Test {
     test::TempDir dir;
 };
 
+// The nearest value of the published E12 table, on a log scale.
+double nearestE12(double v) {
+    static const double mantissas[] = {1.0, 1.2, 1.5, 1.8, 2.2, 2.7, 3.3, 3.9, 4.7, 5.6, 6.8, 8.2, 10.0};
+    const double decade = std::pow(10.0, std::floor(std::log10(v)));
+    double best = mantissas[0] * decade;
+    for (const double m : mantissas)
+        if (std::abs(std::log(v / (m * decade))) < std::abs(std::log(v / best))) best = m * decade;
+    return best;
+}
+
+TEST_F(MatchExport, WithASeriesEachLumpedSolutionIsFollowedByItsSnappedOne) {
+    writeDesign("1.vdx", 25, -30);
+    const Result<std::string> plain = run({"--match", "--design", "1.vdx"});
+    const Result<std::string> snapped = run({"--match", "--design", "1.vdx", "--series", "E12"});
+    ASSERT_TRUE(plain && snapped);
+    const auto exact = csvRows(*plain), rows = csvRows(*snapped);
+    std::size_t k = 1, lumped = 0;
+    for (std::size_t i = 1; i < rows.size(); ++i) {
+        const auto& f = rows[i];
+        ASSERT_EQ(f.size(), 13u);
+        if (!f[0].ends_with(" E12")) {
+            // The solutions as computed, in their order.
+            ASSERT_LT(k, exact.size());
+            EXPECT_EQ(f, exact[k++]);
+            continue;
+        }
+        ++lumped;
+        const auto& from = rows[i - 1];
+        EXPECT_EQ(f[0], from[0] + " E12");
+        cd z(25, -30);
+        for (std::size_t e = 0; e < 3 && !f[1 + 3 * e].empty(); ++e) {
+            const double value = std::strtod(f[2 + 3 * e].c_str(), nullptr);
+            EXPECT_EQ(f[1 + 3 * e], from[1 + 3 * e]);
+            EXPECT_NEAR(value, nearestE12(std::strtod(from[2 + 3 * e].c_str(), nullptr)), 1e-12 * value);
+            z = applied(z, f[1 + 3 * e], value, f[3 + 3 * e]);
+        }
+        // The figures are those of the snapped ladder.
+        const double returnLoss = -20 * std::log10(std::abs((z - 50.0) / (z + 50.0)));
+        EXPECT_NEAR(std::strtod(f[10].c_str(), nullptr), returnLoss, 1e-9) << f[0];
+    }
+    EXPECT_EQ(k, exact.size());
+    EXPECT_GE(lumped, 4u);  // the L networks at least; stubs and lines have nothing to snap
+
+    // The configuration's series is the default; off turns it off.
+    dir.write("vdx.cfg", "299.792\n20\n\nE\n32\n32\n1\n2\n4\n56\n12\n");
+    EXPECT_EQ(*run({"--match", "--design", "1.vdx"}), *snapped);
+    EXPECT_EQ(*run({"--match", "--design", "1.vdx", "--series", "off"}), *plain);
+}
+
 TEST_F(MatchExport, EverySolutionLandsOnTheTargetByCircuitFormulas) {
     struct Case {
         double r, x;
@@ -179,8 +228,12 @@ TEST_F(MatchExport, BadArgumentsAreOneLine) {
         {{"--match", "--design", "1.vdx", "--to", "50"}, "--to 50: not R,X in ohm"},
         {{"--match", "--design", "1.vdx", "--to", "50,x"}, "--to 50,x: not R,X in ohm"},
         {{"--match", "--design", "1.vdx", "--q", "-1"}, "--q -1: not a loaded Q from 0 to 1e6"},
-        {{"--match", "--design", "1.vdx", "--series", "E12"},
-         "--series E12: standard values are not available; only off is"},
+        {{"--match", "--design", "1.vdx", "--series", "E13"},
+         "--series E13: not off, E6, E12, E24, E48, E96 or E192"},
+        {{"--match", "--design", "1.vdx", "--series", "E0"}, "--series E0: not off"},
+        {{"--match", "--design", "1.vdx", "--series", "12"}, "--series 12: not off"},
+        {{"--match", "--design", "1.vdx", "--series", "E12x"}, "--series E12x: not off"},
+        {{"--match", "--design", "1.vdx", "--series", "off", "--series", "E12"}, "--series given twice"},
         {{"--match", "--design", "1.vdx", "--load", "x.txt"},
          "--load x.txt: the file must end in .s1p or .inp"},
         {{"--match", "--design", "none.vdx"}, "none.vdx: cannot be read"},

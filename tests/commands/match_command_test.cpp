@@ -77,5 +77,47 @@ TEST_F(MatchCommand, MoreThanEightElementsIsRefused) {
     EXPECT_GE(test::beeps(run->platform), 1);
 }
 
+TEST_F(MatchCommand, ReplacingFromTheSelectedElementMatchesFromItsInput) {
+    // A stray capacitor first, selected with F6: R lists the solutions from its input (the start), and
+    // Enter puts the first in its place, as deleting it and typing the solution would.
+    const std::string stray = kStart + "{F8}C5{Enter}P{F6}";
+    const std::string replaced = stray + "L{Enter}{Enter}{Enter}{Enter}R{Enter}";
+    const auto taken = after(replaced);
+    const auto typed = after(stray + "{Del}{F8}L0.08753521740739975{Enter}S{F8}C31.830988148145373{Enter}P");
+    ASSERT_EQ(taken->state.design.elementCount, 2);
+    EXPECT_TRUE(test::sameScreen(taken->screen, typed->screen));
+    for (int i = 1; i <= 2; ++i) {
+        const auto row = static_cast<std::size_t>(i);
+        EXPECT_NEAR(taken->state.design.elementTable[row].value / typed->state.design.elementTable[row].value,
+                    1, 1e-12);
+    }
+    // One undo step gives the stray capacitor back.
+    const auto undone = after(replaced + "{Ctrl-Z}");
+    EXPECT_EQ(undone->state.design.elementCount, 1);
+    EXPECT_EQ(undone->state.design.elementTable[1].value, 5);
+    // A appends again (the default), and is what Enter takes without an element selected.
+    const auto appended = after(stray + "L{Enter}{Enter}{Enter}{Enter}RA{Enter}");
+    EXPECT_EQ(appended->state.design.elementCount, 3);
+    EXPECT_EQ(appended->state.design.elementTable[1].value, 5);
+    // The preview from the selected element's input, and Esc, leave the screen as it was.
+    EXPECT_TRUE(test::sameScreen(after(stray)->screen,
+                                 after(stray + "L{Enter}{Enter}{Enter}{Enter}R{Down}{Down}{Esc}")->screen));
+    // The choice is offered only with an element selected, the one in force marked.
+    const auto offered = after(stray + "L{Enter}{Enter}{Enter}{Enter}R");
+    EXPECT_EQ(offered->cells(18, 32, 57), "A=append  R=replace from 1");
+    EXPECT_EQ(after(kListed)->cells(18, 32, 57), std::string(26, ' '));
+}
+
+TEST_F(MatchCommand, WithStandardValuesOnEachSolutionIsFollowedByItsSnappedOne) {
+    const auto run = after(kStart + "E12{Enter}L{Enter}{Enter}{Enter}{Enter}{Down}{Enter}");
+    // The second row is the first solution in E12: 0.0875 uH -> 0.082, 31.8 pF -> 33.
+    ASSERT_EQ(run->state.design.elementCount, 2);
+    EXPECT_NEAR(run->state.design.elementTable[1].value, 0.082, 1e-15);
+    EXPECT_NEAR(run->state.design.elementTable[2].value, 33, 1e-12);
+    const auto listed = after(kStart + "E12{Enter}L{Enter}{Enter}{Enter}{Enter}");
+    EXPECT_EQ(listed->cells(19, 1, 14), "L series-first");
+    EXPECT_EQ(listed->cells(20, 1, 14), "  E12 values  ");
+}
+
 }  // namespace
 }  // namespace vdx

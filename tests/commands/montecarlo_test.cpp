@@ -246,6 +246,28 @@ TEST(MonteCarlo, ZeroTolerancesMarkTheNominalEndOnce) {
     EXPECT_TRUE(test::sameScreen(before, f.screen));
 }
 
+TEST(MonteCarlo, APartsQIsNotVariedAndItsLossIsInEveryTrial) {
+    // L 0.1 uH of Q 2 in series on 50 ohm: the nominal end is 50 + wL/2 + j wL, not the ideal point.
+    MonteCarloFixture zero(runKeys(kNoTolerance, "2", "L"));
+    zero.add(kKindInductor, 0.1, kConnectionSeries).quality = 2;
+    zero.draw();
+    zero.run();
+    const double wl = 2 * kProgramPi * 100 * 0.1;
+    EXPECT_EQ(markedPixels(zero.state), std::vector<Pixel>{pixelOf(gammaOf(cd(50 + wl / 2, wl), 50))});
+    // With a tolerance the value moves and the Q stays.
+    MonteCarloFixture spread(runKeys({"0", "0", "5", "0", "0", "0"}, "3", "L"));
+    spread.add(kKindInductor, 0.1, kConnectionSeries).quality = 2;
+    spread.draw();
+    spread.run();
+    ASSERT_EQ(spread.probe.trials.size(), 3u);
+    for (const auto& t : spread.probe.trials) {
+        ASSERT_EQ(t.elements.size(), 1u);
+        EXPECT_NE(t.elements[0].value, 0.1);
+        EXPECT_EQ(t.elements[0].quality, 2);
+    }
+    EXPECT_EQ(spread.state.design.elementTable[1].quality, 2);
+}
+
 TEST(MonteCarlo, AnEndPointInvertedTwiceIsStillMarkedOnce) {
     // A 1:1 transformer leaves the point where the impedance put it: the trajectory toggles that
     // pixel twice, yet the end point is marked, and only once.

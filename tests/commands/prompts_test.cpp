@@ -3,6 +3,7 @@
 // answers, F12's notice names its file, and a refused file says why.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "app/key_table.h"
@@ -156,18 +157,31 @@ TEST_F(Prompts, PgDnTurnsTheHelpPageToTheOtherKeysAndAnyKeyGivesTheChartBack) {
     test::HeadlessRun first(kDesign + "?");
     first.run();
     EXPECT_EQ(first.cells(24, 43, 56), "PgDn=more keys");
-    test::HeadlessRun second(kDesign + "?{PgDn}");
-    second.run();
-    EXPECT_EQ(second.cells(2, 16, 24), "VELDRANOX");
-    const std::vector<std::string> page = secondHelpPageLines();
-    for (std::size_t i = 0; i < page.size(); ++i) {
-        const int row = 4 + static_cast<int>(i);
-        const int end = 1 + static_cast<int>(page[i].size());
-        EXPECT_EQ(second.cells(row, 2, end), page[i]) << row;
-        // Nothing of the first page is left beside it.
-        EXPECT_EQ(second.cells(row, end + 1, 58), std::string(static_cast<std::size_t>(58 - end), ' '))
-            << row;
+    // The other keys run on over as many pages as they need, each reached with one more PgDn.
+    const std::vector<std::string> lines = secondHelpPageLines();
+    const std::size_t perPage = 20;
+    const std::size_t pages = (lines.size() + perPage - 1) / perPage;
+    ASSERT_GE(pages, 1u);
+    std::string keys = "?";
+    for (std::size_t page = 1; page <= pages; ++page) {
+        keys += "{PgDn}";
+        test::HeadlessRun later(kDesign + keys);
+        later.run();
+        EXPECT_EQ(later.cells(2, 16, 24), "VELDRANOX");
+        EXPECT_EQ(later.cells(24, 43, 56), page < pages ? "PgDn=more keys" : "              ") << page;
+        for (std::size_t i = (page - 1) * perPage; i < std::min(lines.size(), page * perPage); ++i) {
+            const int row = 4 + static_cast<int>(i % perPage);
+            const int end = 1 + static_cast<int>(lines[i].size());
+            EXPECT_EQ(later.cells(row, 2, end), lines[i]) << row;
+            // Nothing of the first page is left beside it.
+            EXPECT_EQ(later.cells(row, end + 1, 58), std::string(static_cast<std::size_t>(58 - end), ' '))
+                << row;
+        }
     }
+    // PgDn on the last page ends as any other key does.
+    test::HeadlessRun past(kDesign + keys + "{PgDn}");
+    past.run();
+    EXPECT_TRUE(test::sameScreen(before.screen, past.screen));
     // PgUp goes back to the first page; any other key ends, on either page.
     test::HeadlessRun back(kDesign + "?{PgDn}{PgUp}");
     back.run();

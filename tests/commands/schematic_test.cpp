@@ -284,6 +284,18 @@ TEST(SchematicView, ElementsFillTheCellsFromTheLeftAndBareRailsTheRest) {
     for (int y = 139; y <= 172; ++y) EXPECT_EQ(view.run.screen.at(47, y), 15) << y;
 }
 
+TEST(SchematicView, ALossyPartShowsItsQUnderItsSymbol) {
+    Element lossy = makeElement('L', 'S');
+    lossy.quality = 40;
+    Element ideal = makeElement('C', 'P');
+    ViewRun view({ideal, lossy}, "");
+    // The text row under the cells; the second cell starts at x = 74, text column 10.
+    EXPECT_EQ(view.run.cells(16, 9, 14), " Q40  ");
+    // Under an ideal part nothing is written.
+    const ViewRun idealOnly({ideal, makeElement('L', 'S')}, "");
+    EXPECT_EQ(idealOnly.run.cells(16, 9, 14), "      ");
+}
+
 TEST(SchematicView, LineWithAnUnknownConnectionIsDrawnInCascade) {
     const Raster cascade = ViewRun({makeElement('L', 'S'), makeElement('T', '0')}, "").run.screen;
     for (const char connection : {'5', 'S', ' ', '9', 'P'})

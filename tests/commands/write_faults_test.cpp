@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "commands/export_command.h"
 #include "commands/network_commands.h"
 #include "design/network_file.h"
 #include "output/hardcopy.h"
@@ -101,6 +102,25 @@ TEST(WriteFaults, ADesignSaveThatFailsAtAnyStepKeepsThePreviousFile) {
     }
 }
 
+TEST(WriteFaults, AnExportThatFailsAtAnyStepKeepsThePreviousFile) {
+    test::TempDir dir;
+    auto save = [](FileSystem& files) {
+        Bench b("3net{Enter}");
+        b.platform.setFiles(files);
+        EXPECT_TRUE(b.run(exportCommand));
+        return b.told("  Export failed    ");
+    };
+    const auto steps = everyStepOf(save);
+    for (const auto& [step, n] : steps) {
+        const std::string where = std::string(test::nameOf(step)) + " #" + std::to_string(n);
+        dir.write("net.s2p", "previous two-port\n");
+        FaultyFileSystem faulty(step, n, step == FileStep::write ? ENOSPC : EIO);
+        EXPECT_TRUE(save(faulty)) << where << ": no failure shown";
+        EXPECT_EQ(fileContent("net.s2p"), "previous two-port\n") << where;
+        EXPECT_EQ(namesIn("."), std::vector<std::string>{"net.s2p"}) << where;
+    }
+}
+
 TEST(WriteFaults, APrintJobThatFailsAtAnyStepLeavesTheFolderAsItWas) {
     test::TempDir dir;
     dir.write(printFileName(1), "earlier job");
@@ -170,6 +190,7 @@ TEST(WriteFaults, AFailedWriteSaysWhyWhileItsNoticeIsHeld) {
     const Case cases[] = {
         {"Ctrl-S", "12{Enter}", saveNetwork},
         {"W", "E", hardcopyCommand},
+        {"Ctrl-E", "3net{Enter}", exportCommand},
     };
     for (const Case& c : cases) {
         test::TempDir dir;

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <string>
+
 #include "support/headless_run.h"
 
 namespace vdx {
@@ -32,6 +35,41 @@ TEST(Configuration, AllTenItems) {
     EXPECT_EQ(s.settings.repeatRateAtStart, 31);
     EXPECT_EQ(s.settings.repeatRateAtExit, 0);
     EXPECT_EQ(s.settings.layerColours, (std::array<int, 4>{0, 9, 4, 7}));  // only the low 6 bits count
+}
+
+TEST(Configuration, TheStandardSeriesIsAnEleventhItemAndOffWithoutIt) {
+    const std::string ten = "300\n50\nnets/\ni\n31\n0\n0\n73\n4\n7\n";
+    const struct {
+        std::string content;
+        int series;
+    } cases[] = {
+        {"", 0},
+        {ten, 0},  // every file of ten items reads as before: off
+        {"299.792\n20\n\nE\n", 0},
+        {ten + "12\n", 12},
+        {ten + "192", 192},
+        {ten + "0\n", 0},
+        {ten + "7\n", 0},
+        {ten + "-12\n", 0},
+        {ten + "E12\n", 0},
+        {ten + "12.4\n", 12},  // an integer item, rounded
+        {ten + "\n", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.content);
+        ProgramState s;
+        s.settings.standardSeries = 24;
+        applyConfiguration(s.settings, c.content);
+        EXPECT_EQ(s.settings.standardSeries, c.series);
+        // The ten items read as they always did.
+        if (c.content.starts_with(ten)) {
+            EXPECT_EQ(s.settings.lightSpeed, 300);
+            EXPECT_EQ(s.settings.configuredPointsPerArc, 50);
+            EXPECT_EQ(s.settings.filePrefix, "nets/");
+            EXPECT_EQ(s.settings.language, 'i');
+            EXPECT_EQ(s.settings.layerColours, (std::array<int, 4>{0, 9, 4, 7}));
+        }
+    }
 }
 
 struct LimitCase {

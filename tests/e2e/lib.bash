@@ -30,3 +30,21 @@ finish() {
   if [[ $failures -ne 0 ]]; then echo "$failures failure(s)"; exit 1; fi
   echo "all passed"
 }
+run_bin() {  # args...: runs the binary, status in $status, its output in stdout.log and stderr.log
+  set +e
+  "$BIN" "$@" > stdout.log 2> stderr.log
+  status=$?
+  set -e
+}
+expect_refusal() {  # "ARGS|MESSAGE" file...: status 2, the one line "veldranox: MESSAGE", no stdout, no file
+  local refusal="$1" args
+  shift
+  read -r -a args <<< "${refusal%%|*}"
+  run_bin "${args[@]}"
+  [[ $status -eq 2 ]] || fail "${refusal%%|*}: status $status, expected 2"
+  [[ "$(wc -l < stderr.log)" -eq 1 ]] || fail "${refusal%%|*}: not one line: $(cat stderr.log)"
+  grep -qF "veldranox: ${refusal#*|}" stderr.log || fail "${refusal%%|*}: $(cat stderr.log)"
+  [[ ! -s stdout.log ]] || fail "${refusal%%|*}: wrote $(cat stdout.log)"
+  local file
+  for file in "$@"; do [[ ! -e "$file" ]] || fail "${refusal%%|*}: $file was written"; done
+}

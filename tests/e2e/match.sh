@@ -14,7 +14,7 @@ sed -n 2p match.csv | grep -q '^L series-first,L series,0.0875' || fail "first r
 rows=$(($(wc -l < match.csv) - 1))
 [[ -f "s$rows.vdx" && ! -f "s$((rows + 1)).vdx" ]] || fail "design files do not follow the rows"
 
-for args in "--match" "--match --design 1.vdx --series E12" "--match --design 1.vdx --q x" \
+for args in "--match" "--match --design 1.vdx --series E13" "--match --design 1.vdx --q x" \
     "--match --design 1.vdx --to 1" "--match --design missing.vdx"; do
     # shellcheck disable=SC2086
     status=0

@@ -79,15 +79,7 @@ refusals=("--export-svg out.svg --design missing.vdx|missing.vdx: cannot be read
           "--export-svg out.png --design 12.vdx|--export-svg out.png: the file must end in .svg"
           "--export-svg out.svg --design 12.vdx --points 5|--points does not go with --export-svg"
           "--export-svg out.svg|--export-svg needs --design FILE.vdx")
-for refusal in "${refusals[@]}"; do
-  read -r -a args <<< "${refusal%%|*}"
-  export_svg "${args[@]}"
-  [[ $status -eq 2 ]] || fail "${refusal%%|*}: status $status, expected 2"
-  [[ "$(wc -l < stderr.log)" -eq 1 ]] || fail "${refusal%%|*}: not one line: $(cat stderr.log)"
-  grep -qF "veldranox: ${refusal#*|}" stderr.log || fail "${refusal%%|*}: $(cat stderr.log)"
-  [[ ! -s stdout.log ]] || fail "${refusal%%|*}: wrote $(cat stdout.log)"
-  [[ ! -e out.svg && ! -e out.png ]] || fail "${refusal%%|*}: a file was written"
-done
+for refusal in "${refusals[@]}"; do expect_refusal "$refusal" out.svg out.png; done
 
 "$BIN" --help > help.txt
 for item in "--export-svg OUT.svg" "--background" "--layers"; do

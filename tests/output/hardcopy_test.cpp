@@ -313,6 +313,23 @@ TEST(HardcopyTable, OneLinePerElementWithTheNumbersOfItsKind) {
     EXPECT_EQ(elementTableText(s.design, s.settings), tableWith(lines, " fo= 145.2  MHz    Zo= 50  ohm"));
 }
 
+TEST(HardcopyTable, ALossyPartPrintsItsQAfterItsValue) {
+    ProgramState s;
+    s.settings.workingFrequency = 100;
+    s.settings.referenceImpedance = 50;
+    s.design.elementCount = 3;
+    s.design.elementTable[1] = makeElement('L', 'S', 0.0875);
+    s.design.elementTable[1].quality = 40;
+    s.design.elementTable[2] = makeElement('C', 'P', 31.8);
+    s.design.elementTable[2].quality = 0;  // ideal: as ever
+    s.design.elementTable[3] = makeElement('Z', 'S', 5, 0);
+    s.design.elementTable[3].quality = 40;  // a Z has no Q
+    const std::string lines = "\r\n L" + sp(7) + "S" + sp(5) + "+8.750E-02 Q=+4.000E+01 " + "\r\n C" + sp(7) +
+                              "P" + sp(5) + "+3.180E+01 " + "\r\n Z" + sp(7) + "S" + sp(5) +
+                              "+5.000E+00 +0.000E+00 ";
+    EXPECT_EQ(elementTableText(s.design, s.settings), tableWith(lines, " fo= 100  MHz    Zo= 50  ohm"));
+}
+
 TEST(HardcopyTable, EveryNumberIsTheCorrectlyRoundedValue) {
     // Nothing is scaled before printing: each number is its exact binary value rounded to four digits.
     // Expected texts: Python's decimal module (Decimal(value) rounded half to even); the exact values where

@@ -63,5 +63,23 @@ TEST(LossyParts, IdealAndOddValues) {
     EXPECT_EQ(lossyCapacitorImpedance(0, 10, 0).r, 0);
 }
 
+TEST(LossyParts, ParallelAdmittanceIsOneOverRPlusJX) {
+    // Y = 1 / (|X|/Q + jX) with X = -1/b, the susceptance b of the ideal part, in any unit.
+    const struct { double b, q; } cases[] = {{0.02, 40}, {-0.013, 200}, {5, 0.5}, {-1e-6, 1e6}, {0.3, 1e200}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.b << ", Q " << c.q);
+        const double x = -1 / c.b, r = std::fabs(x) / c.q;
+        const double g = r / (r * r + x * x), b = -x / (r * r + x * x);
+        const PartAdmittance y = lossyPartAdmittance(c.b, c.q);
+        EXPECT_NEAR(y.g, g, 1e-13 * std::fabs(c.b));
+        EXPECT_NEAR(y.b, b, 1e-13 * std::fabs(c.b));
+    }
+    // Ideal: the susceptance itself, bit for bit; a vanishing Q passes nothing.
+    EXPECT_EQ(lossyPartAdmittance(0.02, 0).b, 0.02);
+    EXPECT_EQ(lossyPartAdmittance(0.02, 0).g, 0);
+    EXPECT_EQ(lossyPartAdmittance(0.02, 1e-300).g, 0);
+    EXPECT_EQ(lossyPartAdmittance(0.02, 1e-300).b, 0);
+}
+
 }  // namespace
 }  // namespace vdx

@@ -80,6 +80,19 @@ const std::vector<NamedEntry>& allEntries() {
         {"msgTooManyElements", &MessageTable::msgTooManyElements},
         {"msgLoadMissing", &MessageTable::msgLoadMissing},
         {"msgLoadFixedUsed", &MessageTable::msgLoadFixedUsed},
+        {"msgStandardSeries", &MessageTable::msgStandardSeries},
+        {"msgStandardSeriesOff", &MessageTable::msgStandardSeriesOff},
+        {"msgSnapBefore", &MessageTable::msgSnapBefore},
+        {"msgSnapAfter", &MessageTable::msgSnapAfter},
+        {"msgMatchAppend", &MessageTable::msgMatchAppend},
+        {"msgMatchReplace", &MessageTable::msgMatchReplace},
+        {"msgExportMenu", &MessageTable::msgExportMenu},
+        {"msgExportTitle", &MessageTable::msgExportTitle},
+        {"msgExportName", &MessageTable::msgExportName},
+        {"msgExportFailed", &MessageTable::msgExportFailed},
+        {"msgQualityPrompt", &MessageTable::msgQualityPrompt},
+        {"msgLossLabel", &MessageTable::msgLossLabel},
+        {"msgMismatchLabel", &MessageTable::msgMismatchLabel},
         {"msgBandOptimising", &MessageTable::msgBandOptimising},
         {"msgSpecMet", &MessageTable::msgSpecMet},
         {"msgSpecNotMet", &MessageTable::msgSpecNotMet},
@@ -87,14 +100,13 @@ const std::vector<NamedEntry>& allEntries() {
     return entries;
 }
 
-static_assert(sizeof(MessageTable) == 50 * sizeof(std::string), "a message entry is missing from allEntries");
-
 bool isPrintableAscii(unsigned char c) {
     return c >= 32 && c <= 126;
 }
 
 TEST(MessageTable, EveryEntryFilledAndTheTwoLanguagesDistinct) {
-    ASSERT_EQ(allEntries().size(), 50u);
+    // Every member of the table is a string listed above, none left out.
+    ASSERT_EQ(allEntries().size() * sizeof(std::string), sizeof(MessageTable));
     for (const auto& [name, entry] : allEntries()) {
         SCOPED_TRACE(name);
         EXPECT_FALSE((english().*entry).empty());
@@ -160,6 +172,8 @@ TEST(MessageTable, Lengths) {
         {"msgTooManyElements", &MessageTable::msgTooManyElements, 19, 19},
         {"msgLoadMissing", &MessageTable::msgLoadMissing, 19, 19},
         {"msgLoadFixedUsed", &MessageTable::msgLoadFixedUsed, 19, 19},
+        {"msgStandardSeriesOff", &MessageTable::msgStandardSeriesOff, 19, 19},
+        {"msgExportFailed", &MessageTable::msgExportFailed, 19, 19},
         {"msgBandOptimising", &MessageTable::msgBandOptimising, 19, 19},
         {"msgSpecMet", &MessageTable::msgSpecMet, 19, 19},
         {"msgSpecNotMet", &MessageTable::msgSpecNotMet, 19, 19},
