@@ -9,6 +9,7 @@
 #include <complex>
 #include <vector>
 
+#include "rf/ladder.h"
 #include "support/program_pi.h"
 
 namespace vdx {
@@ -108,6 +109,29 @@ TEST(BandLadder, EveryColumnIsTheCircuitsReflection) {
             ASSERT_NEAR(band.reflectionAt(c), expected, 1e-12) << "ladder " << n << " column " << c;
         }
         EXPECT_NEAR(worst, expectedWorst, 1e-12) << "ladder " << n;
+    }
+}
+
+TEST(BandLadder, AgreesWithTheLadderWalkLossyPartsIncluded) {
+    // The engine's own walk (rf/ladder) on lossy L and C in series and in parallel, a lossy line and
+    // a stub: the same |Γ| to rounding.
+    const std::vector<Element> ladder = {lumped(kKindInductor, 0.05, kConnectionSeries, 0, 40),
+                                         lumped(kKindCapacitor, 20, kConnectionParallel, 0, 25),
+                                         line(0.4, 0, 75, 0.66, 0.3),
+                                         lumped(kKindInductor, 0.2, kConnectionParallel, 0, 60),
+                                         line(0.2, 3, 50, 0.8, 0.1),
+                                         lumped(kKindCapacitor, 15, kConnectionSeries, 0, 90)};
+    std::vector<double> freqs;
+    for (int i = 0; i < 400; ++i) freqs.push_back(130 + 30.0 * i / 399);
+    const Gamma start = gammaOfOhm({12.5, -30});
+    BandLadder band(ladder, kZ0, kC, freqs, std::vector<Gamma>(freqs.size(), start));
+    std::vector<double> values, seconds;
+    for (const Element& e : ladder) values.push_back(e.value), seconds.push_back(e.ztx);
+    band.worstReflection(values, seconds);
+    std::vector<Gamma> nodes(ladder.size() + 1);
+    for (std::size_t c = 0; c < freqs.size(); ++c) {
+        ladderNodes(ladder, start, ElementContext{kZ0, freqs[c], kC}, nodes);
+        EXPECT_NEAR(band.reflectionAt(c), std::hypot(nodes.back().re, nodes.back().im), 1e-12) << c;
     }
 }
 
