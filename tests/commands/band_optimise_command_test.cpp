@@ -86,6 +86,23 @@ TEST_F(BandOptimise, ExcludedElementsStayAndEscKeepsTheBest) {
     EXPECT_LE(worstSwr(valueOf(stopped, 1), valueOf(stopped, 2)), worstSwr(0.06, 20));
 }
 
+TEST_F(BandOptimise, WithStandardValuesOnItLeavesThemInTheSeries) {
+    // "E" turns E12 on; the L and C found are E12 values (0.082 uH and 33 pF are the ones near the
+    // match), and no worse than the start.
+    test::HeadlessRun run(kStart + "E12{Enter}" + kSpec + "{Ctrl-O}");
+    run.run();
+    ASSERT_EQ(run.state.settings.standardSeries, 12);
+    const auto inE12 = [](double v) {
+        const double mantissa = v / std::pow(10.0, std::floor(std::log10(v)));
+        for (const double m : {1.0, 1.2, 1.5, 1.8, 2.2, 2.7, 3.3, 3.9, 4.7, 5.6, 6.8, 8.2})
+            if (std::fabs(mantissa - m) < 1e-9) return true;
+        return false;
+    };
+    EXPECT_TRUE(inE12(valueOf(run, 1))) << valueOf(run, 1);
+    EXPECT_TRUE(inE12(valueOf(run, 2))) << valueOf(run, 2);
+    EXPECT_LT(worstSwr(valueOf(run, 1), valueOf(run, 2)), worstSwr(0.06, 20));
+}
+
 TEST_F(BandOptimise, WithoutASpecItOnlyBeeps) {
     test::HeadlessRun plain(kStart);
     plain.run();
