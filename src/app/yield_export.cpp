@@ -131,11 +131,9 @@ Result<std::string> runYield(const YieldCommandRequest& request, const std::stri
         return Status::failure("the band spec needs 0 < f1 < f2 and an SWR limit above 1");
 
     YieldRequest run{spec, {}, request.trials, request.seed};
-    for (std::size_t slot = 0; slot < kToleranceSlotCount; ++slot) {
-        const std::string* kept = design.extensions.find(kToleranceKeys[slot]);
-        const std::optional<double> fromDesign = kept ? exactNumberOf(*kept) : std::nullopt;
-        run.tolerances[slot] = request.tolerances[slot].value_or(fromDesign.value_or(0));
-    }
+    const TolerancePercents kept = keptTolerances(design.extensions);
+    for (std::size_t slot = 0; slot < kToleranceSlotCount; ++slot)
+        run.tolerances[slot] = request.tolerances[slot].value_or(kept[slot]);
 
     std::string rows;
     YieldTrialSink sink;

@@ -38,8 +38,4 @@ std::string yieldSummaryRow(const YieldSummary& summary);
 Result<std::string> runYield(const YieldCommandRequest& request, const std::string& configPath,
                              FileSystem& files = realFileSystem());
 
-// The extension keys of a design's tolerances in percent, by ToleranceSlot.
-inline constexpr std::array<const char*, kToleranceSlotCount> kToleranceKeys = {"tol.z",  "tol.c",  "tol.l",
-                                                                                "tol.tl", "tol.tz", "tol.n"};
-
 }  // namespace vdx

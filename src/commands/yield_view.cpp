@@ -152,9 +152,14 @@ void showRunYield(Program& p, std::uint64_t stateBefore, std::uint64_t stateAfte
 }
 
 void monteCarloWithYield(Program& p) {
-    const std::uint64_t before = p.state.monteCarlo.randomState;
+    auto& s = p.state;
+    const std::uint64_t before = s.monteCarlo.randomState;
     monteCarloRun(p);
-    showRunYield(p, before, p.state.monteCarlo.randomState, p.state.monteCarlo.lastTolerancesPercent);
+    if (s.monteCarlo.randomState == before || !bandSpecOf(s.design.extensions)) return;
+    // A design with a spec keeps the tolerances of its last run, so that --yield on the saved design
+    // counts the same trials.
+    keepTolerances(s.design.extensions, s.monteCarlo.lastTolerancesPercent);
+    showRunYield(p, before, s.monteCarlo.randomState, s.monteCarlo.lastTolerancesPercent);
 }
 
 }  // namespace vdx

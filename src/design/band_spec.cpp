@@ -47,6 +47,22 @@ void setBandSpec(Extensions& block, const std::optional<BandSpec>& spec) {
     block.set(kSwrKey, exactNumberText(spec->swrMax));
 }
 
+std::array<double, kToleranceSlotCount> keptTolerances(const Extensions& block) {
+    std::array<double, kToleranceSlotCount> percent{};
+    for (std::size_t slot = 0; slot < kToleranceSlotCount; ++slot)
+        percent[slot] = numberAt(block, kToleranceKeys[slot]).value_or(0);
+    return percent;
+}
+
+void keepTolerances(Extensions& block, const std::array<double, kToleranceSlotCount>& percent) {
+    for (std::size_t slot = 0; slot < kToleranceSlotCount; ++slot) {
+        if (percent[slot] == 0 || !std::isfinite(percent[slot]))
+            block.erase(kToleranceKeys[slot]);
+        else
+            block.set(kToleranceKeys[slot], exactNumberText(percent[slot]));
+    }
+}
+
 double reflectionOfSwr(double swr) {
     return (swr - 1) / (swr + 1);
 }

@@ -2,10 +2,12 @@
 // A design's band spec: the band f1..f2 over which its output must keep the SWR below a limit. Kept in
 // the design file's extension block (band.f1, band.f2, band.swr); a design without a spec has none of
 // those keys, so it is written as before. Pure.
+#include <array>
 #include <optional>
 #include <string>
 
 #include "design/extension_block.h"
+#include "rf/element_kinds.h"
 
 namespace vdx {
 
@@ -25,6 +27,15 @@ std::optional<BandSpec> bandSpecOf(const Extensions& block);
 // Writes the spec's keys (17 significant digits, so a read gives the same doubles back), or takes them
 // out for none. An unusable spec is taken out as none.
 void setBandSpec(Extensions& block, const std::optional<BandSpec>& spec);
+
+// The MonteCarlo tolerances in percent, by ToleranceSlot, that a design with a spec keeps for its yield:
+// tol.z, tol.c, tol.l, tol.tl (line length), tol.tz (line impedance), tol.n. 0 where a key is missing
+// or no number.
+inline constexpr std::array<const char*, kToleranceSlotCount> kToleranceKeys = {"tol.z",  "tol.c",  "tol.l",
+                                                                                "tol.tl", "tol.tz", "tol.n"};
+std::array<double, kToleranceSlotCount> keptTolerances(const Extensions& block);
+// Writes each tolerance that is not 0 and takes out the keys of those that are.
+void keepTolerances(Extensions& block, const std::array<double, kToleranceSlotCount>& percent);
 
 // The |Γ| of an SWR: (s - 1) / (s + 1).
 double reflectionOfSwr(double swr);

@@ -27,6 +27,15 @@ fi
 "$BIN" --yield --design 1.vdx --trials 10000 --tol L=5 --tol C=5 > again.csv
 cmp -s s1.csv again.csv || fail "a seeded run does not repeat"
 
+# F10 on a design with a spec keeps its tolerances with it: --yield on the saved design, from the seed
+# of F10's first run, counts the trials the window showed.
+run_keys ' 50{Enter}100{Enter}II25{Enter}C53.05{Enter}{F8}L0.0875{Enter}S{F8}C31.8{Enter}P{Ctrl-B}90{Enter}110{Enter}1.5{Enter}{F10}5{Enter}4{Enter}700{Enter}x{Ctrl-S}3{Enter}' --screen-text f10.txt
+grep -q '^tol.c=5' 3.vdx && grep -q '^tol.l=4' 3.vdx || fail "F10 did not keep its tolerances"
+"$BIN" --yield --design 3.vdx --trials 700 > s3.csv || fail "--yield 3 failed"
+shown=$(awk -F, 'NR == 2 { printf "%.2f", 100 * $1 }' s3.csv)
+run_keys ' 50{Enter}100{Enter}II25{Enter}C53.05{Enter}{F8}L0.0875{Enter}S{F8}C31.8{Enter}P{Ctrl-B}90{Enter}110{Enter}1.5{Enter}{F10}5{Enter}4{Enter}700{Enter}' --screen-text f10.txt
+expect_line f10.txt 22 "yield $shown %"
+
 for args in "--yield" "--yield --design 2.vdx" "--yield --design 1.vdx --trials 0" \
     "--yield --design 1.vdx --trials 2.5" "--yield --design 1.vdx --seed x" "--yield --design 1.vdx --tol Q=5" \
     "--yield --design 1.vdx --tol L=101" "--yield --design 1.vdx --f1 120" "--yield --design 1.vdx --swr 1" \
