@@ -15,6 +15,7 @@
 #include "app/match_export.h"
 #include "app/network_export.h"
 #include "app/startup.h"
+#include "app/yield_export.h"
 #include "design/design_list.h"
 #include "design/load_file.h"
 #include "design/load_reference.h"
@@ -47,6 +48,8 @@ constexpr const char* kUsage =
     "       veldranox --match --design FILE.vdx [--load FILE] [--to R,X] [--q Q]\n"
     "                 [--series off|E6|E12|E24|E48|E96|E192] [--match-out PREFIX]\n"
     "       veldranox --circles --design FILE.vdx --element N [--at MHZ] [--gain DB,...] [--nf DB,...]\n"
+    "       veldranox --yield --design FILE.vdx [--trials N] [--seed S] [--csv OUT]\n"
+    "                 [--f1 MHZ] [--f2 MHZ] [--swr S] [--tol KIND=PCT ...]\n"
     "\n"
     "  FILE.vdx             open that design after start-up instead of asking Z0 and f0\n"
     "  --fullscreen         start in full screen (Alt-Enter or F11 toggles)\n"
@@ -89,6 +92,15 @@ constexpr const char* kUsage =
     "  --gain DB,...        with --circles: the gains of the gain circles (default the maximum less 1,\n"
     "                       2 and 3 dB)\n"
     "  --nf DB,...          with --circles: the noise figures (default NFmin plus 0.25, 0.5 and 1 dB)\n"
+    "  --yield              MonteCarlo yield against the design's band spec: the share of trials\n"
+    "                       whose SWR stays below the limit over the whole band, as CSV\n"
+    "  --trials N           with --yield: the trials, 1 to 10000000 (default 1000)\n"
+    "  --seed S             with --yield: the generator's state before the first draw (default\n"
+    "                       that of F10's first run after a start; 0x for hexadecimal)\n"
+    "  --csv OUT            with --yield: one row per trial, each element's values and worst SWR\n"
+    "  --f1, --f2, --swr    with --yield: the band and SWR limit instead of the design's spec\n"
+    "  --tol KIND=PCT       with --yield: a tolerance in %, KIND Z, C, L, TL (line length),\n"
+    "                       TZ (line impedance) or N; by default the design's last F10 run's\n"
     "  --help               show this help\n"
     "  --version            show the version\n"
     "\n"
@@ -108,6 +120,16 @@ int usageError(const std::string& message) {
     return 2;
 }
 
+// A tool's text on standard output (status 0), or its one line of refusal (status 2).
+int printedOrRefused(const vdx::Result<std::string>& text) {
+    if (text) {
+        std::fputs(text->c_str(), stdout);
+        return 0;
+    }
+    std::fprintf(stderr, "veldranox: %s\n", text.message().c_str());
+    return 2;
+}
+
 struct Options {
     bool headless = false;
     bool fullscreen = false;
@@ -124,14 +146,14 @@ int main(int argc, char** argv) {
     for (const std::string& arg : args) {
         if (arg != "--match") continue;
         const vdx::Result<vdx::MatchCommandRequest> request = vdx::parseMatchArguments(args);
-        const vdx::Result<std::string> listed =
-            request ? vdx::runMatch(*request, "vdx.cfg") : vdx::Result<std::string>(request.status());
-        if (listed) {
-            std::fputs(listed->c_str(), stdout);
-            return 0;
-        }
-        std::fprintf(stderr, "veldranox: %s\n", listed.message().c_str());
-        return 2;
+        return printedOrRefused(request ? vdx::runMatch(*request, "vdx.cfg")
+                                        : vdx::Result<std::string>(request.status()));
+    }
+    for (const std::string& arg : args) {
+        if (arg != "--yield") continue;
+        const vdx::Result<vdx::YieldCommandRequest> request = vdx::parseYieldArguments(args);
+        return printedOrRefused(request ? vdx::runYield(*request, "vdx.cfg")
+                                        : vdx::Result<std::string>(request.status()));
     }
     for (const std::string& arg : args) {
         if (arg != "--circles") continue;

@@ -6,6 +6,8 @@
 
 #include "commands/amplifier_circles.h"
 #include "commands/autotune.h"
+#include "commands/band_optimise_command.h"
+#include "commands/band_spec_command.h"
 #include "commands/band_view.h"
 #include "commands/calculator.h"
 #include "commands/circles.h"
@@ -16,6 +18,7 @@
 #include "commands/element_quality.h"
 #include "commands/export_command.h"
 #include "commands/frequency.h"
+#include "commands/frequency_markers_command.h"
 #include "commands/help.h"
 #include "commands/layers.h"
 #include "commands/match_command.h"
@@ -27,6 +30,7 @@
 #include "commands/start_impedance.h"
 #include "commands/tuning.h"
 #include "commands/typed_cursor.h"
+#include "commands/yield_view.h"
 #include "layout/panel_layout.h"
 #include "output/hardcopy.h"
 #include "panel/cursor_readout.h"
@@ -101,6 +105,8 @@ constexpr KeyHelp kF12Help{"F12", "save the screen as vdx-shot-NNN.png in the cu
 constexpr KeyHelp kSeriesHelp{"E, e", "E: E series of L and C; e: snap all to it"};
 constexpr KeyHelp kExportHelp{"Ctrl-E", "export the design as .s1p, .csv, .s2p, .cir (ngspice) or .svg"};
 constexpr KeyHelp kQualityHelp{"Q", "Q of the selected L or C (0 = ideal)"};
+constexpr KeyHelp kBandSpecHelp{"Ctrl-B, Ctrl-O", "band spec: f1, f2, SWR max; optimise to it"};
+constexpr KeyHelp kMarkersHelp{"Ctrl-K, Ctrl-F", "frequency markers on the arcs; their MHz"};
 constexpr KeyHelp kMouseHelp{"mouse",
                              "left click on the chart: cursor there; on an element's row: select it;\n"
                              "wheel: tune the selected element (with Shift: its second value)"};
@@ -188,7 +194,7 @@ constexpr std::array kHelpPageKeys = {
     fKey(7, "F7", kF7Help, changeTuningStep),
     fKey(8, "F8", kF8Help, editElement),
     fKey(9, "F9", kF9Help, setStartFromCursor),
-    fKey(10, "F10", kF10Help, monteCarloRun),
+    fKey(10, "F10", kF10Help, monteCarloWithYield),
     printable("^", kMarksHelp, toggleMarks),
     printable("P", kModesHelp, cycleReflectionMode),
     printable("O", kModesHelp, cycleComponentMode),
@@ -239,6 +245,10 @@ constexpr std::array kLaterKeys = {
     printable("Q", kQualityHelp, setElementQuality, kPlain),
     closeKey(),
     ctrlLetter("Ctrl-G", 'G', kTypedCursorHelp, typedCursorCommand, kPlain),
+    ctrlLetter("Ctrl-B", 'B', kBandSpecHelp, bandSpecCommand, kPlain),
+    ctrlLetter("Ctrl-O", 'O', kBandSpecHelp, bandOptimiseCommand, kPlain),
+    ctrlLetter("Ctrl-K", 'K', kMarkersHelp, frequencyMarkersCommand, kPlain),
+    ctrlLetter("Ctrl-F", 'F', kMarkersHelp, markerFrequenciesCommand, kPlain),
 };
 
 constexpr auto kKeyTable = [] {

@@ -10,6 +10,7 @@
 
 #include "design/band_loss.h"
 #include "design/band_response.h"
+#include "design/band_spec.h"
 #include "design/load_reference.h"
 #include "design/start_values.h"
 #include "layout/panel_layout.h"
@@ -20,6 +21,7 @@
 #include "text/number_entry.h"
 #include "text/number_format.h"
 #include "view/band_edges.h"
+#include "view/band_limit.h"
 #include "view/band_plot.h"
 
 namespace vdx {
@@ -36,6 +38,7 @@ constexpr int kDecibelColumn = 4;
 constexpr int kFrequencyLabelRow = 24;  // under the frame
 // "vs Zt=..." above the frame, ending at its right edge.
 constexpr int kTargetLabelLastColumn = 58;
+constexpr int kSpecColour = 13;
 
 struct Band {
     double f1Mhz = 0, f2Mhz = 0;
@@ -107,6 +110,19 @@ void drawWorkingFrequency(Program& p, const Band& band) {
     const int firstColumn = kDecibelColumn + 3;
     p.screen.writeText(kDecibelLabelRow, labelTextColumn(x, static_cast<int>(label.size()), firstColumn),
                        label, kWorkingFrequencyColour);
+}
+
+// The design's band spec: its SWR limit as a line over the spec's columns, and its edges dotted.
+void drawBandSpec(Program& p, const Band& band) {
+    const std::optional<BandSpec> spec = bandSpecOf(p.state.design.extensions);
+    if (!spec) return;
+    const std::optional<PlotColumns> columns = specPlotColumns(band.f1Mhz, band.f2Mhz, *spec);
+    if (!columns) return;
+    const int y = swrLimitPlotRow(spec->swrMax);
+    p.screen.line(kBandPlotLeft + columns->first, y, kBandPlotLeft + columns->last, y, kSpecColour);
+    for (const int column : {columns->first, columns->last})
+        for (int row = kBandPlotTop; row <= kBandPlotBottom; row += 2)
+            p.screen.setPixel(kBandPlotLeft + column, row, kSpecColour);
 }
 
 // The columns whose start is measured data: all of them, but for a load's table only those within
@@ -182,6 +198,7 @@ void drawBandView(Program& p, const Band& band, const std::optional<Impedance>& 
     p.screen.clearViewport();
     drawAxes(p, band);
     drawWorkingFrequency(p, band);
+    drawBandSpec(p, band);
     drawCurve(p, lossDb, data);
     if (target) {
         const std::string label = s.messages.msgVersusTarget + targetText(*target);

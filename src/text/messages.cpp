@@ -73,6 +73,9 @@ MessageTable englishTable() {
         .msgDesignList = "Design files  (Down/Up, Enter)",
         .msgCursorAt = "Cursor at",
         .msgVersusTarget = "vs Zt=",
+        .msgBandOptimising = "  Band optimiser   ",
+        .msgSpecMet = "   spec met        ",
+        .msgSpecNotMet = "   spec not met    ",
     };
 }
 
@@ -145,6 +148,9 @@ MessageTable italianTable() {
         .msgDesignList = "File di progetto  (Giu/Su, Invio)",
         .msgCursorAt = "Cursore in",
         .msgVersusTarget = "rispetto a Zt=",
+        .msgBandOptimising = " Ottimizza banda   ",
+        .msgSpecMet = " specifica ok      ",
+        .msgSpecNotMet = " specifica non ok  ",
     };
 }
 

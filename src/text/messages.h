@@ -66,19 +66,22 @@ struct MessageTable {
     // "L" with an element selected: where a solution goes, the element's number after the second.
     std::string msgMatchAppend;
     std::string msgMatchReplace;
-    std::string msgExportMenu;     // Ctrl-E, row 22: the first formats (the others on row 23)
-    std::string msgExportTitle;    // Ctrl-E, row 22 before the format chosen
-    std::string msgExportName;     // Ctrl-E, row 23: the label of the file name
-    std::string msgExportFailed;   // Ctrl-E: the file could not be written
-    std::string msgQualityPrompt;  // "Q": the selected L or C's unloaded Q, its field right after it
-    std::string msgLossLabel;      // the dissipative loss from a node to the load, before "+#.### dB"
-    std::string msgMismatchLabel;  // the mismatch loss 10 log10(1 - |r|^2) at a node
-    std::string msgBadBlockName;   // a block's file name would leave the folder or is no name
-    std::string msgOutOfRange;     // a node after a block outside its file's frequencies
-    std::string msgSaveChanges;    // quitting with unsaved changes, over rows 22-23
-    std::string msgDesignList;     // Ctrl-R: the heading of the list of design files
-    std::string msgCursorAt;       // Ctrl-G: the title over the two values of the point
-    std::string msgVersusTarget;   // band view: before the target the mismatch is measured against
+    std::string msgExportMenu;      // Ctrl-E, row 22: the first formats (the others on row 23)
+    std::string msgExportTitle;     // Ctrl-E, row 22 before the format chosen
+    std::string msgExportName;      // Ctrl-E, row 23: the label of the file name
+    std::string msgExportFailed;    // Ctrl-E: the file could not be written
+    std::string msgQualityPrompt;   // "Q": the selected L or C's unloaded Q, its field right after it
+    std::string msgLossLabel;       // the dissipative loss from a node to the load, before "+#.### dB"
+    std::string msgMismatchLabel;   // the mismatch loss 10 log10(1 - |r|^2) at a node
+    std::string msgBadBlockName;    // a block's file name would leave the folder or is no name
+    std::string msgOutOfRange;      // a node after a block outside its file's frequencies
+    std::string msgSaveChanges;     // quitting with unsaved changes, over rows 22-23
+    std::string msgDesignList;      // Ctrl-R: the heading of the list of design files
+    std::string msgCursorAt;        // Ctrl-G: the title over the two values of the point
+    std::string msgVersusTarget;    // band view: before the target the mismatch is measured against
+    std::string msgBandOptimising;  // Ctrl-O: the title while it runs
+    std::string msgSpecMet;         // Ctrl-O: after the worst SWR before and after
+    std::string msgSpecNotMet;
 };
 
 // The table of one language; built once, valid for the whole run.

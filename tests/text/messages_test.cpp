@@ -99,6 +99,9 @@ const std::vector<NamedEntry>& allEntries() {
         {"msgDesignList", &MessageTable::msgDesignList},
         {"msgCursorAt", &MessageTable::msgCursorAt},
         {"msgVersusTarget", &MessageTable::msgVersusTarget},
+        {"msgBandOptimising", &MessageTable::msgBandOptimising},
+        {"msgSpecMet", &MessageTable::msgSpecMet},
+        {"msgSpecNotMet", &MessageTable::msgSpecNotMet},
     };
     return entries;
 }
@@ -178,6 +181,9 @@ TEST(MessageTable, Lengths) {
         {"msgStandardSeriesOff", &MessageTable::msgStandardSeriesOff, 19, 19},
         {"msgExportFailed", &MessageTable::msgExportFailed, 19, 19},
         {"msgBadBlockName", &MessageTable::msgBadBlockName, 19, 19},
+        {"msgBandOptimising", &MessageTable::msgBandOptimising, 19, 19},
+        {"msgSpecMet", &MessageTable::msgSpecMet, 19, 19},
+        {"msgSpecNotMet", &MessageTable::msgSpecNotMet, 19, 19},
         // 19 in Italian only.
         {"msgLineImpedancePrompt", &MessageTable::msgLineImpedancePrompt, 20, 19},
         {"msgSaveNet", &MessageTable::msgSaveNet, 20, 19},

@@ -1,0 +1,75 @@
+#include "design/band_spec.h"
+
+#include <cctype>
+#include <cerrno>
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+
+namespace vdx {
+namespace {
+
+constexpr const char* kF1Key = "band.f1";
+constexpr const char* kF2Key = "band.f2";
+constexpr const char* kSwrKey = "band.swr";
+
+std::optional<double> numberAt(const Extensions& block, const char* key) {
+    const std::string* text = block.find(key);
+    return text ? exactNumberOf(*text) : std::nullopt;
+}
+
+}  // namespace
+
+bool usableBandSpec(const BandSpec& spec) {
+    return spec.f1Mhz > 0 && spec.f2Mhz > spec.f1Mhz && std::isfinite(spec.f2Mhz) && spec.swrMax > 1 &&
+           std::isfinite(spec.swrMax);
+}
+
+std::optional<BandSpec> bandSpecOf(const Extensions& block) {
+    const std::optional<double> f1 = numberAt(block, kF1Key), f2 = numberAt(block, kF2Key),
+                                swr = numberAt(block, kSwrKey);
+    if (!f1 || !f2 || !swr) return std::nullopt;
+    const BandSpec spec{*f1, *f2, *swr};
+    if (!usableBandSpec(spec)) return std::nullopt;
+    return spec;
+}
+
+void setBandSpec(Extensions& block, const std::optional<BandSpec>& spec) {
+    if (!spec || !usableBandSpec(*spec)) {
+        block.erase(kF1Key);
+        block.erase(kF2Key);
+        block.erase(kSwrKey);
+        return;
+    }
+    block.set(kF1Key, exactNumberText(spec->f1Mhz));
+    block.set(kF2Key, exactNumberText(spec->f2Mhz));
+    block.set(kSwrKey, exactNumberText(spec->swrMax));
+}
+
+double reflectionOfSwr(double swr) {
+    return (swr - 1) / (swr + 1);
+}
+
+double swrOfReflection(double magnitude) {
+    if (!(magnitude < 1)) return std::numeric_limits<double>::infinity();
+    return (1 + magnitude) / (1 - magnitude);
+}
+
+std::string exactNumberText(double value) {
+    // The shortest text that reads back as the same double, so that 145 stays "145".
+    char buffer[32];
+    const auto written = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return std::string(buffer, written.ptr);
+}
+
+std::optional<double> exactNumberOf(const std::string& text) {
+    if (text.empty() || std::isspace(static_cast<unsigned char>(text[0]))) return std::nullopt;
+    errno = 0;
+    char* end = nullptr;
+    const double value = std::strtod(text.c_str(), &end);
+    if (end != text.c_str() + text.size() || !std::isfinite(value)) return std::nullopt;
+    return value;
+}
+
+}  // namespace vdx

@@ -1,0 +1,67 @@
+// The band spec in the extension block: what a save writes, what a read takes back, and what it
+// refuses.
+#include "design/band_spec.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+namespace vdx {
+namespace {
+
+TEST(BandSpec, KeysRoundTripToTheSameDoubles) {
+    // A short number stays short; one that needs all 17 digits keeps them.
+    const BandSpec spec{140, 0.1 + 0.2 + 145.0, 1.5};
+    Extensions block;
+    setBandSpec(block, spec);
+    ASSERT_EQ(block.lines().size(), 3u);
+    EXPECT_EQ(*block.find("band.f1"), "140");
+    EXPECT_EQ(*block.find("band.swr"), "1.5");
+    EXPECT_EQ(bandSpecOf(block), spec);
+    EXPECT_EQ(exactNumberOf(exactNumberText(1.0 / 3)), 1.0 / 3);
+}
+
+TEST(BandSpec, NoneTakesTheKeysOutAndLeavesOthers) {
+    Extensions block;
+    block.set("measured.load", "5.s1p");
+    setBandSpec(block, BandSpec{1, 2, 2});
+    setBandSpec(block, std::nullopt);
+    ASSERT_EQ(block.lines().size(), 1u);
+    EXPECT_EQ(block.lines()[0].key, "measured.load");
+    // An unusable spec is written as none.
+    setBandSpec(block, BandSpec{2, 1, 2});
+    EXPECT_EQ(block.lines().size(), 1u);
+}
+
+TEST(BandSpec, ABlockWithoutASoundSpecHasNone) {
+    const struct {
+        const char *f1, *f2, *swr;
+    } cases[] = {
+        {"140", "150", nullptr},                       // a key missing
+        {"140", "150", "x"},                           // no number
+        {"140", "150", " 2"},                          // blanks are no part of a number here
+        {"140", "150", "2 "},    {"150", "140", "2"},  // falling band
+        {"0", "140", "2"},                             // f1 not positive
+        {"140", "inf", "2"},                           // not finite
+        {"140", "150", "1"},                           // SWR of 1 cannot be kept
+        {"140", "150", "nan"},
+    };
+    for (const auto& c : cases) {
+        Extensions block;
+        block.set("band.f1", c.f1);
+        block.set("band.f2", c.f2);
+        if (c.swr) block.set("band.swr", c.swr);
+        EXPECT_FALSE(bandSpecOf(block)) << c.f1 << " " << c.f2 << " " << (c.swr ? c.swr : "-");
+    }
+}
+
+TEST(BandSpec, SwrAndReflectionAreInverse) {
+    EXPECT_DOUBLE_EQ(reflectionOfSwr(2), 1.0 / 3);
+    EXPECT_DOUBLE_EQ(swrOfReflection(0.2), 1.5);
+    EXPECT_TRUE(std::isinf(swrOfReflection(1)));
+    EXPECT_TRUE(std::isinf(swrOfReflection(std::numeric_limits<double>::quiet_NaN())));
+}
+
+}  // namespace
+}  // namespace vdx
