@@ -6,8 +6,10 @@
 
 namespace vdx {
 
-std::string csvExportText(std::span<const double> freqsMhz, std::span<const Gamma> gammas, double z0Ohm) {
+std::string csvExportText(std::span<const double> freqsMhz, std::span<const Gamma> gammas, double z0Ohm,
+                          ExportPart part) {
     std::string out = "freq_mhz,r_ohm,x_ohm,gamma_re,gamma_im,return_loss_db,swr\n";
+    if (part == ExportPart::rowsOnly) out.clear();
     out.reserve(freqsMhz.size() * 160 + out.size());
     for (std::size_t i = 0; i < freqsMhz.size() && i < gammas.size(); ++i) {
         const Gamma g = gammas[i];

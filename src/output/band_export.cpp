@@ -1,5 +1,6 @@
 #include "output/band_export.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <optional>
@@ -96,6 +97,29 @@ std::optional<std::string> beyondLoadData(const Design& design, const std::strin
            megahertz(freqsMhz.back()) + " takes its end values outside";
 }
 
+// Rows of the text made at a time: about a megabyte of CSV, or of Touchstone's shorter rows.
+constexpr std::size_t kCsvRowsPerPiece = 8192;
+constexpr std::size_t kTouchstoneRowsPerPiece = 16384;
+
+// The export's text a piece at a time, the heading with the first rows, so that a long band is
+// never held whole as text.
+ContentPieces exportPieces(const ExportRequest& request, const Settings& settings,
+                           std::span<const double> freqs, std::span<const Gamma> gammas) {
+    const bool csv = hasExtension(request.outPath, ".csv");
+    const std::size_t rows = csv ? kCsvRowsPerPiece : kTouchstoneRowsPerPiece;
+    const double z0 = settings.referenceImpedance;
+    const ExportHeading heading{request.designPath, request.loadPath};
+    return [=, next = std::size_t{0}](std::string& piece) mutable {
+        const std::size_t n = std::min(rows, freqs.size() - next);
+        const auto f = freqs.subspan(next, n);
+        const auto g = gammas.subspan(next, n);
+        const ExportPart part = next == 0 ? ExportPart::withHeading : ExportPart::rowsOnly;
+        piece = csv ? csvExportText(f, g, z0, part) : touchstoneExportText(f, g, z0, heading, part);
+        next += n;
+        return next < freqs.size();
+    };
+}
+
 }  // namespace
 
 Status exportBand(const ExportRequest& request, const std::string& configPath, FileSystem& files,
@@ -154,11 +178,9 @@ Status exportBand(const ExportRequest& request, const std::string& configPath, F
             return failureIn(designPath, 0,
                              "the network has no finite output at " + seventeenDigits(freqs[i]) + " MHz");
 
-    const std::string text = hasExtension(request.outPath, ".csv")
-                                 ? csvExportText(freqs, gammas, settings.referenceImpedance)
-                                 : touchstoneExportText(freqs, gammas, settings.referenceImpedance,
-                                                        ExportHeading{request.designPath, request.loadPath});
-    if (const Status written = writeFileAtomically(request.outPath, text); !written)
+    if (const Status written =
+            writeFileAtomically(request.outPath, exportPieces(request, settings, freqs, gammas));
+        !written)
         return writeFailure(request.outPath, written);
     if (warnings) warnings->insert(warnings->end(), notes.begin(), notes.end());
     return Status::success();
