@@ -4,8 +4,10 @@
 #include <charconv>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <cstdlib>
 #include <limits>
+#include <optional>
 #include <system_error>
 
 namespace vdx {
@@ -120,7 +122,37 @@ std::string signText(const Template& t, bool negative) {
 
 // |value| rounded to `places` decimals: the exact binary value correctly rounded, as printf does, so
 // 2.675 (held as 2.67499999...) gives "2.67". Neither rounding twice nor scaling by powers of ten.
+// fixedDigits by integer arithmetic, where that is exact: magnitude × 10^places is rounded to a whole
+// number on the product as computed, which decides as the exact product would unless the fraction lies
+// within the product's rounding error of one half (then nothing: the caller rounds the exact value).
+// Screen values (f0 at every step of a sweep) take this path.
+std::optional<std::string> quickFixedDigits(double magnitude, int places) {
+    constexpr int kMostPlaces = 8;
+    constexpr double kLargestProduct = 0x1p43;  // its rounding error is at most 2^-10
+    constexpr double kTieBand = 0x1p-8;
+    if (places < 0 || places > kMostPlaces || !(magnitude >= 0)) return std::nullopt;
+    std::uint64_t scale = 1;
+    for (int i = 0; i < places; ++i) scale *= 10;
+    const double product = magnitude * static_cast<double>(scale);
+    if (!(product < kLargestProduct)) return std::nullopt;
+    const double whole = std::floor(product);
+    const double fraction = product - whole;  // exact below 2^43
+    if (std::fabs(fraction - 0.5) < kTieBand) return std::nullopt;
+    const auto rounded = static_cast<std::uint64_t>(whole) + (fraction > 0.5 ? 1 : 0);
+    char buffer[32];
+    char* end = std::to_chars(buffer, buffer + sizeof buffer, rounded / scale).ptr;
+    if (places > 0) {
+        *end++ = '.';
+        char* last = end + places;
+        for (std::uint64_t rest = rounded % scale; last > end; rest /= 10)
+            *--last = static_cast<char>('0' + rest % 10);
+        end += places;
+    }
+    return std::string(buffer, end);
+}
+
 std::string fixedDigits(double magnitude, int places) {
+    if (std::optional<std::string> quick = quickFixedDigits(magnitude, places)) return std::move(*quick);
     // The largest double has 309 digits before the point.
     std::string text(static_cast<std::size_t>(320 + places), '\0');
     const auto r =
@@ -134,7 +166,52 @@ struct Significand {
     std::string digits;
     int exponent = 0;
 };
+// scientificDigits where one rounding of magnitude × 10^k decides as the exact value would: as
+// quickFixedDigits, nothing when the scaled value lies within its rounding error of a tie.
+std::optional<Significand> quickScientificDigits(double magnitude, int digits) {
+    constexpr int kMostDigits = 9;
+    constexpr int kExactPowers = 22;  // 10^22 is the largest power of ten a double holds exactly
+    constexpr double kTieBand = 0x1p-16;
+    if (digits < 1 || digits > kMostDigits || !(magnitude > 0) || !std::isfinite(magnitude))
+        return std::nullopt;
+    const auto power = [](int n) {
+        double p = 1;
+        for (int i = 0; i < n; ++i) p *= 10;
+        return p;
+    };
+    const double low = power(digits - 1), high = power(digits);
+    int exponent = static_cast<int>(std::floor(std::log10(magnitude)));
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        const int k = digits - 1 - exponent;
+        if (k > kExactPowers || -k > kExactPowers) return std::nullopt;
+        const double scaled = k >= 0 ? magnitude * power(k) : magnitude / power(-k);
+        // log10 may be one off near a power of ten: the exponent is the one that puts the value in range.
+        if (scaled < low) {
+            --exponent;
+            continue;
+        }
+        if (scaled >= high) {
+            ++exponent;
+            continue;
+        }
+        const double whole = std::floor(scaled);
+        const double fraction = scaled - whole;
+        if (std::fabs(fraction - 0.5) < kTieBand) return std::nullopt;
+        auto rounded = static_cast<std::uint64_t>(whole) + (fraction > 0.5 ? 1 : 0);
+        if (static_cast<double>(rounded) == high) {
+            rounded /= 10;  // 9.99.. rounded up to the next power of ten
+            ++exponent;
+        }
+        Significand sig;
+        sig.digits = std::to_string(rounded);
+        sig.exponent = exponent;
+        return sig;
+    }
+    return std::nullopt;
+}
+
 Significand scientificDigits(double magnitude, int digits) {
+    if (std::optional<Significand> quick = quickScientificDigits(magnitude, digits)) return std::move(*quick);
     char buffer[400];
     const auto r =
         std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::scientific, digits - 1);
