@@ -40,10 +40,11 @@ TrialLadders::TrialLadders(const TrialPlan& plan, int threads)
 }
 
 TrialLadders::~TrialLadders() {
-    stop_.store(true);
-    // A worker waiting for a free place wakes up and sees the stop.
-    released_.store(groups_ + kRingGroups);
-    released_.notify_all();
+    {
+        std::lock_guard lock(mutex_);
+        stop_.store(true);
+    }
+    releasedChanged_.notify_all();
     for (std::thread& t : threads_) t.join();
 }
 
@@ -84,23 +85,37 @@ void TrialLadders::computeGroup(int group) {
         }
         ladderNodesSideBySide(std::span(ladders).first(side), std::span(nodes).first(side), {1, count_});
     }
-    ready_[place].store(group, std::memory_order_release);
-    ready_[place].notify_all();
+    {
+        std::lock_guard lock(mutex_);
+        ready_[place].store(group, std::memory_order_release);
+    }
+    readyChanged_.notify_all();
+}
+
+bool TrialLadders::claimable() const {
+    // A group's place is free once the main thread has gone past the group it held.
+    const int group = nextGroup_.load();
+    return group < groups_ && group < released_.load() + static_cast<int>(ready_.size());
 }
 
 bool TrialLadders::claimAhead() {
     int group = nextGroup_.load();
-    // The group's place is free once the main thread has gone past the group it held.
-    if (group >= groups_ || group >= released_.load() + static_cast<int>(ready_.size())) return false;
+    if (!claimable()) return false;
     if (!nextGroup_.compare_exchange_strong(group, group + 1)) return true;  // another took it: look again
     computeGroup(group);
     return true;
 }
 
 void TrialLadders::work() {
-    while (!stop_.load(std::memory_order_relaxed) && nextGroup_.load() < groups_) {
-        const int released = released_.load();
-        if (!claimAhead()) released_.wait(released);
+    for (;;) {
+        if (stop_.load() || nextGroup_.load() >= groups_) return;
+        if (claimAhead()) continue;
+        // The ring is full: wait until the main thread has drawn a quarter of it. The main thread
+        // passes that mark and stop_ changes under the lock, so neither is missed between the test and
+        // the wait; waking only then keeps the workers from waking at every group.
+        std::unique_lock lock(mutex_);
+        const int wake = (released_.load() / kWakeEvery + 1) * kWakeEvery;
+        releasedChanged_.wait(lock, [&] { return stop_.load() || released_.load() >= wake || claimable(); });
     }
 }
 
@@ -110,7 +125,10 @@ const TrialOutcome& TrialLadders::trial(int k) {
     if (group != current_) {
         current_ = group;
         released_.store(group);
-        released_.notify_all();
+        if (group % kWakeEvery == 0) {
+            { std::lock_guard lock(mutex_); }
+            releasedChanged_.notify_all();
+        }
         // Groups are claimed in order and every group before this one is drawn: either no thread has
         // claimed it yet, and this one computes it, or a worker is at it.
         int unclaimed = group;
@@ -120,10 +138,10 @@ const TrialOutcome& TrialLadders::trial(int k) {
             // Meanwhile it computes groups ahead that no worker has claimed, and waits only when
             // there are none.
             while (ready_[place].load(std::memory_order_acquire) != group) {
-                if (!claimAhead()) {
-                    const int held = ready_[place].load(std::memory_order_acquire);
-                    if (held != group) ready_[place].wait(held, std::memory_order_acquire);
-                }
+                if (claimAhead()) continue;
+                std::unique_lock lock(mutex_);
+                readyChanged_.wait(lock,
+                                   [&] { return ready_[place].load(std::memory_order_acquire) == group; });
             }
         }
     }

@@ -7,7 +7,9 @@
 // number of threads, and the same as drawing and computing the trials one after the other.
 #include <array>
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
+#include <mutex>
 #include <span>
 #include <thread>
 #include <vector>
@@ -60,8 +62,12 @@ class TrialLadders {
     static constexpr int kGroupTrials = 16;
     // Groups computed ahead at most: the ring the outcomes live in.
     static constexpr int kRingGroups = 128;
+    // Workers waiting for room wake when the main thread reaches a multiple of this group.
+    static constexpr int kWakeEvery = kRingGroups / 4;
     std::uint64_t stateBeforeTrial(int k) const;
     void computeGroup(int group);
+    // Whether the first unclaimed group exists and its place is free.
+    bool claimable() const;
     // Claims and computes the first unclaimed group if its place is free; false when none is.
     bool claimAhead();
     void work();
@@ -78,6 +84,9 @@ class TrialLadders {
     alignas(64) std::atomic<int> released_{0};   // groups before it are drawn: their places may be reused
     alignas(64) std::atomic<bool> stop_{false};
     alignas(64) int current_ = -1;  // the group the main thread reads
+    // Waits that block: a worker for a free place, the main thread for a group a worker computes.
+    std::mutex mutex_;
+    std::condition_variable releasedChanged_, readyChanged_;
     std::vector<std::thread> threads_;
 };
 
