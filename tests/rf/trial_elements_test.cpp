@@ -106,5 +106,49 @@ TEST(TrialElements, LaddersOfPreparedElementsWalkAsTheElementLadder) {
         }
 }
 
+TEST(TrialElements, TheReferenceNetworkAgreesWithTheReferenceSolver) {
+    // The eight-element network of the numpy yardstick (eight_elements.json): its nodes as
+    // ladder_numpy.py computes them with chain matrices on a (v, i) pair and pi = 3.1415927, printed
+    // with repr. The element walk and the trials' prepared elements (at factor 1) agree with them to
+    // the rounding of two different forms of the arithmetic.
+    const std::vector<Element> elements = {
+        makeElement(kKindInductor, kConnectionSeries, 0.05),
+        makeElement(kKindCapacitor, kConnectionParallel, 15),
+        line(kLineCascade, 0.4, 75, 0.66, 0.3),
+        line(kLineCascade + 3, 0.2, 50, 0.8, 0.1),
+        makeElement(kKindImpedance, kConnectionSeries, 5, 10),
+        makeElement(kKindTransformer, kConnectionBlank, 1.3),
+        line(kLineCascade + 2, 0.15, 100, 0.9, 0),
+        makeElement(kKindCapacitor, kConnectionSeries, 40),
+    };
+    constexpr std::array<Gamma, 9> kSolver = {{
+        {-0.30039011703511054, -0.624187256176853},
+        {-0.5066962144558165, 0.37494060926207845},
+        {-0.37447052575717626, 0.30911282087619935},
+        {0.5291891379925764, -0.40470863834640286},
+        {-0.21524457791808269, -0.81395665888835},
+        {-0.3417000985873742, -0.6088659935291073},
+        {0.020266388100741307, -0.6638894049863706},
+        {-0.4107880471303198, 0.16290968098521633},
+        {-0.32785111260873423, -0.36756940289343465},
+    }};
+    const Gamma start = gammaFromImpedance(12.5, -30, 50);
+    std::vector<Gamma> walked(9), trial(9);
+    ladderNodes(elements, start, kCtx, walked);
+    std::vector<PreparedElement> prepared;
+    for (const Element& e : elements)
+        prepared.push_back(prepareTrial(trialElement(e, kCtx), e.value, e.ztx, kCtx));
+    trial[0] = start;
+    const std::array<std::span<const PreparedElement>, 1> ladders = {prepared};
+    const std::array<std::span<Gamma>, 1> nodes = {trial};
+    ladderNodesSideBySide(ladders, nodes, {1, 8});
+    for (std::size_t i = 0; i < kSolver.size(); ++i) {
+        EXPECT_NEAR(walked[i].re, kSolver[i].re, 1e-14) << i;
+        EXPECT_NEAR(walked[i].im, kSolver[i].im, 1e-14) << i;
+        EXPECT_EQ(bitsOf(trial[i].re), bitsOf(walked[i].re)) << i;
+        EXPECT_EQ(bitsOf(trial[i].im), bitsOf(walked[i].im)) << i;
+    }
+}
+
 }  // namespace
 }  // namespace vdx
