@@ -69,13 +69,9 @@ Decimal toDecimal(double value) {
     return d;
 }
 
-std::string stripLeadingZeros(const std::string& digits) {
-    const std::size_t first = digits.find_first_not_of('0');
-    return first == std::string::npos ? std::string() : digits.substr(first);
-}
-
-std::string padLeft(const std::string& text, std::size_t width) {
-    return text.size() >= width ? text : std::string(width - text.size(), ' ') + text;
+std::string_view withoutLeadingZeros(std::string_view digits) {
+    digits.remove_prefix(std::min(digits.find_first_not_of('0'), digits.size()));
+    return digits;
 }
 
 std::string exponentText(int exponent, std::size_t minDigits) {
@@ -226,16 +222,28 @@ Significand scientificDigits(double magnitude, int digits) {
 }
 
 std::string formatFixed(const Template& t, double value) {
+    // Views into the digits, put together once: a screen field is printed at every step of a sweep.
     const std::string text = fixedDigits(std::fabs(value), t.after);
-    const std::size_t point = text.find('.');
-    std::string integerPart = stripLeadingZeros(text.substr(0, point));
-    const std::string fraction = point == std::string::npos ? std::string() : text.substr(point + 1);
-    const std::string sign = signText(t, value < 0);
+    const std::string_view digits = text;
+    const std::size_t point = digits.find('.');
+    std::string_view integerPart = withoutLeadingZeros(digits.substr(0, point));
+    const std::string_view fraction = point == std::string_view::npos ? "" : digits.substr(point + 1);
+    const std::string_view sign = value < 0 ? "-" : t.plus ? "+" : "";
     const auto width = static_cast<std::size_t>(t.before + (t.plus ? 1 : 0));
-    const std::string tail = t.point ? "." + fraction : std::string();
-    if (sign.size() + integerPart.size() > width) return "%" + sign + integerPart + tail;
-    if (integerPart.empty() && sign.size() < width) integerPart = "0";
-    return padLeft(sign + integerPart, width) + tail;
+    std::string out;
+    if (sign.size() + integerPart.size() > width) {
+        out = "%";
+    } else {
+        if (integerPart.empty() && sign.size() < width) integerPart = "0";
+        out.assign(width - sign.size() - integerPart.size(), ' ');
+    }
+    out += sign;
+    out += integerPart;
+    if (t.point) {
+        out += '.';
+        out += fraction;
+    }
+    return out;
 }
 
 std::string formatExponent(const Template& t, double value) {
@@ -250,17 +258,25 @@ std::string formatExponent(const Template& t, double value) {
         m = std::move(s.digits);
         exponent = s.exponent - (beforeDigits - 1);
     }
+    // Views into the digits, put together once, as formatFixed does.
+    const std::string_view digits = m;
     const auto split = static_cast<std::size_t>(std::max(beforeDigits, 0));
-    std::string integerPart = stripLeadingZeros(m.substr(0, split));
+    std::string_view integerPart = withoutLeadingZeros(digits.substr(0, split));
     if (integerPart.empty() && split > 0) integerPart = "0";
-    std::string sign = signText(t, value < 0);
+    std::string_view sign = value < 0 ? "-" : t.plus ? "+" : "";
     if (!t.plus && value >= 0 && t.before > 0) sign = " ";
     const auto width = static_cast<std::size_t>(t.before + (t.plus ? 1 : 0));
-    std::string out = padLeft(sign + integerPart, width);
-    if (t.point) out += "." + m.substr(split);
-    const bool wide = exponent <= -100 || exponent >= 100;
+    std::string out;
+    if (exponent <= -100 || exponent >= 100) out += '%';
+    if (sign.size() + integerPart.size() < width) out.append(width - sign.size() - integerPart.size(), ' ');
+    out += sign;
+    out += integerPart;
+    if (t.point) {
+        out += '.';
+        out += digits.substr(split);
+    }
     out += exponentText(exponent, 2);
-    return wide ? "%" + out : out;
+    return out;
 }
 
 std::string formatTemplate(const Template& t, double value) {
@@ -362,8 +378,9 @@ std::string formatUsing(std::string_view tmpl, double value) {
 }
 
 std::string formatInField(std::string_view tmpl, double value, std::size_t width) {
-    std::string text = formatUsing(tmpl, value);
+    // formatUsing, with the template parsed once.
     const std::optional<Template> t = parseTemplate(tmpl);
+    std::string text = t ? formatTemplate(*t, showable(value)) : freeFormat(value);
     if (text.size() > width && t) {
         const double v = showable(value);
         // Fewer places first, so a large value keeps the template's fixed form while it can.
