@@ -18,19 +18,21 @@ int defaultTrialThreads() {
     return std::clamp(cores - 1, 1, kMostThreads);
 }
 
-TrialLadders::TrialLadders(const TrialPlan& plan, int threads)
+TrialLadders::TrialLadders(const TrialPlan& plan, int threads, std::chrono::microseconds takeOverAfter)
     : plan_(plan),
       nominal_(plan.nominal.begin(), plan.nominal.end()),
       count_(static_cast<int>(std::min<std::size_t>(plan.nominal.size(), kMaxElements))),
       groups_((std::max(plan.trials, 0) + kGroupTrials - 1) / kGroupTrials),
       ring_(static_cast<std::size_t>(std::min(groups_, kRingGroups) * kGroupTrials)),
-      ready_(static_cast<std::size_t>(std::min(groups_, kRingGroups))) {
+      ready_(static_cast<std::size_t>(std::min(groups_, kRingGroups))),
+      takeOverAfter_(takeOverAfter) {
     plan_.nominal = nominal_;
     for (int i = 0; i < count_; ++i) {
         elements_.push_back(trialElement(nominal_[static_cast<std::size_t>(i)], plan.context));
         drawsPerTrial_ += plan.secondVaries[static_cast<std::size_t>(i)] ? 2 : 1;
     }
     for (std::atomic<int>& r : ready_) r.store(-1, std::memory_order_relaxed);
+    own_.resize(kGroupTrials);
     const int workers = threads > 1 ? std::min(threads, groups_ - 1) : 0;
     try {
         for (int w = 0; w < workers; ++w) threads_.emplace_back([this] { work(); });
@@ -56,11 +58,9 @@ std::uint64_t TrialLadders::stateAfter(int k) const {
     return stateBeforeTrial(k + 1);
 }
 
-void TrialLadders::computeGroup(int group) {
+void TrialLadders::computeTrials(int group, TrialOutcome* out) const {
     const int first = group * kGroupTrials;
     const int n = std::min(kGroupTrials, plan_.trials - first);
-    const std::size_t place = static_cast<std::size_t>(group % static_cast<int>(ready_.size()));
-    TrialOutcome* out = &ring_[place * kGroupTrials];
     const auto count = static_cast<std::size_t>(count_);
     std::array<std::array<PreparedElement, kMaxElements>, kLaddersSideBySide> prepared;
     std::array<std::span<const PreparedElement>, kLaddersSideBySide> ladders;
@@ -85,6 +85,20 @@ void TrialLadders::computeGroup(int group) {
         }
         ladderNodesSideBySide(std::span(ladders).first(side), std::span(nodes).first(side), {1, count_});
     }
+}
+
+std::size_t TrialLadders::placeOf(int group) const {
+    return static_cast<std::size_t>(group % static_cast<int>(ready_.size()));
+}
+
+bool TrialLadders::placeWritten(int group) const {
+    const int ring = static_cast<int>(ready_.size());
+    return ready_[placeOf(group)].load(std::memory_order_acquire) == (group >= ring ? group - ring : -1);
+}
+
+void TrialLadders::computeGroup(int group) {
+    const std::size_t place = placeOf(group);
+    computeTrials(group, &ring_[place * kGroupTrials]);
     {
         std::lock_guard lock(mutex_);
         ready_[place].store(group, std::memory_order_release);
@@ -93,9 +107,11 @@ void TrialLadders::computeGroup(int group) {
 }
 
 bool TrialLadders::claimable() const {
-    // A group's place is free once the main thread has gone past the group it held.
+    // A group's place is free once the main thread has gone past the group it held and whoever
+    // computed that group has finished writing it.
     const int group = nextGroup_.load();
-    return group < groups_ && group < released_.load() + static_cast<int>(ready_.size());
+    return group < groups_ && group < released_.load() + static_cast<int>(ready_.size()) &&
+           placeWritten(group);
 }
 
 bool TrialLadders::claimAhead() {
@@ -121,9 +137,10 @@ void TrialLadders::work() {
 
 const TrialOutcome& TrialLadders::trial(int k) {
     const int group = k / kGroupTrials;
-    const std::size_t place = static_cast<std::size_t>(group % static_cast<int>(ready_.size()));
+    const std::size_t place = placeOf(group);
     if (group != current_) {
         current_ = group;
+        fromOwn_ = false;
         released_.store(group);
         if (group % kWakeEvery == 0) {
             { std::lock_guard lock(mutex_); }
@@ -133,19 +150,33 @@ const TrialOutcome& TrialLadders::trial(int k) {
         // claimed it yet, and this one computes it, or a worker is at it.
         int unclaimed = group;
         if (nextGroup_.compare_exchange_strong(unclaimed, group + 1)) {
+            // Its place may still be written by a worker whose group this thread took over.
+            std::unique_lock lock(mutex_);
+            readyChanged_.wait(lock, [&] { return placeWritten(group); });
+            lock.unlock();
             computeGroup(group);
         } else {
-            // Meanwhile it computes groups ahead that no worker has claimed, and waits only when
-            // there are none.
-            while (ready_[place].load(std::memory_order_acquire) != group) {
-                if (claimAhead()) continue;
-                std::unique_lock lock(mutex_);
-                readyChanged_.wait(lock,
-                                   [&] { return ready_[place].load(std::memory_order_acquire) == group; });
+            // Meanwhile it computes groups ahead that no worker has claimed. A worker that has not
+            // finished soon has lost its core: this thread then computes the group for itself (the same
+            // bits), and the worker's copy is never read.
+            // It waits without sleeping: a thread that sleeps on a busy machine may not get its core back
+            // for milliseconds.
+            const auto ready = [&] { return ready_[place].load(std::memory_order_acquire) == group; };
+            auto giveUp = std::chrono::steady_clock::now() + takeOverAfter_;
+            while (!ready()) {
+                if (claimAhead()) {
+                    giveUp = std::chrono::steady_clock::now() + takeOverAfter_;
+                    continue;
+                }
+                if (std::chrono::steady_clock::now() < giveUp) continue;
+                computeTrials(group, own_.data());
+                fromOwn_ = true;
+                break;
             }
         }
     }
-    return ring_[place * kGroupTrials + static_cast<std::size_t>(k % kGroupTrials)];
+    const auto trial = static_cast<std::size_t>(k % kGroupTrials);
+    return fromOwn_ ? own_[trial] : ring_[place * kGroupTrials + trial];
 }
 
 }  // namespace vdx

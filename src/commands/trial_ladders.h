@@ -1,12 +1,13 @@
 #pragma once
 // MonteCarlo's trials computed ahead: the random factors of each trial and the ladder they give, in
-// blocks of trials that worker threads compute while the main thread draws the trials before them.
+// groups of trials that worker threads compute while the main thread draws the trials before them.
 // Every trial's draws come from its own place in the generator's sequence (splitmix64 steps by a
 // constant, so the state before the draws of trial k is known without drawing the trials before it),
 // and every trial is computed alone from the nominal elements: the results are the same bits for any
 // number of threads, and the same as drawing and computing the trials one after the other.
 #include <array>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
@@ -48,7 +49,10 @@ class TrialLadders {
   public:
     // threads 1 computes every group on the calling thread as its first trial is asked for; n > 1
     // starts n workers that compute groups ahead while the calling thread draws.
-    TrialLadders(const TrialPlan& plan, int threads);
+    // takeOverAfter: how long the main thread waits for a group a worker is at before it computes
+    // the group itself.
+    TrialLadders(const TrialPlan& plan, int threads,
+                 std::chrono::microseconds takeOverAfter = std::chrono::microseconds{25});
     ~TrialLadders();
     TrialLadders(const TrialLadders&) = delete;
     TrialLadders& operator=(const TrialLadders&) = delete;
@@ -65,6 +69,11 @@ class TrialLadders {
     // Workers waiting for room wake when the main thread reaches a multiple of this group.
     static constexpr int kWakeEvery = kRingGroups / 4;
     std::uint64_t stateBeforeTrial(int k) const;
+    void computeTrials(int group, TrialOutcome* out) const;
+    std::size_t placeOf(int group) const;
+    // Whether the group before this one in its place has been written there (the place is free).
+    bool placeWritten(int group) const;
+    // Computes the group into its place, which must be free, and marks it written.
     void computeGroup(int group);
     // Whether the first unclaimed group exists and its place is free.
     bool claimable() const;
@@ -78,7 +87,10 @@ class TrialLadders {
     std::uint64_t drawsPerTrial_ = 0;
     int count_ = 0, groups_ = 0;
     std::vector<TrialOutcome> ring_;
+    std::vector<TrialOutcome> own_;        // a group the main thread took over from a worker
+    bool fromOwn_ = false;                 // the current group is read from own_
     std::vector<std::atomic<int>> ready_;  // the group a ring place holds, -1 while none
+    std::chrono::microseconds takeOverAfter_;
     // Each on a cache line of its own: the workers write them while the main thread draws.
     alignas(64) std::atomic<int> nextGroup_{0};  // the first group no thread has claimed
     alignas(64) std::atomic<int> released_{0};   // groups before it are drawn: their places may be reused
