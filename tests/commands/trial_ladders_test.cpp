@@ -15,22 +15,12 @@
 namespace vdx {
 namespace {
 
-using test::line;
-using test::makeElement;
-
 std::uint64_t bitsOf(double v) {
     return std::bit_cast<std::uint64_t>(v);
 }
 
 TEST(TrialLadders, EveryTrialIsTheSameOnOneThreadOnSeveralAndWhenTakenOver) {
-    const std::vector<Element> nominal = {
-        makeElement(kKindInductor, kConnectionSeries, 0.05),
-        makeElement(kKindCapacitor, kConnectionParallel, 15),
-        line(kLineCascade, 0.4, 75, 0.66, 0.3),
-        line(kLineCascade + 3, 0.2, 50, 0.8, 0.1),
-        makeElement(kKindImpedance, kConnectionSeries, 5, 10),
-        makeElement(kKindTransformer, kConnectionBlank, 1.3),
-    };
+    const std::vector<Element> nominal = test::referenceLadder();
     TrialPlan plan;
     plan.nominal = nominal;
     for (std::size_t i = 0; i < nominal.size(); ++i) plan.mainTolerance[i] = 0.05;

@@ -107,20 +107,11 @@ TEST(TrialElements, LaddersOfPreparedElementsWalkAsTheElementLadder) {
 }
 
 TEST(TrialElements, TheReferenceNetworkAgreesWithTheReferenceSolver) {
-    // The eight-element network of the numpy yardstick (eight_elements.json): its nodes as
+    // The network of the numpy yardstick: its nodes as
     // ladder_numpy.py computes them with chain matrices on a (v, i) pair and pi = 3.1415927, printed
     // with repr. The element walk and the trials' prepared elements (at factor 1) agree with them to
     // the rounding of two different forms of the arithmetic.
-    const std::vector<Element> elements = {
-        makeElement(kKindInductor, kConnectionSeries, 0.05),
-        makeElement(kKindCapacitor, kConnectionParallel, 15),
-        line(kLineCascade, 0.4, 75, 0.66, 0.3),
-        line(kLineCascade + 3, 0.2, 50, 0.8, 0.1),
-        makeElement(kKindImpedance, kConnectionSeries, 5, 10),
-        makeElement(kKindTransformer, kConnectionBlank, 1.3),
-        line(kLineCascade + 2, 0.15, 100, 0.9, 0),
-        makeElement(kKindCapacitor, kConnectionSeries, 40),
-    };
+    const std::vector<Element> elements = test::referenceLadder();
     constexpr std::array<Gamma, 9> kSolver = {{
         {-0.30039011703511054, -0.624187256176853},
         {-0.5066962144558165, 0.37494060926207845},
