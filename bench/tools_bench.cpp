@@ -69,6 +69,12 @@ void BM_MonteCarlo99999Trials(benchmark::State& run) {
              [](ReferenceNetwork& n) { vdx::monteCarloRun(n.program); });
 }
 
+// The same with every ladder computed on the thread that draws (the single-thread figure).
+void BM_MonteCarlo99999TrialsOneThread(benchmark::State& run) {
+    runWhole(run, "{burst}0.2{Enter}0.2{Enter}0.2{Enter}0.2{Enter}0.2{Enter}0.2{Enter}99999{Enter}{/burst}",
+             [](ReferenceNetwork& n) { vdx::monteCarloRun(n.program, 1); });
+}
+
 // The same prompts with no trial: what the run costs around its trials.
 void BM_MonteCarloNoTrials(benchmark::State& run) {
     runWhole(run, "{burst}0.2{Enter}0.2{Enter}0.2{Enter}0.2{Enter}0.2{Enter}0.2{Enter}0{Enter}{/burst}",
@@ -91,6 +97,7 @@ void BM_SweepEightElements5000Steps(benchmark::State& run) {
 }
 
 BENCHMARK(BM_MonteCarlo99999Trials)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MonteCarlo99999TrialsOneThread)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MonteCarloNoTrials)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AutotuneEightElements)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SweepEightElements5000Steps)->Unit(benchmark::kMillisecond);

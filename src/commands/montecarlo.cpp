@@ -10,6 +10,7 @@
 
 #include "commands/frequency.h"
 #include "commands/random.h"
+#include "commands/trial_ladders.h"
 #include "design/kept_tolerances.h"
 #include "design/start_values.h"
 #include "layout/panel_layout.h"
@@ -139,79 +140,36 @@ double secondTolerance(double kind, const Tolerances& t) {
     return k == nullptr ? 0 : toleranceOf(k->secondTolerance, t);
 }
 
-// Trials whose random factors are drawn ahead at once, and how many of them have their ladders
-// computed ahead together (the drawing and the marks then follow trial by trial, in order).
-constexpr int kTrialsDrawnAhead = 512;
-constexpr int kLaddersAhead = 16;
+// The run's nominal elements with their tolerances, for the trials computed ahead.
+TrialPlan trialPlan(const ProgramState& s, std::span<const Element> nominal, const Tolerances& t,
+                    double trials) {
+    TrialPlan plan;
+    plan.nominal = nominal;
+    const int count = static_cast<int>(nominal.size());
+    for (std::size_t i = 0; i < plan.nominal.size(); ++i) {
+        const double kind = plan.nominal[i].kind;
+        plan.mainTolerance[i] = mainTolerance(kind, t);
+        plan.secondVaries[i] = secondValueVaries(kind);
+        plan.secondTolerance[i] = secondTolerance(kind, t);
+    }
+    plan.start = storedStartGamma(s.engine);
+    plan.context = {s.settings.referenceImpedance, s.settings.workingFrequency, s.settings.lightSpeed};
+    plan.stateBefore = s.monteCarlo.randomState;
+    // Trials 1, 2, ... up to the count typed (at most kMaxTrials); a NaN count runs none.
+    plan.trials = count > 0 && trials >= 1 ? static_cast<int>(trials) : 0;
+    return plan;
+}
 
-// The factors of the next trials, drawn in element order, the main value before the second
-// parameter, and the generator's state after each trial so that the run leaves it exactly where
-// the last trial it made left it.
-class TrialDraws {
-  public:
-    TrialDraws(const ProgramState& s, int count, const Tolerances& t)
-        : nominals_(s.monteCarlo.monteCarloCopy),
-          variants_(kLaddersAhead, s.design.elementTable),
-          ladders_(kLaddersAhead) {
-        // With standard values on, an L or C is bought at its standard value and varies around that.
-        for (int i = 1; i <= count; ++i)
-            nominals_[static_cast<std::size_t>(i)] =
-                snapToStandard(nominals_[static_cast<std::size_t>(i)], s.settings.standardSeries);
-        for (int i = 1; i <= count; ++i) {
-            const double kind = s.monteCarlo.monteCarloCopy[static_cast<std::size_t>(i)].kind;
-            tolerances_.push_back(mainTolerance(kind, t));
-            if (secondValueVaries(kind)) tolerances_.push_back(secondTolerance(kind, t));
-        }
-        factors_.resize(tolerances_.size() * kTrialsDrawnAhead);
-        statesAfter_.resize(kTrialsDrawnAhead);
+// Trial k's values into the element table (only the value and the second value vary), and the
+// generator where its draws left it.
+void takeTrial(ProgramState& s, const TrialLadders& ladders, const TrialOutcome& t, int count, int k) {
+    for (int i = 1; i <= count; ++i) {
+        Element& e = s.design.elementTable[static_cast<std::size_t>(i)];
+        e.value = t.value[static_cast<std::size_t>(i - 1)];
+        e.ztx = t.ztx[static_cast<std::size_t>(i - 1)];
     }
-    void drawAhead(std::uint64_t state, int trials) {
-        auto factor = factors_.begin();
-        for (int k = 0; k < trials; ++k) {
-            for (const double tolerance : tolerances_)
-                *factor++ = toleranceFactor(nextUniform(state), tolerance);
-            statesAfter_[static_cast<std::size_t>(k)] = state;
-        }
-        drawn_ = trials;
-        laddersFrom_ = laddersTo_ = 0;
-    }
-    // Trial k of the block (0-based): its values into the element table, and its ladder computed
-    // ahead for computeNetwork.
-    const LadderOutputs& scatter(ProgramState& s, int count, int k) {
-        if (k >= laddersTo_) computeAhead(s, count, k);
-        const auto& variant = variants_[static_cast<std::size_t>(k - laddersFrom_)];
-        std::copy_n(variant.begin() + 1, count, s.design.elementTable.begin() + 1);
-        s.monteCarlo.randomState = statesAfter_[static_cast<std::size_t>(k)];
-        return ladders_[static_cast<std::size_t>(k - laddersFrom_)];
-    }
-
-  private:
-    void computeAhead(const ProgramState& s, int count, int from) {
-        laddersFrom_ = from;
-        laddersTo_ = std::min(drawn_, from + kLaddersAhead);
-        const auto n = static_cast<std::size_t>(laddersTo_ - laddersFrom_);
-        auto factor = factors_.begin() + static_cast<std::ptrdiff_t>(from * tolerances_.size());
-        for (std::size_t v = 0; v < n; ++v) {
-            for (int i = 1; i <= count; ++i) {
-                const Element& nominal = nominals_[static_cast<std::size_t>(i)];
-                Element& e = variants_[v][static_cast<std::size_t>(i)];
-                e = nominal;
-                e.value = nominal.value * *factor++;
-                if (secondValueVaries(nominal.kind)) e.ztx = nominal.ztx * *factor++;
-            }
-        }
-        computeLadders(s.settings, storedStartGamma(s.engine), std::span(variants_).first(n), count,
-                       std::span(ladders_).first(n));
-    }
-
-    std::array<Element, kElementRows> nominals_;
-    std::vector<double> tolerances_;
-    std::vector<double> factors_;
-    std::vector<std::uint64_t> statesAfter_;
-    std::vector<std::array<Element, kElementRows>> variants_;
-    std::vector<LadderOutputs> ladders_;
-    int drawn_ = 0, laddersFrom_ = 0, laddersTo_ = 0;
-};
+    s.monteCarlo.randomState = ladders.stateAfter(k);
+}
 
 void computeWholeNetwork(Program& p, int count) {
     if (count < 1) return;
@@ -237,11 +195,11 @@ bool recordEndPoint(Program& p, int count) {
 
 }  // namespace
 
-double toleranceFactor(double r, double tolerance) {
-    return 1 + 2 * (r - 0.5) * tolerance;
+void monteCarloRun(Program& p) {
+    monteCarloRun(p, defaultTrialThreads());
 }
 
-void monteCarloRun(Program& p) {
+void monteCarloRun(Program& p, int threads) {
     auto& s = p.state;
     s.settings.pointsPerArc = 1;
     const int count = std::clamp(s.design.elementCount, 0, kMaxElements);
@@ -266,26 +224,28 @@ void monteCarloRun(Program& p) {
     s.marks.markedCount = 0;
     toggleCursorPixel(p.screen, p.state.panel);
 
-    TrialDraws draws(s, count, *tolerances);
-    int drawn = 0, next = 0;
+    // Without elements nothing varies and there is no end point: no trial runs.
+    // With standard values on, an L or C is bought at its standard value and varies around that.
+    std::array<Element, kMaxElements> nominal{};
+    for (int i = 0; i < count; ++i)
+        nominal[static_cast<std::size_t>(i)] = snapToStandard(
+            s.monteCarlo.monteCarloCopy[static_cast<std::size_t>(i + 1)], s.settings.standardSeries);
+    const TrialPlan plan =
+        trialPlan(s, std::span(nominal).first(static_cast<std::size_t>(count)), *tolerances, *trials);
+    TrialLadders ladders(plan, threads);
     int shownCount = -1;
     WholeNumberText trialText, countText;
-    // Without elements nothing varies and there is no end point: no trial runs.
-    for (double trial = 1; count > 0 && trial <= *trials; ++trial) {
-        if (next == drawn) {
-            drawn = static_cast<int>(std::min<double>(kTrialsDrawnAhead, *trials - trial + 1));
-            next = 0;
-            draws.drawAhead(s.monteCarlo.randomState, drawn);
-        }
+    for (int k = 0; k < plan.trials; ++k) {
         // The trial number changes every trial (the raster redraws only its changed cells); K only
         // when a mark was added.
-        printAt(p, kEntryRow, kMonteCarloTrialColumn,
-                printedWholeNumber(static_cast<long long>(trial), trialText));
+        printAt(p, kEntryRow, kMonteCarloTrialColumn, printedWholeNumber(k + 1LL, trialText));
         if (s.marks.markedCount != shownCount) {
             shownCount = s.marks.markedCount;
             printAt(p, kEntryRow, kMonteCarloMarkedColumn, printedWholeNumber(shownCount + 1, countText));
         }
-        const LadderOutputs& ahead = draws.scatter(s, count, next++);
+        const TrialOutcome& trial = ladders.trial(k);
+        takeTrial(s, ladders, trial, count, k);
+        const LadderOutputs& ahead = trial.ladder;
         s.engine.computeFrom = 1;
         s.engine.computeTo = count;
         computeNetworkAhead(p, {1, count}, ahead);

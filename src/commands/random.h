@@ -27,4 +27,10 @@ inline double nextUniform(std::uint64_t& state) {
     return uniformFromBits(nextRandomBits(state));
 }
 
+// What a MonteCarlo trial multiplies a value by: 1 + 2 (r - 0.5) t, uniform in [1 - t, 1 + t) for r
+// in [0, 1).
+inline double toleranceFactor(double r, double tolerance) {
+    return 1 + 2 * (r - 0.5) * tolerance;
+}
+
 }  // namespace vdx

@@ -19,11 +19,12 @@ void appendLoss(std::string& out, std::optional<double> db) {
 
 std::string csvExportText(std::span<const double> freqsMhz, std::span<const Gamma> gammas,
                           std::span<const LadderLoss> losses, double z0Ohm,
-                          const std::optional<Impedance>& target) {
+                          const std::optional<Impedance>& target, ExportPart part) {
     std::string out = target ? "# " + std::string(kVersusTargetLabel) + targetText(*target) + " ohm\n" : "";
     out +=
         "freq_mhz,r_ohm,x_ohm,gamma_re,gamma_im,return_loss_db,swr,dissipated_loss_db,"
         "mismatch_loss_db\n";
+    if (part == ExportPart::rowsOnly) out.clear();
     out.reserve(freqsMhz.size() * 160 + out.size());
     for (std::size_t i = 0; i < freqsMhz.size() && i < gammas.size(); ++i) {
         const Impedance z = impedanceFromGamma(gammas[i], z0Ohm);

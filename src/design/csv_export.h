@@ -5,6 +5,7 @@
 #include <string>
 
 #include "design/band_loss.h"
+#include "design/export_part.h"
 #include "rf/conversions.h"
 
 namespace vdx {
@@ -17,8 +18,10 @@ namespace vdx {
 // With a target Zt the text begins with the line "# vs Zt=25-j10 ohm", and gamma, return loss and SWR
 // are the output's mismatch against Zt (rf/target_match.h); R and X stay the output's impedance, and
 // the two losses stay those of the ladder (the mismatch loss against Z0).
+// With ExportPart::rowsOnly the rows alone, without the heading lines.
 std::string csvExportText(std::span<const double> freqsMhz, std::span<const Gamma> gammas,
                           std::span<const LadderLoss> losses, double z0Ohm,
-                          const std::optional<Impedance>& target = std::nullopt);
+                          const std::optional<Impedance>& target = std::nullopt,
+                          ExportPart part = ExportPart::withHeading);
 
 }  // namespace vdx

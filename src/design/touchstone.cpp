@@ -181,14 +181,16 @@ std::string commentSafe(std::string_view text) {
 }
 
 std::string touchstoneExportText(std::span<const double> freqsMhz, std::span<const Gamma> gammas,
-                                 double z0Ohm, const ExportHeading& heading) {
+                                 double z0Ohm, const ExportHeading& heading, ExportPart part) {
     std::string out;
     out.reserve(freqsMhz.size() * 64 + 256);
-    out += "! ";
-    out += kProductName;
-    out += " band export\n! design: " + commentSafe(heading.design) + "\n";
-    if (!heading.load.empty()) out += "! load: " + commentSafe(heading.load) + "\n";
-    out += "# MHz S RI R " + seventeenDigits(z0Ohm) + "\n";
+    if (part == ExportPart::withHeading) {
+        out += "! ";
+        out += kProductName;
+        out += " band export\n! design: " + commentSafe(heading.design) + "\n";
+        if (!heading.load.empty()) out += "! load: " + commentSafe(heading.load) + "\n";
+        out += "# MHz S RI R " + seventeenDigits(z0Ohm) + "\n";
+    }
     for (std::size_t i = 0; i < freqsMhz.size() && i < gammas.size(); ++i) {
         appendSeventeenDigits(out, freqsMhz[i]);
         out += ' ';

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "design/export_part.h"
 #include "platform/status.h"
 #include "rf/start_entry.h"
 
@@ -29,8 +30,9 @@ struct ExportHeading {
 std::string commentSafe(std::string_view text);
 
 // Touchstone 1.1: "! " comment lines, "# MHz S RI R <z0>", then "freq re im" per frequency, all numbers
-// with 17 significant digits. Line ends LF.
+// with 17 significant digits. Line ends LF. With ExportPart::rowsOnly the rows alone.
 std::string touchstoneExportText(std::span<const double> freqsMhz, std::span<const Gamma> gammas,
-                                 double z0Ohm, const ExportHeading& heading);
+                                 double z0Ohm, const ExportHeading& heading,
+                                 ExportPart part = ExportPart::withHeading);
 
 }  // namespace vdx

@@ -1,7 +1,9 @@
 #include "output/band_export.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <optional>
 #include <span>
 #include <vector>
@@ -101,6 +103,10 @@ std::optional<std::string> beyondLoadData(const Design& design, const std::strin
            megahertz(freqsMhz.back()) + " takes its end values outside";
 }
 
+// Rows of the text made at a time: about a megabyte of CSV, or of Touchstone's shorter rows.
+constexpr std::size_t kCsvRowsPerPiece = 8192;
+constexpr std::size_t kTouchstoneRowsPerPiece = 16384;
+
 }  // namespace
 
 Result<std::vector<double>> requestedBand(const ExportRequest& request, double f0,
@@ -130,21 +136,53 @@ Status writeExportText(const std::string& path, const std::string& text, FileSys
     return Status::success();
 }
 
+Result<ContentPieces> bandFilePieces(const Design& design, const Settings& settings, Gamma start,
+                                     std::span<const double> freqs, const std::string& outPath,
+                                     const ExportHeading& heading, const std::string& designPath,
+                                     const std::optional<Impedance>& target) {
+    auto gammas = std::make_shared<std::vector<Gamma>>(freqs.size());
+    bandResponse(design, settings, start, freqs, *gammas);
+    for (std::size_t i = 0; i < freqs.size(); ++i)
+        if (!std::isfinite((*gammas)[i].re) || !std::isfinite((*gammas)[i].im))
+            return failureIn(designPath, 0,
+                             "the network has no finite output at " + seventeenDigits(freqs[i]) + " MHz");
+    const bool csv = hasExtension(outPath, ".csv");
+    const std::size_t rows = csv ? kCsvRowsPerPiece : kTouchstoneRowsPerPiece;
+    const double z0 = settings.referenceImpedance;
+    // The losses are reckoned a piece at a time too, so that they are never held for the whole band.
+    return ContentPieces([&design, &settings, start, freqs, heading, target, csv, rows, z0, gammas,
+                          losses = std::vector<LadderLoss>(),
+                          next = std::size_t{0}](std::string& piece) mutable {
+        const std::size_t n = std::min(rows, freqs.size() - next);
+        const auto f = freqs.subspan(next, n);
+        const auto g = std::span<const Gamma>(*gammas).subspan(next, n);
+        const ExportPart part = next == 0 ? ExportPart::withHeading : ExportPart::rowsOnly;
+        if (csv) {
+            losses.resize(n);
+            bandLosses(design, settings, start, f, losses);
+            piece = csvExportText(f, g, losses, z0, target, part);
+        } else {
+            piece = touchstoneExportText(f, g, z0, heading, part);
+        }
+        next += n;
+        return next < freqs.size();
+    });
+}
+
 Result<std::string> bandFileText(const Design& design, const Settings& settings, Gamma start,
                                  std::span<const double> freqs, const std::string& outPath,
                                  const ExportHeading& heading, const std::string& designPath,
                                  const std::optional<Impedance>& target) {
-    std::vector<Gamma> gammas(freqs.size());
-    bandResponse(design, settings, start, freqs, gammas);
-    for (std::size_t i = 0; i < freqs.size(); ++i)
-        if (!std::isfinite(gammas[i].re) || !std::isfinite(gammas[i].im))
-            return failureIn(designPath, 0,
-                             "the network has no finite output at " + seventeenDigits(freqs[i]) + " MHz");
-    if (!hasExtension(outPath, ".csv"))
-        return touchstoneExportText(freqs, gammas, settings.referenceImpedance, heading);
-    std::vector<LadderLoss> losses(freqs.size());
-    bandLosses(design, settings, start, freqs, losses);
-    return csvExportText(freqs, gammas, losses, settings.referenceImpedance, target);
+    Result<ContentPieces> pieces =
+        bandFilePieces(design, settings, start, freqs, outPath, heading, designPath, target);
+    if (!pieces) return pieces.status();
+    std::string text, piece;
+    for (bool more = true; more;) {
+        piece.clear();
+        more = (*pieces)(piece);
+        text += piece;
+    }
+    return text;
 }
 
 Status exportBand(const ExportRequest& request, const std::string& configPath, FileSystem& files,
@@ -184,11 +222,12 @@ Status exportBand(const ExportRequest& request, const std::string& configPath, F
 
     if (const std::optional<std::string> outside = blockOutsideBand(design, freqs))
         return failureIn(designPath, 0, *outside);
-    const Result<std::string> text =
-        bandFileText(design, settings, start.gamma, freqs, request.outPath,
-                     ExportHeading{request.designPath, request.loadPath}, designPath, request.target);
-    if (!text) return text.status();
-    if (const Status written = writeExportText(request.outPath, *text); !written) return written;
+    Result<ContentPieces> pieces =
+        bandFilePieces(design, settings, start.gamma, freqs, request.outPath,
+                       ExportHeading{request.designPath, request.loadPath}, designPath, request.target);
+    if (!pieces) return pieces.status();
+    if (const Status written = writeFileAtomically(request.outPath, *pieces); !written)
+        return writeFailure(request.outPath, written);
     if (warnings) warnings->insert(warnings->end(), notes.begin(), notes.end());
     return Status::success();
 }

@@ -66,6 +66,12 @@ Result<std::string> bandFileText(const Design& design, const Settings& settings,
                                  std::span<const double> freqs, const std::string& outPath,
                                  const ExportHeading& heading, const std::string& designPath,
                                  const std::optional<Impedance>& target = std::nullopt);
+// The same text a piece of about a megabyte at a time, for a writer that never holds it whole; design
+// and settings must outlive the pieces.
+Result<ContentPieces> bandFilePieces(const Design& design, const Settings& settings, Gamma start,
+                                     std::span<const double> freqs, const std::string& outPath,
+                                     const ExportHeading& heading, const std::string& designPath,
+                                     const std::optional<Impedance>& target = std::nullopt);
 
 // Reads the configuration at configPath and the design (and the load) through files, evaluates the band
 // and writes OUT through a temporary file. A failure is one line naming the file or option and the

@@ -327,8 +327,12 @@ FileSystem& realFileSystem() {
     return files;
 }
 
-Status writeFileAtomically(const std::string& path, std::string_view content, FileSystem& files,
-                           Replace replace) {
+namespace {
+
+// writeFileAtomically with what goes into the new file written by writeContent (0 or an errno).
+template <typename WriteContent>
+Status writeAtomically(const std::string& path, const WriteContent& writeContent, FileSystem& files,
+                       Replace replace) {
     if (path.empty()) return Status::failure("cannot write a file without a name", ENOENT);
     int code = 0;
     std::string target = path;
@@ -353,7 +357,7 @@ Status writeFileAtomically(const std::string& path, std::string_view content, Fi
     int fd = -1;
     code = createTemporary(target, mode, files, temporary, fd);
     if (code != 0) return failure(path, code);
-    code = writeAll(fd, content, files);
+    code = writeContent(fd);
     if (code == 0) code = files.sync(fd);
     const int closed = files.close(fd);
     if (code == 0) code = closed;
@@ -382,6 +386,28 @@ Status writeFileAtomically(const std::string& path, std::string_view content, Fi
     }
     if (previous) files.remove(*previous);
     return Status::success();
+}
+
+}  // namespace
+
+Status writeFileAtomically(const std::string& path, std::string_view content, FileSystem& files,
+                           Replace replace) {
+    return writeAtomically(
+        path, [&](int fd) { return writeAll(fd, content, files); }, files, replace);
+}
+
+Status writeFileAtomically(const std::string& path, const ContentPieces& pieces, FileSystem& files,
+                           Replace replace) {
+    const auto writePieces = [&](int fd) {
+        std::string piece;
+        for (;;) {
+            piece.clear();
+            const bool more = pieces(piece);
+            if (const int code = writeAll(fd, piece, files); code != 0) return code;
+            if (!more) return 0;
+        }
+    };
+    return writeAtomically(path, writePieces, files, replace);
 }
 
 }  // namespace vdx

@@ -4,6 +4,7 @@
 // that a test can make any step of it fail.
 #include <cerrno>
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -106,6 +107,14 @@ enum class Replace { existing, never };
 // removed first. With Replace::never an existing path is not touched and the write fails as
 // ErrorKind::exists (errno EEXIST).
 Status writeFileAtomically(const std::string& path, std::string_view content,
+                           FileSystem& files = realFileSystem(), Replace replace = Replace::existing);
+
+// Content made piece by piece while it is written, so that a large file is never held whole: each
+// call puts the next piece into `piece` (empty when called) and returns whether more follow.
+using ContentPieces = std::function<bool(std::string& piece)>;
+
+// writeFileAtomically of the pieces, one after the other, with the same guarantees.
+Status writeFileAtomically(const std::string& path, const ContentPieces& pieces,
                            FileSystem& files = realFileSystem(), Replace replace = Replace::existing);
 
 }  // namespace vdx

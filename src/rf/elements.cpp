@@ -281,19 +281,36 @@ Gamma procedureOutput(const PreparedElement& pe, Gamma in, double share) {
 
 }  // namespace
 
-PreparedElement prepareElement(const Element& e, const ElementContext& ctx) {
+PreparedElement prepareElementKind(const Element& e, const ElementContext& ctx) {
     PreparedElement pe;
     pe.procedure = procedureOf(e);
     pe.lumpedKind = lumpedKindOf(e.kind);
     pe.z0Ohm = ctx.z0Ohm;
     pe.freqMhz = ctx.freqMhz;
-    pe.value = e.value;
-    pe.ztx = e.ztx;
     if (pe.lumpedKind == LumpedKind::inductor || pe.lumpedKind == LumpedKind::capacitor)
         pe.quality = usableQuality(e.quality);
+    if (pe.procedure == ElementProcedure::block) pe.blockS = placedBlockAt(e, ctx);
+    if (pe.procedure == ElementProcedure::line) {
+        pe.lineConnection = lineConnectionOf(e.connection);
+        pe.lambdaM = ctx.lightSpeed / ctx.freqMhz;
+        pe.betaRadPerM = kPi * 2 / pe.lambdaM;
+        pe.alphaNpPerM = e.attenuation / kNepersToDecibels;
+        pe.speedFactor = e.speedFactor;
+        pe.stubOpen = pe.lineConnection == LineConnection::seriesOpenStub ||
+                      pe.lineConnection == LineConnection::parallelOpenStub;
+        // The editor refuses this; from a file such a line has no transform, like a Z, L or C
+        // without a connection.
+        if (!(e.speedFactor > 0)) pe.procedure = ElementProcedure::none;
+    }
+    return pe;
+}
+
+void setPreparedValues(PreparedElement& pe, double value, double ztx) {
+    pe.value = value;
+    pe.ztx = ztx;
 
     if (pe.procedure == ElementProcedure::parallel && pe.lumpedKind == LumpedKind::impedance) {
-        const double r = e.value, x = e.ztx;
+        const double r = value, x = ztx;
         const double s = r * r + x * x;
         pe.parallelG = r != 0 ? r / s : kMissingPart;
         pe.parallelB = x != 0 ? -x / s : kMissingPart;
@@ -305,20 +322,15 @@ PreparedElement prepareElement(const Element& e, const ElementContext& ctx) {
     }
 
     if (pe.procedure == ElementProcedure::line) {
-        pe.lineConnection = lineConnectionOf(e.connection);
-        pe.lambdaM = ctx.lightSpeed / ctx.freqMhz;
-        pe.betaRadPerM = kPi * 2 / pe.lambdaM;
-        pe.alphaNpPerM = e.attenuation / kNepersToDecibels;
-        pe.zc = e.ztx / ctx.z0Ohm;
-        pe.speedFactor = e.speedFactor;
-        pe.stubOpen = pe.lineConnection == LineConnection::seriesOpenStub ||
-                      pe.lineConnection == LineConnection::parallelOpenStub;
-        // The editor refuses these; from a file such a line has no transform, like a Z, L or C
-        // without a connection.
-        if (!(e.speedFactor > 0) || e.ztx == 0) pe.procedure = ElementProcedure::none;
+        pe.zc = ztx / pe.z0Ohm;
+        // As a speed factor of 0 or less: no line, no transform.
+        if (ztx == 0) pe.procedure = ElementProcedure::none;
     }
+}
 
-    if (pe.procedure == ElementProcedure::block) pe.blockS = placedBlockAt(e, ctx);
+PreparedElement prepareElement(const Element& e, const ElementContext& ctx) {
+    PreparedElement pe = prepareElementKind(e, ctx);
+    setPreparedValues(pe, e.value, e.ztx);
     return pe;
 }
 

@@ -70,6 +70,13 @@ PreparedElement prepareElement(const Element& e, const ElementContext& ctx);
 // A block's S-parameters at the context's frequency, to its Z0 and turned as placed (port 2 toward
 // the load); none for an element that is no block or a frequency outside its data.
 std::optional<SParameters> placedBlockAt(const Element& e, const ElementContext& ctx);
+// prepareElement in two steps, for many preparations of one element that differ only in its value
+// and second value (MonteCarlo's trials): what follows from the kind, the connection, the line's
+// other parameters and the context, once; then what follows from the value and ztx, each time.
+// setPreparedValues(prepareElementKind(e, ctx), e.value, e.ztx) gives prepareElement(e, ctx) to the
+// bit for an ideal element (quality 0).
+PreparedElement prepareElementKind(const Element& e, const ElementContext& ctx);
+void setPreparedValues(PreparedElement& pe, double value, double ztx);
 
 // Distance from the rim at which the start point is kept.
 inline constexpr double kRimGuard = 1e-12;

@@ -10,15 +10,23 @@ namespace {
 // to the shortest of them. The ladders' places are copied into locals, which the element procedures
 // cannot reach, so they stay in registers across the calls. Each node is written where it belongs and
 // read back from there as the next element's input, as two halves: no wider load waits on the stores.
-template <std::size_t N>
-void walk(const std::span<const Element>* ladders, const ElementContext& context,
-          const std::span<Gamma>* nodes, ElementRange range) {
+// An element as the walk takes it: prepared here, or prepared once ahead by the caller.
+inline PreparedElement preparedFor(const Element& e, const ElementContext& context) {
+    return prepareElement(e, context);
+}
+inline const PreparedElement& preparedFor(const PreparedElement& pe, const ElementContext&) {
+    return pe;
+}
+
+template <std::size_t N, typename Item>
+void walk(const std::span<const Item>* ladders, const ElementContext& context, const std::span<Gamma>* nodes,
+          ElementRange range) {
     const int first = std::max(range.from, 1);
     int last = range.to;
     for (std::size_t v = 0; v < N; ++v)
         last = std::min({last, static_cast<int>(ladders[v].size()), static_cast<int>(nodes[v].size()) - 1});
     if (first > last) return;
-    std::array<const Element*, N> elements;
+    std::array<const Item*, N> elements;
     std::array<Gamma*, N> out;
     for (std::size_t v = 0; v < N; ++v) {
         elements[v] = ladders[v].data();
@@ -26,7 +34,7 @@ void walk(const std::span<const Element>* ladders, const ElementContext& context
     }
     const auto step = [&](int i, bool fromStart) {
         for (std::size_t v = 0; v < N; ++v)
-            out[v][i] = elementOutput(prepareElement(elements[v][i - 1], context),
+            out[v][i] = elementOutput(preparedFor(elements[v][i - 1], context),
                                       elementInputGamma(out[v][i - 1], fromStart), 1.0);
     };
     // The first element works from the start, the others from an element's output.
@@ -49,12 +57,15 @@ void ladderNodes(std::span<const Element> elements, Gamma start, const ElementCo
     ladderNodes(elements, context, nodes, {1, static_cast<int>(elements.size())});
 }
 
-void ladderNodesSideBySide(std::span<const std::span<const Element>> ladders, const ElementContext& context,
-                           std::span<const std::span<Gamma>> nodes, ElementRange range) {
+namespace {
+
+template <typename Item>
+void sideBySide(std::span<const std::span<const Item>> ladders, const ElementContext& context,
+                std::span<const std::span<Gamma>> nodes, ElementRange range) {
     static_assert(kLaddersSideBySide == 4);
     const std::size_t n = std::min(ladders.size(), nodes.size());
     for (std::size_t v = 0; v < n; v += kLaddersSideBySide) {
-        const std::span<const Element>* group = ladders.data() + v;
+        const std::span<const Item>* group = ladders.data() + v;
         const std::span<Gamma>* groupNodes = nodes.data() + v;
         switch (std::min(kLaddersSideBySide, n - v)) {
             case 1:
@@ -71,6 +82,18 @@ void ladderNodesSideBySide(std::span<const std::span<const Element>> ladders, co
                 break;
         }
     }
+}
+
+}  // namespace
+
+void ladderNodesSideBySide(std::span<const std::span<const Element>> ladders, const ElementContext& context,
+                           std::span<const std::span<Gamma>> nodes, ElementRange range) {
+    sideBySide(ladders, context, nodes, range);
+}
+
+void ladderNodesSideBySide(std::span<const std::span<const PreparedElement>> ladders,
+                           std::span<const std::span<Gamma>> nodes, ElementRange range) {
+    sideBySide(ladders, ElementContext{}, nodes, range);
 }
 
 void elementArc(const Element& element, const ElementContext& context, Gamma previous, bool fromStart,

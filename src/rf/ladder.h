@@ -34,6 +34,10 @@ inline constexpr std::size_t kLaddersSideBySide = 4;
 // other, so walking a few in step lets the processor overlap their long chains of divisions.
 void ladderNodesSideBySide(std::span<const std::span<const Element>> ladders, const ElementContext& context,
                            std::span<const std::span<Gamma>> nodes, ElementRange range);
+// The same over elements prepared ahead (prepareElement, or prepareElementKind and setPreparedValues),
+// which carry their context: the same bits again.
+void ladderNodesSideBySide(std::span<const std::span<const PreparedElement>> ladders,
+                           std::span<const std::span<Gamma>> nodes, ElementRange range);
 
 // The points of an element's arc while it grows from nothing to its full value: points[k - 1] at the
 // share k / points.size(), by the arc steps from the node before it (previous; the start when

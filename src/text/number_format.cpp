@@ -4,8 +4,10 @@
 #include <charconv>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <cstdlib>
 #include <limits>
+#include <optional>
 #include <system_error>
 
 namespace vdx {
@@ -67,13 +69,9 @@ Decimal toDecimal(double value) {
     return d;
 }
 
-std::string stripLeadingZeros(const std::string& digits) {
-    const std::size_t first = digits.find_first_not_of('0');
-    return first == std::string::npos ? std::string() : digits.substr(first);
-}
-
-std::string padLeft(const std::string& text, std::size_t width) {
-    return text.size() >= width ? text : std::string(width - text.size(), ' ') + text;
+std::string_view withoutLeadingZeros(std::string_view digits) {
+    digits.remove_prefix(std::min(digits.find_first_not_of('0'), digits.size()));
+    return digits;
 }
 
 std::string exponentText(int exponent, std::size_t minDigits) {
@@ -120,7 +118,37 @@ std::string signText(const Template& t, bool negative) {
 
 // |value| rounded to `places` decimals: the exact binary value correctly rounded, as printf does, so
 // 2.675 (held as 2.67499999...) gives "2.67". Neither rounding twice nor scaling by powers of ten.
+// fixedDigits by integer arithmetic, where that is exact: magnitude × 10^places is rounded to a whole
+// number on the product as computed, which decides as the exact product would unless the fraction lies
+// within the product's rounding error of one half (then nothing: the caller rounds the exact value).
+// Screen values (f0 at every step of a sweep) take this path.
+std::optional<std::string> quickFixedDigits(double magnitude, int places) {
+    constexpr int kMostPlaces = 8;
+    constexpr double kLargestProduct = 0x1p43;  // its rounding error is at most 2^-10
+    constexpr double kTieBand = 0x1p-8;
+    if (places < 0 || places > kMostPlaces || !(magnitude >= 0)) return std::nullopt;
+    std::uint64_t scale = 1;
+    for (int i = 0; i < places; ++i) scale *= 10;
+    const double product = magnitude * static_cast<double>(scale);
+    if (!(product < kLargestProduct)) return std::nullopt;
+    const double whole = std::floor(product);
+    const double fraction = product - whole;  // exact below 2^43
+    if (std::fabs(fraction - 0.5) < kTieBand) return std::nullopt;
+    const auto rounded = static_cast<std::uint64_t>(whole) + (fraction > 0.5 ? 1 : 0);
+    char buffer[32];
+    char* end = std::to_chars(buffer, buffer + sizeof buffer, rounded / scale).ptr;
+    if (places > 0) {
+        *end++ = '.';
+        char* last = end + places;
+        for (std::uint64_t rest = rounded % scale; last > end; rest /= 10)
+            *--last = static_cast<char>('0' + rest % 10);
+        end += places;
+    }
+    return std::string(buffer, end);
+}
+
 std::string fixedDigits(double magnitude, int places) {
+    if (std::optional<std::string> quick = quickFixedDigits(magnitude, places)) return std::move(*quick);
     // The largest double has 309 digits before the point.
     std::string text(static_cast<std::size_t>(320 + places), '\0');
     const auto r =
@@ -134,7 +162,52 @@ struct Significand {
     std::string digits;
     int exponent = 0;
 };
+// scientificDigits where one rounding of magnitude × 10^k decides as the exact value would: as
+// quickFixedDigits, nothing when the scaled value lies within its rounding error of a tie.
+std::optional<Significand> quickScientificDigits(double magnitude, int digits) {
+    constexpr int kMostDigits = 9;
+    constexpr int kExactPowers = 22;  // 10^22 is the largest power of ten a double holds exactly
+    constexpr double kTieBand = 0x1p-16;
+    if (digits < 1 || digits > kMostDigits || !(magnitude > 0) || !std::isfinite(magnitude))
+        return std::nullopt;
+    const auto power = [](int n) {
+        double p = 1;
+        for (int i = 0; i < n; ++i) p *= 10;
+        return p;
+    };
+    const double low = power(digits - 1), high = power(digits);
+    int exponent = static_cast<int>(std::floor(std::log10(magnitude)));
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        const int k = digits - 1 - exponent;
+        if (k > kExactPowers || -k > kExactPowers) return std::nullopt;
+        const double scaled = k >= 0 ? magnitude * power(k) : magnitude / power(-k);
+        // log10 may be one off near a power of ten: the exponent is the one that puts the value in range.
+        if (scaled < low) {
+            --exponent;
+            continue;
+        }
+        if (scaled >= high) {
+            ++exponent;
+            continue;
+        }
+        const double whole = std::floor(scaled);
+        const double fraction = scaled - whole;
+        if (std::fabs(fraction - 0.5) < kTieBand) return std::nullopt;
+        auto rounded = static_cast<std::uint64_t>(whole) + (fraction > 0.5 ? 1 : 0);
+        if (static_cast<double>(rounded) == high) {
+            rounded /= 10;  // 9.99.. rounded up to the next power of ten
+            ++exponent;
+        }
+        Significand sig;
+        sig.digits = std::to_string(rounded);
+        sig.exponent = exponent;
+        return sig;
+    }
+    return std::nullopt;
+}
+
 Significand scientificDigits(double magnitude, int digits) {
+    if (std::optional<Significand> quick = quickScientificDigits(magnitude, digits)) return std::move(*quick);
     char buffer[400];
     const auto r =
         std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::scientific, digits - 1);
@@ -149,16 +222,28 @@ Significand scientificDigits(double magnitude, int digits) {
 }
 
 std::string formatFixed(const Template& t, double value) {
+    // Views into the digits, put together once: a screen field is printed at every step of a sweep.
     const std::string text = fixedDigits(std::fabs(value), t.after);
-    const std::size_t point = text.find('.');
-    std::string integerPart = stripLeadingZeros(text.substr(0, point));
-    const std::string fraction = point == std::string::npos ? std::string() : text.substr(point + 1);
-    const std::string sign = signText(t, value < 0);
+    const std::string_view digits = text;
+    const std::size_t point = digits.find('.');
+    std::string_view integerPart = withoutLeadingZeros(digits.substr(0, point));
+    const std::string_view fraction = point == std::string_view::npos ? "" : digits.substr(point + 1);
+    const std::string_view sign = value < 0 ? "-" : t.plus ? "+" : "";
     const auto width = static_cast<std::size_t>(t.before + (t.plus ? 1 : 0));
-    const std::string tail = t.point ? "." + fraction : std::string();
-    if (sign.size() + integerPart.size() > width) return "%" + sign + integerPart + tail;
-    if (integerPart.empty() && sign.size() < width) integerPart = "0";
-    return padLeft(sign + integerPart, width) + tail;
+    std::string out;
+    if (sign.size() + integerPart.size() > width) {
+        out = "%";
+    } else {
+        if (integerPart.empty() && sign.size() < width) integerPart = "0";
+        out.assign(width - sign.size() - integerPart.size(), ' ');
+    }
+    out += sign;
+    out += integerPart;
+    if (t.point) {
+        out += '.';
+        out += fraction;
+    }
+    return out;
 }
 
 std::string formatExponent(const Template& t, double value) {
@@ -173,17 +258,25 @@ std::string formatExponent(const Template& t, double value) {
         m = std::move(s.digits);
         exponent = s.exponent - (beforeDigits - 1);
     }
+    // Views into the digits, put together once, as formatFixed does.
+    const std::string_view digits = m;
     const auto split = static_cast<std::size_t>(std::max(beforeDigits, 0));
-    std::string integerPart = stripLeadingZeros(m.substr(0, split));
+    std::string_view integerPart = withoutLeadingZeros(digits.substr(0, split));
     if (integerPart.empty() && split > 0) integerPart = "0";
-    std::string sign = signText(t, value < 0);
+    std::string_view sign = value < 0 ? "-" : t.plus ? "+" : "";
     if (!t.plus && value >= 0 && t.before > 0) sign = " ";
     const auto width = static_cast<std::size_t>(t.before + (t.plus ? 1 : 0));
-    std::string out = padLeft(sign + integerPart, width);
-    if (t.point) out += "." + m.substr(split);
-    const bool wide = exponent <= -100 || exponent >= 100;
+    std::string out;
+    if (exponent <= -100 || exponent >= 100) out += '%';
+    if (sign.size() + integerPart.size() < width) out.append(width - sign.size() - integerPart.size(), ' ');
+    out += sign;
+    out += integerPart;
+    if (t.point) {
+        out += '.';
+        out += digits.substr(split);
+    }
     out += exponentText(exponent, 2);
-    return wide ? "%" + out : out;
+    return out;
 }
 
 std::string formatTemplate(const Template& t, double value) {
@@ -285,8 +378,9 @@ std::string formatUsing(std::string_view tmpl, double value) {
 }
 
 std::string formatInField(std::string_view tmpl, double value, std::size_t width) {
-    std::string text = formatUsing(tmpl, value);
+    // formatUsing, with the template parsed once.
     const std::optional<Template> t = parseTemplate(tmpl);
+    std::string text = t ? formatTemplate(*t, showable(value)) : freeFormat(value);
     if (text.size() > width && t) {
         const double v = showable(value);
         // Fewer places first, so a large value keeps the template's fixed form while it can.

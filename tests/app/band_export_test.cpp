@@ -271,6 +271,37 @@ TEST_F(BandExport, TouchstoneHeadingAndDefaults) {
     EXPECT_EQ(one[0].values[0], 123.5);
 }
 
+TEST_F(BandExport, ALongBandIsOneTextThoughWrittenInPieces) {
+    // 40001 points: several pieces of rows in either format, the heading once at the top.
+    writeDesign("3.vdx", kStarts[1]);
+    for (const char* out : {"long.csv", "long.s1p"}) {
+        SCOPED_TRACE(out);
+        ASSERT_EQ(
+            run({"--export", out, "--design", "3.vdx", "--from", "60", "--to", "140", "--points", "40001"}),
+            "");
+        const std::string text = fileText(dir.path() / out);
+        const bool csv = std::string(out).ends_with(".csv");
+        const std::string heading = csv ? "freq_mhz," : "# MHz";
+        EXPECT_EQ(text.find(heading), csv ? 0u : text.find("# MHz S RI R 50\n"));
+        EXPECT_EQ(text.find(heading, text.find(heading) + 1), std::string::npos);
+        EXPECT_EQ(text.back(), '\n');
+        const std::vector<Row> rows = rowsOf(text, csv ? ',' : ' ');
+        ASSERT_EQ(rows.size(), 40001u);
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            ASSERT_EQ(rows[i].values.size(), csv ? 9u : 3u) << i;
+            ASSERT_NEAR(rows[i].values[0], 60 + 0.002 * static_cast<double>(i), 1e-9) << i;
+        }
+        // Rows on either side of where pieces may meet, against the circuit formulas.
+        for (const std::size_t i : {8191u, 8192u, 16383u, 16384u, 40000u}) {
+            const double f = rows[i].values[0];
+            const cd g =
+                gammaOf(ladderByFormula(ladder(kStarts[1].ladder), startByFormula(kStarts[1], f), f));
+            EXPECT_NEAR(rows[i].values[csv ? 3 : 1], g.real(), 1e-9) << i;
+            EXPECT_NEAR(rows[i].values[csv ? 4 : 2], g.imag(), 1e-9) << i;
+        }
+    }
+}
+
 TEST(BandExportText, CsvInfinitiesAndValues) {
     const double freqs[] = {10, 20, 30, 40};
     const Gamma gammas[] = {{0, 0}, {0.5, 0}, {0, -1}, {-1.5, 0}};

@@ -130,11 +130,14 @@ struct MonteCarloFixture {
         refreshCursorReadout(program);
     }
     // Runs F10 to its end; the script must hold every key it asks for.
-    void run() {
+    void run(int threads = 0) {
         probe.start();
         bool ended = false;
         try {
-            monteCarloRun(program);
+            if (threads > 0)
+                monteCarloRun(program, threads);
+            else
+                monteCarloRun(program);
             ended = true;
         } catch (const ProgramExit&) {
         }
@@ -223,6 +226,62 @@ TEST(MonteCarlo, EveryTrialScattersTheNominalValuesInElementOrder) {
     EXPECT_EQ(f.state.settings.pointsPerArc, 20);
     EXPECT_EQ(f.state.engine.drawnPointsPerArc, 20);
     EXPECT_EQ(f.state.monteCarlo.randomState, 1234567 + 14 * kGoldenGamma);
+}
+
+TEST(MonteCarlo, TrialsComputedOnSeveralThreadsRunAsOnOne) {
+    // Every kind, two stubs, a lossy line and an L with a finite Q, 3 % on everything: 1500 trials,
+    // far more than are computed ahead at once, spread over many pixels.
+    const std::string keys = runKeys({"3", "3", "3", "3", "3", "3"}, "1500", "ZTCLM");
+    const auto setUp = [](MonteCarloFixture& f) {
+        f.add(kKindInductor, 0.05, kConnectionSeries).quality = 40;
+        f.add(kKindCapacitor, 15, kConnectionParallel);
+        f.state.design.elementTable[static_cast<std::size_t>(f.state.design.elementCount + 1)] =
+            test::line(kLineCascade, 0.4, 75, 0.66, 0.3);
+        ++f.state.design.elementCount;
+        f.state.design.elementTable[static_cast<std::size_t>(f.state.design.elementCount + 1)] =
+            test::line(kLineCascade + 3, 0.2, 50, 0.8, 0.1);
+        ++f.state.design.elementCount;
+        f.add(kKindImpedance, 5, kConnectionSeries, 10);
+        f.add(kKindTransformer, 1.3, kConnectionBlank);
+        f.add(kKindCapacitor, 40, kConnectionSeries);
+        f.draw();
+        f.state.monteCarlo.randomState = 987654321;
+        f.probe.readTrialRow = false;
+    };
+    MonteCarloFixture one(keys, cd(0.2, -0.4)), several(keys, cd(0.2, -0.4));
+    setUp(one);
+    setUp(several);
+    one.run(1);
+    several.run(4);
+
+    EXPECT_EQ(markedPixels(several.state), markedPixels(one.state));
+    EXPECT_GT(one.state.marks.markedCount, 100);
+    EXPECT_TRUE(test::sameScreen(one.screen, several.screen));
+    EXPECT_EQ(several.state.monteCarlo.randomState, one.state.monteCarlo.randomState);
+    ASSERT_EQ(several.probe.trials.size(), 1500u);
+    ASSERT_EQ(one.probe.trials.size(), 1500u);
+
+    // Each trial's values are the generator's draws one after the other, element by element, the
+    // main value before the second, from the nominal values.
+    std::uint64_t state = 987654321;
+    const auto& nominal = one.state.monteCarlo.monteCarloCopy;
+    for (std::size_t k = 0; k < 1500; ++k) {
+        const auto& a = one.probe.trials[k].elements;
+        const auto& b = several.probe.trials[k].elements;
+        ASSERT_EQ(a.size(), 7u);
+        ASSERT_EQ(b.size(), 7u);
+        for (std::size_t i = 0; i < 7; ++i) {
+            const Element& e = nominal[i + 1];
+            const double value = e.value * (1 + 2 * (nextUniform(state) - 0.5) * 0.03);
+            const bool second = e.kind == kKindImpedance || e.kind == kKindLine;
+            const double ztx = second ? e.ztx * (1 + 2 * (nextUniform(state) - 0.5) * 0.03) : e.ztx;
+            ASSERT_EQ(a[i].value, value) << k << " " << i;
+            ASSERT_EQ(a[i].ztx, ztx) << k << " " << i;
+            ASSERT_EQ(b[i].value, value) << k << " " << i;
+            ASSERT_EQ(b[i].ztx, ztx) << k << " " << i;
+        }
+    }
+    EXPECT_EQ(one.state.monteCarlo.randomState, state);
 }
 
 TEST(MonteCarlo, ZeroTolerancesMarkTheNominalEndOnce) {

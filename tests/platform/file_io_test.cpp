@@ -7,12 +7,14 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
 
+#include "support/faulty_file_system.h"
 #include "support/temp_dir.h"
 #include "support/text_read.h"
 
@@ -182,6 +184,34 @@ TEST(WriteFileAtomically, LeftoversOfKilledRunsGoAndOthersStay) {
     for (const Kept& k : kept) expected.push_back(k.name);
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(namesIn("."), expected);
+}
+
+// Pieces "piece 0;" .. "piece N-1;", one a call, each made only when the write asks for it.
+ContentPieces numberedPieces(int count, int& made) {
+    return [count, &made](std::string& piece) {
+        piece = "piece " + std::to_string(made++) + ";";
+        return made < count;
+    };
+}
+
+TEST(WriteFileAtomically, WritesPiecesOneAfterTheOtherAndKeepsTheOldFileWhenOneFails) {
+    test::TempDir dir;
+    int made = 0;
+    ASSERT_TRUE(writeFileAtomically("1.csv", numberedPieces(3, made)));
+    EXPECT_EQ(fileContent("1.csv"), "piece 0;piece 1;piece 2;");
+    EXPECT_EQ(made, 3);
+
+    // A write that fails on the third piece (a few bytes a write: the fifth call) leaves the old file
+    // and no temporary, and names the reason.
+    made = 0;
+    test::FaultyFileSystem full(test::FileStep::write, 5, ENOSPC, 4);
+    const Status failed = writeFileAtomically("1.csv", numberedPieces(6, made), full);
+    ASSERT_FALSE(failed);
+    EXPECT_EQ(failed.errorNumber(), ENOSPC);
+    EXPECT_NE(failed.message().find(std::strerror(ENOSPC)), std::string::npos) << failed.message();
+    EXPECT_EQ(made, 3);  // no piece is made after the failure
+    EXPECT_EQ(fileContent("1.csv"), "piece 0;piece 1;piece 2;");
+    EXPECT_EQ(namesIn("."), std::vector<std::string>{"1.csv"});
 }
 
 }  // namespace

@@ -252,6 +252,65 @@ TEST(FormatUsing, CorrectlyRoundedAtBoundaries) {
     for (const auto& c : cases) EXPECT_EQ(formatUsing(c.tmpl, c.value), c.expected) << c.name;
 }
 
+TEST(FormatUsing, FixedTemplatesRoundAsPrintfOnValuesNearEveryTie) {
+    // glibc's printf rounds the exact binary value: values on, just above and just below the halfway
+    // points of every place count, and random ones, all read as the template shows them.
+    std::mt19937_64 random(25);
+    std::uniform_real_distribution<double> spread(0, 1e7);
+    struct Shape {
+        const char* tmpl;
+        int places;
+    };
+    for (const Shape shape :
+         {Shape{"#######.####", 4}, Shape{"#######.##", 2}, Shape{"#######", 0}, Shape{"###.########", 8}}) {
+        for (int k = 0; k < 20000; ++k) {
+            double v = spread(random);
+            if (shape.places == 8) v /= 1e5;
+            if (k % 2 == 1) {
+                // A halfway point of the last place shown, then a few doubles either side of it.
+                const double scale = std::pow(10.0, shape.places);
+                v = (std::floor(v * scale) + 0.5) / scale;
+                for (int step = k % 7 - 3; step < 0; ++step) v = std::nextafter(v, 0.0);
+                for (int step = k % 7 - 3; step > 0; --step) v = std::nextafter(v, kMax);
+            }
+            char expected[64];
+            const int width = shape.places == 8 ? 12 : std::string_view(shape.tmpl).size();
+            std::snprintf(expected, sizeof expected, "%*.*f", width, shape.places, v);
+            ASSERT_EQ(formatUsing(shape.tmpl, v), expected) << shape.tmpl << " " << std::hexfloat << v;
+        }
+    }
+}
+
+TEST(FormatUsing, ExponentTemplatesRoundAsPrintfOnValuesNearEveryTie) {
+    // The mantissa printf gives for the same number of significant digits, on random values over forty
+    // decades and on the doubles at and around the halfway points of the last digit.
+    std::mt19937_64 random(26);
+    std::uniform_real_distribution<double> decade(-20, 20), mantissa(1, 10);
+    struct Shape {
+        const char* tmpl;
+        int places;
+    };
+    for (const Shape shape : {Shape{"+#.####^^^^", 4}, Shape{"+#.##^^^^", 2}, Shape{"+#.######^^^^", 6}}) {
+        for (int k = 0; k < 20000; ++k) {
+            const double e = std::floor(decade(random));
+            double m = mantissa(random);
+            if (k % 2 == 1) {
+                const double scale = std::pow(10.0, shape.places);
+                m = (std::floor(m * scale) + 0.5) / scale;
+            }
+            double v = m * std::pow(10.0, e);
+            for (int step = k % 7 - 3; step < 0; ++step) v = std::nextafter(v, 0.0);
+            for (int step = k % 7 - 3; step > 0; --step) v = std::nextafter(v, kMax);
+            if (k % 3 == 0) v = -v;
+            char printed[64];
+            std::snprintf(printed, sizeof printed, "%+.*e", shape.places, v);
+            std::string expected(printed);
+            expected[expected.find('e')] = 'E';
+            ASSERT_EQ(formatUsing(shape.tmpl, v), expected) << shape.tmpl << " " << std::hexfloat << v;
+        }
+    }
+}
+
 // A screen field: the value fills the field with blanks behind it; one too wide for it shows "%" and the
 // value rounded to what fits, never more characters than the field has. Expected texts worked by hand.
 TEST(FormatInField, FillsTheFieldAndNeverExceedsIt) {
