@@ -157,6 +157,8 @@ void startProgram(Program& p) {
     readConfiguration(s.settings, "vdx.cfg", p.platform.files());
     if (s.settings.repeatRateAtStart < 32) p.platform.setKeyRepeat(s.settings.repeatRateAtStart);
     chooseLanguage(p);
+    if (!s.settings.standardSeriesConfigured)
+        s.settings.standardSeries = rememberedStandardSeries(s.settings.userSettingsFolder);
 
     s.settings.pointsPerArc = s.settings.configuredPointsPerArc;
     s.engine.drawnPointsPerArc = s.settings.pointsPerArc;

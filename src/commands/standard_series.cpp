@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "design/start_values.h"
+#include "design/user_settings.h"
 #include "layout/panel_layout.h"
 #include "panel/cursor_readout.h"
 #include "panel/element_rows.h"
@@ -60,6 +61,10 @@ void chooseStandardSeries(Program& p) {
         if (typed.cancelled) break;
         if (!typed.text.empty() && isESeriesNumber(typed.value)) {
             s.settings.standardSeries = static_cast<int>(typed.value);
+            // Kept for the next start, as the language is; a folder that cannot be written keeps nothing.
+            const std::string& folder = s.settings.userSettingsFolder;
+            if (!folder.empty())
+                (void)rememberStandardSeries(folder, s.settings.standardSeries, p.platform.files());
             break;
         }
         p.platform.beep();

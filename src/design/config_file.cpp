@@ -18,6 +18,7 @@ void applyConfiguration(Settings& s, const std::string& content) {
     s.repeatRateAtExit = defaults.repeatRateAtExit;
     s.layerColours = defaults.layerColours;
     s.standardSeries = defaults.standardSeries;
+    s.standardSeriesConfigured = false;
 
     TextItemReader items(content);
     if (auto v = items.number()) s.lightSpeed = *v;
@@ -29,7 +30,10 @@ void applyConfiguration(Settings& s, const std::string& content) {
     for (int& colour : s.layerColours)
         if (auto v = items.integer()) colour = *v & 63;
     // Item 11, after the ten of older files: the standard-value series, anything but a series off.
-    if (auto v = items.integer()) s.standardSeries = isESeriesNumber(*v) ? *v : 0;
+    if (auto v = items.integer()) {
+        s.standardSeries = isESeriesNumber(*v) ? *v : 0;
+        s.standardSeriesConfigured = true;
+    }
 
     if (s.configuredPointsPerArc < 1) s.configuredPointsPerArc = 1;
     if (s.configuredPointsPerArc > 100) s.configuredPointsPerArc = 100;

@@ -82,6 +82,8 @@ struct Settings {
     int reflectionMode = kShowPolar;
     // Standard values for L and C: 0 off, else the E series 6, 12, 24, 48, 96 or 192 (rf/e_series).
     int standardSeries = 0;
+    // Whether vdx.cfg named the series (its item 11): then it wins over the one kept for the user.
+    bool standardSeriesConfigured = false;
 };
 
 // The design itself: the start and the elements, which of them autotune leaves alone, and what the

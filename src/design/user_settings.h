@@ -1,6 +1,7 @@
 #pragma once
-// What the program keeps for a user between runs, in a folder of their own: today the language
-// chosen at the first start. A vdx.cfg in the working folder still comes first.
+// What the program keeps for a user between runs, in a folder of their own: the language chosen at
+// the first start and the standard-value series last chosen. A vdx.cfg in the working folder still
+// comes first.
 #include <string>
 
 #include "platform/file_io.h"
@@ -18,5 +19,11 @@ char rememberedLanguage(const std::string& folder);
 // Keeps the language ('I' or 'E') in folder, which is created if need be. The file is written
 // atomically and its other lines stay as they were.
 Status rememberLanguage(const std::string& folder, char language, FileSystem& files = realFileSystem());
+
+// The standard-value series kept in folder (6, 12, ... 192), or 0 (off): also when nothing is kept.
+int rememberedStandardSeries(const std::string& folder);
+
+// Keeps the series (0 for off) in folder, as rememberLanguage keeps the language.
+Status rememberStandardSeries(const std::string& folder, int series, FileSystem& files = realFileSystem());
 
 }  // namespace vdx

@@ -1,11 +1,13 @@
-// The user's settings folder: where it is, the language kept there, and the start-up that reads it
-// after vdx.cfg and asks only when neither names a language.
+// The user's settings folder: where it is, the language and standard-value series kept there, and the
+// start-up that reads them after vdx.cfg (and asks the language only when neither names one).
 #include "design/user_settings.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <initializer_list>
 #include <string>
+#include <utility>
 
 #include "support/headless_run.h"
 #include "support/temp_dir.h"
@@ -93,6 +95,58 @@ TEST(UserSettings, TheFirstAnswerIsKeptAndVdxCfgStillComesFirst) {
     std::filesystem::remove("vdx.cfg");
     EXPECT_TRUE(Start("e", "").asked());
     EXPECT_TRUE(Start("e", "").asked());
+}
+
+TEST(UserSettings, TheStandardSeriesIsKeptBesideTheLanguage) {
+    test::TempDir dir;
+    const std::string folder = (dir.path() / "cfg" / "veldranox").string();
+    const auto settings = std::filesystem::path(folder) / "settings";
+    EXPECT_EQ(rememberedStandardSeries(folder), 0);
+    EXPECT_EQ(rememberedStandardSeries(""), 0);
+    ASSERT_TRUE(rememberLanguage(folder, 'I'));
+    EXPECT_EQ(rememberedStandardSeries(folder), 0);  // a file without the line: off
+    ASSERT_TRUE(rememberStandardSeries(folder, 24));
+    EXPECT_EQ(test::fileContent(settings), "language=I\nstandard-series=24\n");
+    ASSERT_TRUE(rememberStandardSeries(folder, 0));
+    EXPECT_EQ(test::fileContent(settings), "language=I\nstandard-series=0\n");
+    EXPECT_EQ(rememberedLanguage(folder), 'I');
+    for (const auto& [content, series] : std::initializer_list<std::pair<const char*, int>>{
+             {"standard-series=192\r\n", 192},
+             {"standard-series=6\nlanguage=E\n", 6},
+             {"standard-series=12\nstandard-series=48\n", 48},  // the last line counts
+             {"standard-series=13\n", 0},
+             {"standard-series=-12\n", 0},
+             {"standard-series=12x\n", 0},
+             {"standard-series=0012\n", 0},
+             {"standard-series=\n", 0},
+         }) {
+        dir.write("cfg/veldranox/settings", content);
+        EXPECT_EQ(rememberedStandardSeries(folder), series) << content;
+    }
+}
+
+TEST(UserSettings, TheSeriesChosenWithEIsUsedAtTheNextStartUnlessVdxCfgNamesOne) {
+    test::TempDir dir;
+    const std::string folder = (dir.path() / "home-cfg" / "veldranox").string();
+    dir.write("vdx.cfg", test::kEnglishConfig);
+    Start choosing(test::kToMainLoop + "E12{Enter}", folder);
+    EXPECT_EQ(choosing.run.state.settings.standardSeries, 12);
+    EXPECT_EQ(rememberedStandardSeries(folder), 12);
+    EXPECT_EQ(Start(test::kToMainLoop, folder).run.state.settings.standardSeries, 12);
+    // A vdx.cfg with the 11th item wins, also when it says off; choosing again still keeps the choice.
+    const std::string tenItems = "299.792\n20\n\nE\n32\n32\n1\n2\n4\n56\n";
+    for (const auto& [item, series] :
+         std::initializer_list<std::pair<const char*, int>>{{"0\n", 0}, {"96\n", 96}}) {
+        dir.write("vdx.cfg", tenItems + item);
+        EXPECT_EQ(Start(test::kToMainLoop, folder).run.state.settings.standardSeries, series) << item;
+    }
+    EXPECT_EQ(Start(test::kToMainLoop + "E6{Enter}", folder).run.state.settings.standardSeries, 6);
+    EXPECT_EQ(rememberedStandardSeries(folder), 6);
+    dir.write("vdx.cfg", tenItems);
+    EXPECT_EQ(Start(test::kToMainLoop, folder).run.state.settings.standardSeries, 6);
+    // Esc at the prompt keeps nothing new.
+    EXPECT_EQ(Start(test::kToMainLoop + "E{Esc}", folder).run.state.settings.standardSeries, 6);
+    EXPECT_EQ(rememberedStandardSeries(folder), 6);
 }
 
 }  // namespace
