@@ -58,17 +58,23 @@ bool askTarget(Program& p, Gamma& target) {
     }
 }
 
-// A value on row 23 after its title on row 22; nothing when Enter alone asks for the default.
-std::optional<double> askTypedValue(Program& p, const std::string& title, const NumberField& field) {
+// A value on row 23 after its title on row 22, false on Esc; `value` stays empty when Enter alone
+// asks for the default.
+bool askTypedValue(Program& p, const std::string& title, const NumberField& field,
+                   std::optional<double>& value) {
     clearPromptRows(p);
     printAt(p, kTitleRow, kPanelColumn, title);
     const InputResult typed = inputField(p, kEntryRow, kPanelColumn, field);
-    if (typed.text.empty()) return std::nullopt;
-    return typed.value;
+    if (typed.cancelled) return false;
+    value = typed.text.empty() ? std::nullopt : std::optional<double>(typed.value);
+    return true;
 }
 
-double askValue(Program& p, const std::string& title, const NumberField& field, double fallback) {
-    return askTypedValue(p, title, field).value_or(fallback);
+bool askValue(Program& p, const std::string& title, const NumberField& field, double& value) {
+    std::optional<double> typed;
+    if (!askTypedValue(p, title, field, typed)) return false;
+    value = typed.value_or(value);
+    return true;
 }
 
 // "2.345", in at most four significant digits and without blanks.
@@ -255,11 +261,15 @@ void matchCommand(Program& p) {
     // Shown rounded up, so that the default Q has its Pi and T networks.
     const auto defaultQ = [](const MatchRequest& r) { return std::ceil(minimumLoadedQ(r) * 100) / 100; };
     const double minimumQ = defaultQ(request);
-    const std::optional<double> typedQ =
-        askTypedValue(p, s.messages.msgMatchQ + shortNumber(minimumQ), kUnitlessField);
+    std::optional<double> typedQ;
+    if (!askTypedValue(p, s.messages.msgMatchQ + shortNumber(minimumQ), kUnitlessField, typedQ))
+        return restore();
     request.loadedQ = typedQ.value_or(minimumQ);
-    request.lineOhm = askValue(p, s.messages.msgLineImpedancePrompt, kOhmField, request.z0Ohm);
-    request.speedFactor = askValue(p, s.messages.msgVelocityPrompt, kPlainNumberField, 1);
+    request.lineOhm = request.z0Ohm;
+    request.speedFactor = 1;
+    if (!askValue(p, s.messages.msgLineImpedancePrompt, kOhmField, request.lineOhm) ||
+        !askValue(p, s.messages.msgVelocityPrompt, kPlainNumberField, request.speedFactor))
+        return restore();
     restore();
 
     // The list of a placement: the same target, Q (the lowest for its load unless one was typed) and

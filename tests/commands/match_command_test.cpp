@@ -69,6 +69,23 @@ TEST_F(MatchCommand, EscAndThePreviewLeaveTheScreenAsItWas) {
     EXPECT_FALSE(test::sameScreen(after(kListed)->screen, after(kListed + "{Down}")->screen));
 }
 
+TEST_F(MatchCommand, EscAtEachValuePromptCancelsTheCommand) {
+    // After the Esc, an inductor typed with F8 must reach the main loop, not the next prompt.
+    const std::string typed = "{F8}L0.05{Enter}S";
+    const auto before = after(kStart);
+    const auto typedAlone = after(kStart + typed);
+    for (const char* keys :
+         {"L{Enter}{Esc}", "L{Enter}2{Esc}", "L{Enter}{Enter}{Esc}", "L{Enter}{Enter}75{Esc}",
+          "L{Enter}{Enter}{Enter}{Esc}", "LK3{Enter}60{Enter}0.66{Esc}"}) {
+        const auto cancelled = after(kStart + keys);
+        EXPECT_TRUE(test::sameScreen(before->screen, cancelled->screen)) << keys;
+        EXPECT_EQ(cancelled->state.design.elementCount, 0) << keys;
+        const auto then = after(kStart + keys + typed);
+        EXPECT_TRUE(test::sameScreen(typedAlone->screen, then->screen)) << keys;
+        EXPECT_EQ(then->state.design.elementCount, 1) << keys;
+    }
+}
+
 TEST_F(MatchCommand, MoreThanEightElementsIsRefused) {
     std::string seven = kStart;
     for (int i = 0; i < 7; ++i) seven += "{F8}L0.001{Enter}S";
