@@ -391,22 +391,37 @@ std::string keyHelpText() {
     return text;
 }
 
-std::vector<std::string> secondHelpPageLines() {
-    std::vector<std::string> page;
+std::vector<HelpPage> helpPagesOf(const std::vector<std::vector<std::string>>& entries,
+                                  std::size_t linesPerPage) {
+    std::vector<HelpPage> pages;
+    if (linesPerPage == 0) return pages;
+    for (const std::vector<std::string>& entry : entries)
+        for (std::size_t i = 0; i < entry.size(); ++i) {
+            const bool fits =
+                !pages.empty() && pages.back().size() + (i == 0 ? entry.size() : 1) <= linesPerPage;
+            if (!fits) pages.emplace_back();
+            pages.back().push_back(entry[i]);
+        }
+    return pages;
+}
+
+std::vector<HelpPage> laterHelpPages() {
+    std::vector<std::vector<std::string>> entries;
     for (const KeyHelp* help : helpOf(false)) {
         std::string label(help->label);
         label.resize(kSecondPageLabelWidth, ' ');
+        std::vector<std::string>& entry = entries.emplace_back();
         for (const std::string& line : wrapped(help->text, kSecondPageWidth - kSecondPageLabelWidth)) {
-            page.push_back(label + line);
+            entry.push_back(label + line);
             label.assign(kSecondPageLabelWidth, ' ');
         }
     }
-    return page;
+    return helpPagesOf(entries, static_cast<std::size_t>(kSecondPageLastRow - kSecondPageFirstRow + 1));
 }
 
 void helpPagesCommand(Program& p) {
-    static const std::vector<std::string> page = secondHelpPageLines();
-    showHelpPages(p, page);
+    static const std::vector<HelpPage> pages = laterHelpPages();
+    showHelpPages(p, pages);
 }
 
 }  // namespace vdx

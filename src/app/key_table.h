@@ -80,11 +80,17 @@ const std::array<FunctionKeyHandler, 11>& functionKeyHandlers();
 bool keyTableIsSound();
 // The key part of --help: the help page's keys, then the others, one line per KeyHelp.
 std::string keyHelpText();
-// The second help page: the rows the first does not show, one KeyHelp each, its keys in the first
-// kSecondPageLabelWidth characters and its text wrapped behind them, no line past kSecondPageWidth.
+// The later help pages: the rows the first does not show, one KeyHelp each, its keys in the first
+// kSecondPageLabelWidth characters and its text wrapped behind them, no line past kSecondPageWidth;
+// an entry is never split across two pages.
 inline constexpr std::size_t kSecondPageLabelWidth = 15;
-std::vector<std::string> secondHelpPageLines();
-// "?": the help page, PgDn the second page.
+using HelpPage = std::vector<std::string>;
+std::vector<HelpPage> laterHelpPages();
+// Entries of one or more lines each, laid on pages of at most linesPerPage lines: an entry that does
+// not fit after the ones before it starts the next page (only one longer than a page is cut).
+std::vector<HelpPage> helpPagesOf(const std::vector<std::vector<std::string>>& entries,
+                                  std::size_t linesPerPage);
+// "?": the help page, PgDn the later pages.
 void helpPagesCommand(Program& p);
 
 }  // namespace vdx

@@ -32,14 +32,12 @@ void helpCommand(Program& p) {
     showHelpPages(p, {});
 }
 
-void showHelpPages(Program& p, std::span<const std::string> secondPage) {
+void showHelpPages(Program& p, std::span<const std::vector<std::string>> laterPages) {
     setFullViewport(p);
     saveChartArea(p);
     const Language language = p.state.settings.language == 'I' ? Language::italian : Language::english;
-    // The keys beside the first page's run on over as many pages as they need; PgDn goes on, PgUp
-    // back, any other key leaves.
-    constexpr std::size_t perPage = kSecondPageLastRow - kSecondPageFirstRow + 1;
-    const std::size_t laterPages = (secondPage.size() + perPage - 1) / perPage;
+    // PgDn goes on through the later pages, PgUp back, any other key leaves.
+    const std::size_t lastPage = laterPages.size();
     for (std::size_t page = 0;;) {
         if (page == 0) {
             showHelpPage(p);
@@ -48,17 +46,17 @@ void showHelpPages(Program& p, std::span<const std::string> secondPage) {
             setColour(p, title.colour);
             printAt(p, title.row, title.column, title.text);
             setColour(p, kHelpTextColour);
-            const std::size_t from = (page - 1) * perPage;
-            const std::size_t to = std::min(secondPage.size(), from + perPage);
-            for (std::size_t i = from; i < to; ++i)
-                printAt(p, kSecondPageFirstRow + static_cast<int>(i - from), kSecondPageColumn,
-                        secondPage[i]);
+            // No more lines than the rows between the title and the foot, whatever a page holds.
+            const std::vector<std::string>& lines = laterPages[page - 1];
+            const std::size_t rows = static_cast<std::size_t>(kSecondPageLastRow - kSecondPageFirstRow + 1);
+            for (std::size_t i = 0; i < std::min(lines.size(), rows); ++i)
+                printAt(p, kSecondPageFirstRow + static_cast<int>(i), kSecondPageColumn, lines[i]);
             setColour(p, 15);
         }
         printAt(p, kHelpFootRow, kExitHintColumn, p.state.messages.msgPressKeyToExit);
-        if (page < laterPages) printAt(p, kHelpFootRow, kMorePagesHintColumn, morePagesHint(language));
+        if (page < lastPage) printAt(p, kHelpFootRow, kMorePagesHintColumn, morePagesHint(language));
         const int scan = scanCodeOf(p.platform.readKey());
-        if (scan == kScanPgDn && page < laterPages)
+        if (scan == kScanPgDn && page < lastPage)
             ++page;
         else if (scan == kScanPgUp && page > 0)
             --page;

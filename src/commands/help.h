@@ -1,6 +1,7 @@
 #pragma once
 #include <span>
 #include <string>
+#include <vector>
 
 #include "program/program.h"
 
@@ -9,9 +10,9 @@ namespace vdx {
 // Writes the help page of the chosen language; it neither clears nor saves anything.
 void showHelpPage(Program& p);
 void helpCommand(Program& p);
-// "?" with a second page of keys: PgDn shows `secondPage` (one line a row from kSecondPageFirstRow),
-// PgUp the first page again, any other key puts the chart back.
-void showHelpPages(Program& p, std::span<const std::string> secondPage);
+// "?" with later pages of keys: PgDn shows the next of `laterPages` (one line a row from
+// kSecondPageFirstRow), PgUp the one before, any other key puts the chart back.
+void showHelpPages(Program& p, std::span<const std::vector<std::string>> laterPages);
 // Both ask for confirmation; true when "y" or "Y" confirmed.
 bool quitCommand(Program& p);
 bool restartCommand(Program& p);

@@ -87,12 +87,13 @@ TEST(KeyTable, EachHelpPageNamesExactlyTheRowsMarkedForIt) {
     }
 }
 
-// The second page's lines fit inside the chart frame below the product name, and every row is on one
-// of the two pages: the first by its marks, the second by the words of its left column.
+// The later pages' lines fit inside the chart frame below the product name, and every row is on the
+// first page or a later one: the first by its marks, the later ones by the words of their left column.
 TEST(KeyTable, EveryRowIsOnTheFirstHelpPageOrOnTheLaterOnes) {
-    const std::vector<std::string> page = secondHelpPageLines();
+    std::vector<std::string> lines;
+    for (const HelpPage& page : laterHelpPages()) lines.insert(lines.end(), page.begin(), page.end());
     Names second;
-    for (const std::string& line : page) {
+    for (const std::string& line : lines) {
         EXPECT_LE(line.size(), static_cast<std::size_t>(kSecondPageWidth)) << line;
         EXPECT_NE(line.find_first_not_of(' ', kSecondPageLabelWidth), std::string::npos) << line;
         std::istringstream label(line.substr(0, kSecondPageLabelWidth));
@@ -107,6 +108,36 @@ TEST(KeyTable, EveryRowIsOnTheFirstHelpPageOrOnTheLaterOnes) {
         EXPECT_EQ((onFirst ? first : second).count(std::string(row.name)), 1u)
             << row.name << " is on neither help page";
         EXPECT_EQ((onFirst ? second : first).count(std::string(row.name)), 0u) << row.name << " is on both";
+    }
+}
+
+// An entry that does not fit on the rest of a page starts the next one; only an entry longer than a
+// whole page is cut, and no line is lost or reordered.
+TEST(KeyTable, HelpEntriesAreNotSplitAcrossPages) {
+    using Entries = std::vector<std::vector<std::string>>;
+    const struct {
+        const char* what;
+        Entries entries;
+        std::vector<HelpPage> pages;
+    } cases[] = {
+        {"none", {}, {}},
+        {"all on one page", {{"a"}, {"b1", "b2"}}, {{"a", "b1", "b2"}}},
+        {"exactly full", {{"a", "a2"}, {"b", "b2"}}, {{"a", "a2", "b", "b2"}}},
+        {"wraps to the next", {{"a", "a2"}, {"b", "b2", "b3"}, {"c"}}, {{"a", "a2"}, {"b", "b2", "b3", "c"}}},
+        {"one line left over", {{"a", "a2", "a3"}, {"b", "b2"}}, {{"a", "a2", "a3"}, {"b", "b2"}}},
+        {"longer than a page",
+         {{"a"}, {"b", "b2", "b3", "b4", "b5", "b6"}},
+         {{"a"}, {"b", "b2", "b3", "b4"}, {"b5", "b6"}}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(helpPagesOf(c.entries, 4), c.pages) << c.what;
+
+    // On the program's own pages every page starts with a key, and none is longer than its rows.
+    const std::vector<HelpPage> pages = laterHelpPages();
+    ASSERT_FALSE(pages.empty());
+    for (const HelpPage& page : pages) {
+        ASSERT_FALSE(page.empty());
+        EXPECT_LE(page.size(), static_cast<std::size_t>(kSecondPageLastRow - kSecondPageFirstRow + 1));
+        EXPECT_NE(page.front()[0], ' ') << page.front();
     }
 }
 

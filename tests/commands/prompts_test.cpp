@@ -159,24 +159,26 @@ TEST_F(Prompts, PgDnTurnsTheHelpPageToTheOtherKeysAndAnyKeyGivesTheChartBack) {
     first.run();
     EXPECT_EQ(first.cells(24, 43, 56), "PgDn=more keys");
     // The other keys run on over as many pages as they need, each reached with one more PgDn.
-    const std::vector<std::string> lines = secondHelpPageLines();
-    const std::size_t perPage = 20;
-    const std::size_t pages = (lines.size() + perPage - 1) / perPage;
-    ASSERT_GE(pages, 1u);
+    const std::vector<HelpPage> pages = laterHelpPages();
+    ASSERT_GE(pages.size(), 1u);
     std::string keys = "?";
-    for (std::size_t page = 1; page <= pages; ++page) {
+    for (std::size_t page = 1; page <= pages.size(); ++page) {
         keys += "{PgDn}";
         test::HeadlessRun later(kDesign + keys);
         later.run();
         EXPECT_EQ(later.cells(2, 16, 24), "VELDRANOX");
-        EXPECT_EQ(later.cells(24, 43, 56), page < pages ? "PgDn=more keys" : "              ") << page;
-        for (std::size_t i = (page - 1) * perPage; i < std::min(lines.size(), page * perPage); ++i) {
-            const int row = 4 + static_cast<int>(i % perPage);
-            const int end = 1 + static_cast<int>(lines[i].size());
-            EXPECT_EQ(later.cells(row, 2, end), lines[i]) << row;
-            // Nothing of the first page is left beside it.
+        EXPECT_EQ(later.cells(24, 43, 56), page < pages.size() ? "PgDn=more keys" : "              ") << page;
+        const HelpPage& lines = pages[page - 1];
+        for (int row = 4; row <= 23; ++row) {
+            const auto i = static_cast<std::size_t>(row - 4);
+            const std::string line = i < lines.size() ? lines[i] : "";
+            const int end = 1 + static_cast<int>(line.size());
+            if (!line.empty()) {
+                EXPECT_EQ(later.cells(row, 2, end), line) << row;
+            }
+            // Nothing of the first page, or of the page before, is left beside it or below it.
             EXPECT_EQ(later.cells(row, end + 1, 58), std::string(static_cast<std::size_t>(58 - end), ' '))
-                << row;
+                << page << " " << row;
         }
     }
     // PgDn on the last page ends as any other key does.
