@@ -89,29 +89,49 @@ constexpr std::array<KeyHelp, 4> kTuningHelp = {{
     {"z x c v b n m ;", "tune the reactance or line impedance of element 1 to 8 down"},
 }};
 constexpr KeyHelp kEndHelp{"q, r", "quit; start a new network (each after a confirmation)"};
-constexpr KeyHelp kHelpHelp{"?", "show the help page"};
-constexpr KeyHelp kBandHelp{"R", "band view: return loss and SWR of the design's output across a band"};
+constexpr KeyHelp kHelpHelp{"?", "show the help page", "mostra la pagina di aiuto"};
+constexpr KeyHelp kBandHelp{"R", "band view: return loss and SWR of the design's output across a band",
+                            "vista di banda: perdita di ritorno e ROS all'uscita della rete lungo una banda"};
 constexpr KeyHelp kMatchHelp{"L",
                              "match: every L, Pi, T, stub and quarter-wave network from the ladder's\n"
                              "output to the centre or the cursor; Enter appends the one selected\n"
-                             "(R: replaces the ladder from the selected element)"};
-constexpr KeyHelp kDelHelp{"Del", "delete the selected element (F6 selects)"};
-constexpr KeyHelp kAmplifierHelp{"Ctrl-A", "amplifier circles of the selected block"};
-constexpr KeyHelp kOptimumHelp{"1, 2, 3", "with them: cursor to GMS, GML, Gopt"};
-constexpr KeyHelp kUndoHelp{"Ctrl-Z, Ctrl-Y", "undo, redo a change of the design (up to 100 steps)"};
-constexpr KeyHelp kCtrlArrowsHelp{"Ctrl+arrows", "move the cursor 8 pixels"};
-constexpr KeyHelp kF11Help{"F11", "full screen on or off (as Alt-Enter)"};
-constexpr KeyHelp kF12Help{"F12", "save the screen as vdx-shot-NNN.png in the current folder"};
-constexpr KeyHelp kSeriesHelp{"E, e", "E: E series of L and C; e: snap all to it"};
-constexpr KeyHelp kExportHelp{"Ctrl-E", "export the design as .s1p, .csv, .s2p, .cir (ngspice) or .svg"};
-constexpr KeyHelp kQualityHelp{"Q", "Q of the selected L or C (0 = ideal)"};
-constexpr KeyHelp kBandSpecHelp{"Ctrl-B, Ctrl-O", "band spec: f1, f2, SWR max; optimise to it"};
-constexpr KeyHelp kMarkersHelp{"Ctrl-K, Ctrl-F", "frequency markers on the arcs; their MHz"};
-constexpr KeyHelp kMouseHelp{"mouse",
-                             "left click on the chart: cursor there; on an element's row: select it;\n"
-                             "wheel: tune the selected element (with Shift: its second value)"};
-constexpr KeyHelp kTypedCursorHelp{"Ctrl-G", "cursor at a typed point, shown exactly"};
-constexpr KeyHelp kCloseHelp{"close, Alt-F4", "quit, asking to save unsaved changes"};
+                             "(R: replaces the ladder from the selected element)",
+                             "adattamento: ogni rete L, Pi, T, a stub e a quarto d'onda dall'uscita della "
+                             "rete al centro o al cursore; Enter accoda quella scelta (R: rimpiazza la rete "
+                             "dall'elemento selezionato)"};
+constexpr KeyHelp kDelHelp{"Del", "delete the selected element (F6 selects)",
+                           "cancella l'elemento selezionato (F6 seleziona)"};
+constexpr KeyHelp kAmplifierHelp{"Ctrl-A", "amplifier circles of the selected block",
+                                 "cerchi dell'amplificatore del blocco selezionato"};
+constexpr KeyHelp kOptimumHelp{"1, 2, 3", "with them: cursor to GMS, GML, Gopt",
+                               "con i cerchi: cursore su GMS, GML, Gopt"};
+constexpr KeyHelp kUndoHelp{"Ctrl-Z, Ctrl-Y", "undo, redo a change of the design (up to 100 steps)",
+                            "annulla, ripete una modifica della rete (fino a 100 passi)"};
+constexpr KeyHelp kCtrlArrowsHelp{"Ctrl+arrows", "move the cursor 8 pixels", "sposta il cursore di 8 pixel"};
+constexpr KeyHelp kF11Help{"F11", "full screen on or off (as Alt-Enter)",
+                           "attiva o disattiva lo schermo intero (come Alt-Enter)"};
+constexpr KeyHelp kF12Help{"F12", "save the screen as vdx-shot-NNN.png in the current folder",
+                           "salva lo schermo come vdx-shot-NNN.png nella cartella corrente"};
+constexpr KeyHelp kSeriesHelp{"E, e", "E: E series of L and C; e: snap all to it",
+                              "E: serie E di L e C; e: porta tutti i valori alla serie"};
+constexpr KeyHelp kExportHelp{"Ctrl-E", "export the design as .s1p, .csv, .s2p, .cir (ngspice) or .svg",
+                              "esporta la rete come .s1p, .csv, .s2p, .cir (ngspice) o .svg"};
+constexpr KeyHelp kQualityHelp{"Q", "Q of the selected L or C (0 = ideal)",
+                               "Q dell'L o del C selezionato (0 = ideale)"};
+constexpr KeyHelp kBandSpecHelp{"Ctrl-B, Ctrl-O", "band spec: f1, f2, SWR max; optimise to it",
+                                "specifica di banda: f1, f2, ROS max; ottimizza su di essa"};
+constexpr KeyHelp kMarkersHelp{"Ctrl-K, Ctrl-F", "frequency markers on the arcs; their MHz",
+                               "marcatori di frequenza sugli archi; i loro MHz"};
+constexpr KeyHelp kMouseHelp{
+    "mouse",
+    "left click on the chart: cursor there; on an element's row: select it;\n"
+    "wheel: tune the selected element (with Shift: its second value)",
+    "clic sinistro sulla carta: vi porta il cursore; sulla riga di un elemento: lo "
+    "seleziona; rotella: regola l'elemento selezionato (con Shift: il secondo valore)"};
+constexpr KeyHelp kTypedCursorHelp{"Ctrl-G", "cursor at a typed point, shown exactly",
+                                   "cursore in un punto digitato, mostrato esatto"};
+constexpr KeyHelp kCloseHelp{"close, Alt-F4", "quit, asking to save unsaved changes",
+                             "esce, chiedendo di salvare le modifiche non salvate"};
 
 // Row makers, so that each row reads as key, help, command.
 constexpr KeyRow rowOf(KeyKind kind, int code, std::string_view name, const KeyHelp& help, unsigned flags) {
@@ -405,13 +425,16 @@ std::vector<HelpPage> helpPagesOf(const std::vector<std::vector<std::string>>& e
     return pages;
 }
 
-std::vector<HelpPage> laterHelpPages() {
+std::vector<HelpPage> laterHelpPages(Language language) {
     std::vector<std::vector<std::string>> entries;
     for (const KeyHelp* help : helpOf(false)) {
         std::string label(help->label);
         label.resize(kSecondPageLabelWidth, ' ');
         std::vector<std::string>& entry = entries.emplace_back();
-        for (const std::string& line : wrapped(help->text, kSecondPageWidth - kSecondPageLabelWidth)) {
+        // A row without an Italian text shows its English one.
+        const std::string_view text =
+            language == Language::italian && !help->italian.empty() ? help->italian : help->text;
+        for (const std::string& line : wrapped(text, kSecondPageWidth - kSecondPageLabelWidth)) {
             entry.push_back(label + line);
             label.assign(kSecondPageLabelWidth, ' ');
         }
@@ -420,8 +443,9 @@ std::vector<HelpPage> laterHelpPages() {
 }
 
 void helpPagesCommand(Program& p) {
-    static const std::vector<HelpPage> pages = laterHelpPages();
-    showHelpPages(p, pages);
+    static const std::vector<HelpPage> english = laterHelpPages(Language::english);
+    static const std::vector<HelpPage> italian = laterHelpPages(Language::italian);
+    showHelpPages(p, p.state.settings.language == 'I' ? italian : english);
 }
 
 }  // namespace vdx

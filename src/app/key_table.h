@@ -12,6 +12,7 @@
 #include "commands/design_commands.h"
 #include "platform/input_event.h"
 #include "program/program.h"
+#include "text/messages.h"
 
 namespace vdx {
 
@@ -54,6 +55,9 @@ inline constexpr int kTunesSelectedElement = -2;
 struct KeyHelp {
     std::string_view label;
     std::string_view text;  // further lines after "\n"
+    // The text in Italian for the later help pages (their lines are wrapped; the first page has its
+    // own texts in both languages). --help stays English.
+    std::string_view italian = {};
 };
 
 struct KeyRow {
@@ -85,7 +89,7 @@ std::string keyHelpText();
 // an entry is never split across two pages.
 inline constexpr std::size_t kSecondPageLabelWidth = 15;
 using HelpPage = std::vector<std::string>;
-std::vector<HelpPage> laterHelpPages();
+std::vector<HelpPage> laterHelpPages(Language language);
 // Entries of one or more lines each, laid on pages of at most linesPerPage lines: an entry that does
 // not fit after the ones before it starts the next page (only one longer than a page is cut).
 std::vector<HelpPage> helpPagesOf(const std::vector<std::vector<std::string>>& entries,

@@ -91,7 +91,9 @@ TEST(KeyTable, EachHelpPageNamesExactlyTheRowsMarkedForIt) {
 // first page or a later one: the first by its marks, the later ones by the words of their left column.
 TEST(KeyTable, EveryRowIsOnTheFirstHelpPageOrOnTheLaterOnes) {
     std::vector<std::string> lines;
-    for (const HelpPage& page : laterHelpPages()) lines.insert(lines.end(), page.begin(), page.end());
+    for (const Language language : {Language::english, Language::italian})
+        for (const HelpPage& page : laterHelpPages(language))
+            lines.insert(lines.end(), page.begin(), page.end());
     Names second;
     for (const std::string& line : lines) {
         EXPECT_LE(line.size(), static_cast<std::size_t>(kSecondPageWidth)) << line;
@@ -132,12 +134,31 @@ TEST(KeyTable, HelpEntriesAreNotSplitAcrossPages) {
     for (const auto& c : cases) EXPECT_EQ(helpPagesOf(c.entries, 4), c.pages) << c.what;
 
     // On the program's own pages every page starts with a key, and none is longer than its rows.
-    const std::vector<HelpPage> pages = laterHelpPages();
-    ASSERT_FALSE(pages.empty());
-    for (const HelpPage& page : pages) {
-        ASSERT_FALSE(page.empty());
-        EXPECT_LE(page.size(), static_cast<std::size_t>(kSecondPageLastRow - kSecondPageFirstRow + 1));
-        EXPECT_NE(page.front()[0], ' ') << page.front();
+    for (const Language language : {Language::english, Language::italian}) {
+        const std::vector<HelpPage> pages = laterHelpPages(language);
+        ASSERT_FALSE(pages.empty());
+        for (const HelpPage& page : pages) {
+            ASSERT_FALSE(page.empty());
+            EXPECT_LE(page.size(), static_cast<std::size_t>(kSecondPageLastRow - kSecondPageFirstRow + 1));
+            EXPECT_NE(page.front()[0], ' ') << page.front();
+        }
+    }
+}
+
+// Every key of the later pages has its Italian text there, and --help stays English.
+TEST(KeyTable, TheLaterPagesHaveEveryKeyInItalian) {
+    const std::string help = keyHelpText();
+    std::string italianPages;
+    for (const HelpPage& page : laterHelpPages(Language::italian))
+        for (const std::string& line : page) italianPages += line + "\n";
+    for (const KeyRow& row : keyTable()) {
+        if (row.flags & kOnHelpPage) continue;
+        EXPECT_FALSE(row.help->italian.empty()) << row.name << " has no Italian text";
+        EXPECT_NE(row.help->italian, row.help->text) << row.name;
+        // The Italian text's first word is on the Italian pages and nowhere in --help.
+        const std::string word(row.help->italian.substr(0, row.help->italian.find(' ')));
+        EXPECT_NE(italianPages.find(word), std::string::npos) << row.name;
+        EXPECT_EQ(help.find(row.help->italian.substr(0, 20)), std::string::npos) << row.name;
     }
 }
 

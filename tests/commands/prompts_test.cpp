@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <string>
+#include <string_view>
+#include <tuple>
 
 #include "app/key_table.h"
 #include "support/headless_run.h"
@@ -158,27 +160,37 @@ TEST_F(Prompts, PgDnTurnsTheHelpPageToTheOtherKeysAndAnyKeyGivesTheChartBack) {
     test::HeadlessRun first(kDesign + "?");
     first.run();
     EXPECT_EQ(first.cells(24, 43, 56), "PgDn=more keys");
-    // The other keys run on over as many pages as they need, each reached with one more PgDn.
-    const std::vector<HelpPage> pages = laterHelpPages();
-    ASSERT_GE(pages.size(), 1u);
-    std::string keys = "?";
-    for (std::size_t page = 1; page <= pages.size(); ++page) {
-        keys += "{PgDn}";
-        test::HeadlessRun later(kDesign + keys);
-        later.run();
-        EXPECT_EQ(later.cells(2, 16, 24), "VELDRANOX");
-        EXPECT_EQ(later.cells(24, 43, 56), page < pages.size() ? "PgDn=more keys" : "              ") << page;
-        const HelpPage& lines = pages[page - 1];
-        for (int row = 4; row <= 23; ++row) {
-            const auto i = static_cast<std::size_t>(row - 4);
-            const std::string line = i < lines.size() ? lines[i] : "";
-            const int end = 1 + static_cast<int>(line.size());
-            if (!line.empty()) {
-                EXPECT_EQ(later.cells(row, 2, end), line) << row;
+    // The other keys run on over as many pages as they need, each reached with one more PgDn, in the
+    // language chosen.
+    std::string keys;
+    for (const auto& [language, config, hint] :
+         {std::tuple{Language::italian, "299.792\n20\n\nI\n", "PgDn=altri tasti"},
+          std::tuple{Language::english, test::kEnglishConfig, "PgDn=more keys"}}) {
+        dir.write("vdx.cfg", config);
+        const std::vector<HelpPage> pages = laterHelpPages(language);
+        ASSERT_GE(pages.size(), 1u);
+        const int hintEnd = 42 + static_cast<int>(std::string_view(hint).size());
+        keys = "?";
+        for (std::size_t page = 1; page <= pages.size(); ++page) {
+            keys += "{PgDn}";
+            test::HeadlessRun later(kDesign + keys);
+            later.run();
+            EXPECT_EQ(later.cells(2, 16, 24), "VELDRANOX");
+            EXPECT_EQ(later.cells(24, 43, hintEnd),
+                      page < pages.size() ? hint : std::string(hintEnd - 42, ' '))
+                << page;
+            const HelpPage& lines = pages[page - 1];
+            for (int row = 4; row <= 23; ++row) {
+                const auto i = static_cast<std::size_t>(row - 4);
+                const std::string line = i < lines.size() ? lines[i] : "";
+                const int end = 1 + static_cast<int>(line.size());
+                if (!line.empty()) {
+                    EXPECT_EQ(later.cells(row, 2, end), line) << row;
+                }
+                // Nothing of the first page, or of the page before, is left beside it or below it.
+                EXPECT_EQ(later.cells(row, end + 1, 58), std::string(static_cast<std::size_t>(58 - end), ' '))
+                    << page << " " << row;
             }
-            // Nothing of the first page, or of the page before, is left beside it or below it.
-            EXPECT_EQ(later.cells(row, end + 1, 58), std::string(static_cast<std::size_t>(58 - end), ' '))
-                << page << " " << row;
         }
     }
     // PgDn on the last page ends as any other key does.
