@@ -23,7 +23,6 @@ using test::makeElement;
 // 50 ohm at 100 MHz; ω L[µH] is in ohm, ω C[pF] 1e-6 in S.
 constexpr double kZ0 = 50, kFreqMhz = 100, kOmega = 2 * test::kProgramPi * kFreqMhz;
 const ElementContext kCtx{kZ0, kFreqMhz, 299.792};
-const Complex kJ{0, 1};
 
 Gamma gammaOf(Complex zOhm) {
     const Complex g = (zOhm - kZ0) / (zOhm + kZ0);
