@@ -18,6 +18,7 @@
 
 #include "platform/keys.h"
 #include "platform/window_policy.h"
+#include "platform/window_redraw.h"
 
 namespace vdx {
 namespace {
@@ -91,9 +92,14 @@ class SdlPlatform final : public Platform {
     bool dirty() const;
     void presentIfDue();
     void present();
+    void presentThroughTextures(RasterArea changed, bool flash);
+    void presentDrawn(const std::vector<RasterArea>& changed, bool everything, bool flash);
+    void clearWindow(bool flash);
+    void keepUploaded(int top, int bottom, const std::array<Uint32, 16>& palette);
     void uploadRows(int top, int bottom, const std::array<Uint32, 16>& palette);
-    bool createRasterTexture();
+    bool createTextures();
     SDL_Texture* targetFor(int widthPx, int heightPx);
+    bool pictureFor(const PixelRect& rect, const PixelRect& outer, bool& made);
     void readRefreshRate();
     void toggleFullscreen();
     bool openAudio();
@@ -119,8 +125,11 @@ class SdlPlatform final : public Platform {
     std::uint64_t uploadedVersion_ = 0;
     std::vector<std::uint8_t> uploadedPixels_ = std::vector<std::uint8_t>(kScreenWidth * kScreenHeight);
     // The software renderer draws into the window's own surface, which keeps its pixels from one
-    // present to the next: there only the rows that changed need drawing again.
+    // present to the next. There the program smooths the picture itself, into a texture of the
+    // picture's size, and a change redraws only the pixels around it, at every window size.
     bool keepsWindowPixels_ = false;
+    SDL_Texture* picture_ = nullptr;
+    PictureScaler scaler_;
     SDL_Rect presentedRect_{0, 0, 0, 0};
     SDL_Texture* presentedSource_ = nullptr;
     std::array<Uint32, 16> uploadedPalette_{};
@@ -139,6 +148,7 @@ class SdlPlatform final : public Platform {
 
 SdlPlatform::~SdlPlatform() {
     if (audioDevice_ != 0) SDL_CloseAudioDevice(audioDevice_);
+    if (picture_) SDL_DestroyTexture(picture_);
     if (target_) SDL_DestroyTexture(target_);
     if (rasterTexture_) SDL_DestroyTexture(rasterTexture_);
     if (renderer_) SDL_DestroyRenderer(renderer_);
@@ -190,7 +200,7 @@ Status SdlPlatform::open(const WindowOptions& options) {
         maxTextureHeight_ = info.max_texture_height;
         keepsWindowPixels_ = info.name && std::string_view(info.name) == "software";
     }
-    if (!createRasterTexture()) return Status::failure(sdlError("no screen texture"));
+    if (!createTextures()) return Status::failure(sdlError("no screen texture"));
 
     // The desktop's usable area leaves out panels but not our own title bar and borders.
     int top = 0, left = 0, bottom = 0, right = 0;
@@ -211,12 +221,15 @@ Status SdlPlatform::open(const WindowOptions& options) {
     return Status::success();
 }
 
-bool SdlPlatform::createRasterTexture() {
+bool SdlPlatform::createTextures() {
     if (rasterTexture_) SDL_DestroyTexture(rasterTexture_);
     if (target_) SDL_DestroyTexture(target_);
-    target_ = nullptr;
+    if (picture_) SDL_DestroyTexture(picture_);
+    rasterTexture_ = target_ = picture_ = nullptr;
     presentedSource_ = nullptr;
     uploaded_ = false;
+    // The picture texture comes with the picture's size, at the first present.
+    if (keepsWindowPixels_) return true;
     rasterTexture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
                                        kScreenWidth, kScreenHeight);
     if (!rasterTexture_) return false;
@@ -322,7 +335,7 @@ void SdlPlatform::handleEvent(const SDL_Event& event) {
             break;
         case SDL_RENDER_DEVICE_RESET:
             // The textures' contents are gone with the device.
-            createRasterTexture();
+            createTextures();
             redrawNeeded_ = true;
             break;
         default:
@@ -395,6 +408,16 @@ void SdlPlatform::presentIfDue() {
     if (dirty() && now() >= lastPresentSeconds_ + framePeriodSeconds_) present();
 }
 
+// The raster rows top..bottom as now shown: the next present compares with them.
+void SdlPlatform::keepUploaded(int top, int bottom, const std::array<Uint32, 16>& palette) {
+    const std::size_t offset = static_cast<std::size_t>(top) * kScreenWidth;
+    std::copy_n(screen_.data() + offset, static_cast<std::size_t>(bottom - top + 1) * kScreenWidth,
+                uploadedPixels_.begin() + offset);
+    uploaded_ = true;
+    uploadedVersion_ = screen_.version();
+    uploadedPalette_ = palette;
+}
+
 void SdlPlatform::uploadRows(int top, int bottom, const std::array<Uint32, 16>& palette) {
     void* pixels = nullptr;
     int pitch = 0;
@@ -408,12 +431,7 @@ void SdlPlatform::uploadRows(int top, int bottom, const std::array<Uint32, 16>& 
         for (int x = 0; x < kScreenWidth; ++x) row[x] = palette[from[x] & 15];
     }
     SDL_UnlockTexture(rasterTexture_);
-    const std::size_t offset = static_cast<std::size_t>(top) * kScreenWidth;
-    std::copy_n(source + offset, static_cast<std::size_t>(area.h) * kScreenWidth,
-                uploadedPixels_.begin() + offset);
-    uploaded_ = true;
-    uploadedVersion_ = screen_.version();
-    uploadedPalette_ = palette;
+    keepUploaded(top, bottom, palette);
 }
 
 SDL_Texture* SdlPlatform::targetFor(int widthPx, int heightPx) {
@@ -429,37 +447,133 @@ SDL_Texture* SdlPlatform::targetFor(int widthPx, int heightPx) {
     return target_;
 }
 
+// A texture of the picture's size in the window's own pixel format, so that showing a part of it
+// is a plain copy, and the scaler for that size. `made` tells that both are new: nothing is drawn.
+bool SdlPlatform::pictureFor(const PixelRect& rect, const PixelRect& outer, bool& made) {
+    made = false;
+    // The integer step is chosen for the whole 4:3 area, so the thin bell frame costs no sharpness.
+    const PreScale scale = preScaleFactors(outer.w, outer.h);
+    if (picture_ && scaler_.width() == rect.w && scaler_.height() == rect.h && scaler_.scale().x == scale.x &&
+        scaler_.scale().y == scale.y)
+        return true;
+    if (picture_) SDL_DestroyTexture(picture_);
+    Uint32 format = SDL_GetWindowPixelFormat(window_);
+    if (format != SDL_PIXELFORMAT_RGB888 && format != SDL_PIXELFORMAT_ARGB8888)
+        format = SDL_PIXELFORMAT_ARGB8888;
+    picture_ = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STREAMING, rect.w, rect.h);
+    if (!picture_) {
+        scaler_ = PictureScaler();
+        return false;
+    }
+    SDL_SetTextureBlendMode(picture_, SDL_BLENDMODE_NONE);
+    scaler_ = PictureScaler(rect.w, rect.h, scale);
+    made = true;
+    return true;
+}
+
+// The visible bell: everything around the picture, the picture itself untouched.
+void SdlPlatform::clearWindow(bool flash) {
+    if (flash)
+        SDL_SetRenderDrawColor(renderer_, kBellRed, kBellGreen, kBellBlue, 255);
+    else
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+}
+
 void SdlPlatform::present() {
     lastPresentSeconds_ = now();
     const std::array<Uint32, 16> palette = currentPalette();
-    const RasterArea whole{0, 0, kScreenWidth - 1, kScreenHeight - 1};
-    bool everything = redrawNeeded_ || !uploaded_ || palette != uploadedPalette_ ||
-                      flashShown_ != (now() < flashUntilSeconds_);
+    const bool flash = now() < flashUntilSeconds_;
+    const bool everything =
+        redrawNeeded_ || !uploaded_ || palette != uploadedPalette_ || flash != flashShown_;
     redrawNeeded_ = false;
-    RasterArea changed = whole;
+    if (keepsWindowPixels_) {
+        std::vector<RasterArea> changed;
+        if (!everything) {
+            changed = changedAreas(uploadedPixels_.data(), screen_.data());
+            uploadedVersion_ = screen_.version();
+            // Drawn and taken back again (an XOR twice, a field rewritten as it was): nothing to show.
+            if (changed.empty()) return;
+        }
+        int top = 0, bottom = kScreenHeight - 1;
+        if (!everything) {
+            top = kScreenHeight, bottom = -1;
+            for (const RasterArea& area : changed)
+                top = std::min(top, area.top), bottom = std::max(bottom, area.bottom);
+        }
+        keepUploaded(top, bottom, palette);
+        presentDrawn(changed, everything, flash);
+        return;
+    }
+    RasterArea changed{0, 0, kScreenWidth - 1, kScreenHeight - 1};
     if (!everything) {
         changed = changedArea(uploadedPixels_.data(), screen_.data());
         uploadedVersion_ = screen_.version();
-        // Drawn and taken back again (an XOR twice, a field rewritten as it was): nothing to show.
         if (changed.empty()) return;
     }
     uploadRows(changed.top, changed.bottom, palette);
+    presentThroughTextures(changed, flash);
+}
+
+void SdlPlatform::presentDrawn(const std::vector<RasterArea>& changed, bool everything, bool flash) {
     // Nothing to see; showing the window again brings an expose event and a redraw.
     if (SDL_GetWindowFlags(window_) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) return;
+    int outputWidth = 0, outputHeight = 0;
+    if (SDL_GetRendererOutputSize(renderer_, &outputWidth, &outputHeight) != 0) return;
+    const PixelRect rect = framedPictureRect(outputWidth, outputHeight);
+    const SDL_Rect destination{rect.x, rect.y, rect.w, rect.h};
+    bool made = false;
+    const bool drawable = rect.w > 0 && pictureFor(rect, letterboxRect(outputWidth, outputHeight), made);
+    everything = everything || made || flash != flashShown_ || !SDL_RectEquals(&destination, &presentedRect_);
+    flashShown_ = flash;
+    presentedRect_ = destination;
+    const auto draw = [this](const PixelRect& part) {
+        void* pixels = nullptr;
+        int pitch = 0;
+        const SDL_Rect area{part.x, part.y, part.w, part.h};
+        if (SDL_LockTexture(picture_, &area, &pixels, &pitch) != 0) return false;
+        scaler_.draw(uploadedPixels_.data(), uploadedPalette_, part, static_cast<std::uint32_t*>(pixels),
+                     pitch / static_cast<int>(sizeof(std::uint32_t)));
+        SDL_UnlockTexture(picture_);
+        return true;
+    };
+    if (everything || !drawable) {
+        clearWindow(flash);
+        if (drawable && draw({0, 0, rect.w, rect.h}))
+            SDL_RenderCopy(renderer_, picture_, nullptr, &destination);
+    } else {
+        for (const RasterArea& area : changed) {
+            const PixelRect part = scaler_.reach(area);
+            if (part.w <= 0) continue;
+            // A part that could not be drawn leaves the picture behind: draw it whole next time.
+            if (!draw(part)) {
+                redrawNeeded_ = true;
+                continue;
+            }
+            const SDL_Rect from{part.x, part.y, part.w, part.h};
+            const SDL_Rect to{rect.x + part.x, rect.y + part.y, part.w, part.h};
+            SDL_RenderCopy(renderer_, picture_, &from, &to);
+        }
+    }
+    SDL_RenderPresent(renderer_);
+}
 
+// Renderers that start every frame afresh: the raster texture, enlarged by whole numbers into a
+// target texture where one is available, is smoothed onto the whole picture each time.
+void SdlPlatform::presentThroughTextures(RasterArea changed, bool flash) {
+    if (SDL_GetWindowFlags(window_) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) return;
     int outputWidth = 0, outputHeight = 0;
     if (SDL_GetRendererOutputSize(renderer_, &outputWidth, &outputHeight) != 0) return;
     const PixelRect rect = framedPictureRect(outputWidth, outputHeight);
     const SDL_Rect destination{rect.x, rect.y, rect.w, rect.h};
     // Sharp pixels: an integer nearest-neighbour step, then a smooth step to the 4:3 rectangle.
     SDL_Texture* source = rasterTexture_;
-    PreScale scale{};
-    // The integer step is chosen for the whole 4:3 area, so the thin bell frame costs no sharpness.
     const PixelRect outer = letterboxRect(outputWidth, outputHeight);
     SDL_Texture* target = rect.w > 0 ? targetFor(outer.w, outer.h) : nullptr;
     if (target && SDL_SetRenderTarget(renderer_, target) == 0) {
-        if (target != presentedSource_) changed = whole;  // a new target holds nothing yet
-        scale = targetScale_;
+        // A new target holds nothing yet.
+        if (target != presentedSource_) changed = RasterArea{0, 0, kScreenWidth - 1, kScreenHeight - 1};
+        const PreScale scale = targetScale_;
         const SDL_Rect from{changed.left, changed.top, changed.right - changed.left + 1,
                             changed.bottom - changed.top + 1};
         const SDL_Rect to{from.x * scale.x, from.y * scale.y, from.w * scale.x, from.h * scale.y};
@@ -467,30 +581,10 @@ void SdlPlatform::present() {
         source = target;
     }
     SDL_SetRenderTarget(renderer_, nullptr);
-    // The visible bell: everything around the picture, the picture itself untouched.
-    const bool flash = now() < flashUntilSeconds_;
-    everything = everything || flash != flashShown_ || !keepsWindowPixels_ || source != presentedSource_ ||
-                 !SDL_RectEquals(&destination, &presentedRect_);
     flashShown_ = flash;
     presentedSource_ = source;
-    presentedRect_ = destination;
-    if (everything || rect.w <= 0 || !source) {
-        if (flash)
-            SDL_SetRenderDrawColor(renderer_, kBellRed, kBellGreen, kBellBlue, 255);
-        else
-            SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-        SDL_RenderClear(renderer_);
-        if (rect.w > 0 && source) SDL_RenderCopy(renderer_, source, nullptr, &destination);
-    } else {
-        // Only the part around the change, its edges where the whole picture's mapping puts them.
-        const RasterArea part = smoothingArea(changed, rect.w, rect.h, screen_.data());
-        const int columns = part.right - part.left + 1, rows = part.bottom - part.top + 1;
-        const SDL_Rect from{part.left * scale.x, part.top * scale.y, columns * scale.x, rows * scale.y};
-        const SDL_Rect to{rect.x + part.left * rect.w / kScreenWidth,
-                          rect.y + part.top * rect.h / kScreenHeight, columns * rect.w / kScreenWidth,
-                          rows * rect.h / kScreenHeight};
-        SDL_RenderCopy(renderer_, source, &from, &to);
-    }
+    clearWindow(flash);
+    if (rect.w > 0 && source) SDL_RenderCopy(renderer_, source, nullptr, &destination);
     SDL_RenderPresent(renderer_);
 }
 
