@@ -1,5 +1,5 @@
-#include "platform/sdl_platform.h"
-
+// The desktop window: SDL behind the platform interface, built as the plugin the program loads
+// when it opens a window (platform/window_plugin.h).
 #include <SDL.h>
 
 #if defined(__unix__) || defined(__APPLE__)
@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/keys.h"
+#include "platform/window_plugin.h"
 #include "platform/window_policy.h"
 #include "platform/window_redraw.h"
 
@@ -717,12 +718,15 @@ void SdlPlatform::beep() {
                    static_cast<Uint32>(beepSamples_.size() * sizeof(std::int16_t)));
 }
 
-}  // namespace
-
 Result<std::unique_ptr<Platform>> makeWindowPlatform(Raster& screen, const WindowOptions& options) {
     auto platform = std::make_unique<SdlPlatform>(screen);
     if (Status opened = platform->open(options); !opened) return opened;
     return std::unique_ptr<Platform>(std::move(platform));
 }
 
+}  // namespace
 }  // namespace vdx
+
+// The plugin's one exported symbol, named as kWindowEntrySymbol says.
+extern "C" __attribute__((visibility("default"))) const vdx::WindowEntry vdx_window_entry =
+    vdx::windowEntryOf(&vdx::makeWindowPlatform);
