@@ -95,12 +95,13 @@ class SdlPlatform final : public Platform {
     void present();
     void presentThroughTextures(RasterArea changed, bool flash);
     void presentDrawn(const std::vector<RasterArea>& changed, bool everything, bool flash);
+    bool outputSize(int& widthPx, int& heightPx);
     void clearWindow(bool flash);
     void keepUploaded(int top, int bottom, const std::array<Uint32, 16>& palette);
     void uploadRows(int top, int bottom, const std::array<Uint32, 16>& palette);
     bool createTextures();
     SDL_Texture* targetFor(int widthPx, int heightPx);
-    bool pictureFor(const PixelRect& rect, const PixelRect& outer, bool& made);
+    bool pictureFor(const PixelRect& rect, const PixelRect& outer, Uint32 windowFormat, bool& made);
     void readRefreshRate();
     void toggleFullscreen();
     bool openAudio();
@@ -125,12 +126,15 @@ class SdlPlatform final : public Platform {
     bool uploaded_ = false;
     std::uint64_t uploadedVersion_ = 0;
     std::vector<std::uint8_t> uploadedPixels_ = std::vector<std::uint8_t>(kScreenWidth * kScreenHeight);
-    // The software renderer draws into the window's own surface, which keeps its pixels from one
-    // present to the next. There the program smooths the picture itself, into a texture of the
-    // picture's size, and a change redraws only the pixels around it, at every window size.
-    bool keepsWindowPixels_ = false;
-    SDL_Texture* picture_ = nullptr;
+    // Without a GPU the only renderer is SDL's software one, which would copy the picture into the
+    // window's surface and hand the whole window to the display at every present. The program
+    // draws into that surface itself instead: it smooths the picture into a surface of the
+    // picture's size, and a change redraws, copies and hands over only the pixels around it, at
+    // every window size. The window's surface keeps its pixels from one present to the next.
+    bool drawsWindowSurface_ = false;
+    SDL_Surface* picture_ = nullptr;
     PictureScaler scaler_;
+    SDL_Surface* presentedSurface_ = nullptr;
     SDL_Rect presentedRect_{0, 0, 0, 0};
     SDL_Texture* presentedSource_ = nullptr;
     std::array<Uint32, 16> uploadedPalette_{};
@@ -149,7 +153,7 @@ class SdlPlatform final : public Platform {
 
 SdlPlatform::~SdlPlatform() {
     if (audioDevice_ != 0) SDL_CloseAudioDevice(audioDevice_);
-    if (picture_) SDL_DestroyTexture(picture_);
+    if (picture_) SDL_FreeSurface(picture_);
     if (target_) SDL_DestroyTexture(target_);
     if (rasterTexture_) SDL_DestroyTexture(rasterTexture_);
     if (renderer_) SDL_DestroyRenderer(renderer_);
@@ -199,9 +203,15 @@ Status SdlPlatform::open(const WindowOptions& options) {
         targetsSupported_ = (info.flags & SDL_RENDERER_TARGETTEXTURE) != 0;
         maxTextureWidth_ = info.max_texture_width;
         maxTextureHeight_ = info.max_texture_height;
-        keepsWindowPixels_ = info.name && std::string_view(info.name) == "software";
+        drawsWindowSurface_ = info.name && std::string_view(info.name) == "software";
     }
-    if (!createTextures()) return Status::failure(sdlError("no screen texture"));
+    if (drawsWindowSurface_) {
+        SDL_DestroyRenderer(renderer_);
+        renderer_ = nullptr;
+        if (!SDL_GetWindowSurface(window_)) return Status::failure(sdlError("no window surface"));
+    } else if (!createTextures()) {
+        return Status::failure(sdlError("no screen texture"));
+    }
 
     // The desktop's usable area leaves out panels but not our own title bar and borders.
     int top = 0, left = 0, bottom = 0, right = 0;
@@ -225,12 +235,9 @@ Status SdlPlatform::open(const WindowOptions& options) {
 bool SdlPlatform::createTextures() {
     if (rasterTexture_) SDL_DestroyTexture(rasterTexture_);
     if (target_) SDL_DestroyTexture(target_);
-    if (picture_) SDL_DestroyTexture(picture_);
-    rasterTexture_ = target_ = picture_ = nullptr;
+    rasterTexture_ = target_ = nullptr;
     presentedSource_ = nullptr;
     uploaded_ = false;
-    // The picture texture comes with the picture's size, at the first present.
-    if (keepsWindowPixels_) return true;
     rasterTexture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
                                        kScreenWidth, kScreenHeight);
     if (!rasterTexture_) return false;
@@ -336,7 +343,7 @@ void SdlPlatform::handleEvent(const SDL_Event& event) {
             break;
         case SDL_RENDER_DEVICE_RESET:
             // The textures' contents are gone with the device.
-            createTextures();
+            if (renderer_) createTextures();
             redrawNeeded_ = true;
             break;
         default:
@@ -364,9 +371,7 @@ void SdlPlatform::handleMouseButton(const SDL_MouseButtonEvent& button) {
     if (button.button != SDL_BUTTON_LEFT || button.which == SDL_TOUCH_MOUSEID) return;
     int windowWidth = 0, windowHeight = 0, outputWidth = 0, outputHeight = 0;
     SDL_GetWindowSize(window_, &windowWidth, &windowHeight);
-    if (SDL_GetRendererOutputSize(renderer_, &outputWidth, &outputHeight) != 0 || windowWidth <= 0 ||
-        windowHeight <= 0)
-        return;
+    if (!outputSize(outputWidth, outputHeight) || windowWidth <= 0 || windowHeight <= 0) return;
     // Window points to output pixels (they differ on high-density displays).
     const int x = static_cast<int>(static_cast<long long>(button.x) * outputWidth / windowWidth);
     const int y = static_cast<int>(static_cast<long long>(button.y) * outputHeight / windowHeight);
@@ -448,25 +453,22 @@ SDL_Texture* SdlPlatform::targetFor(int widthPx, int heightPx) {
     return target_;
 }
 
-// A texture of the picture's size in the window's own pixel format, so that showing a part of it
+// A surface of the picture's size in the window's own pixel format, so that showing a part of it
 // is a plain copy, and the scaler for that size. `made` tells that both are new: nothing is drawn.
-bool SdlPlatform::pictureFor(const PixelRect& rect, const PixelRect& outer, bool& made) {
+bool SdlPlatform::pictureFor(const PixelRect& rect, const PixelRect& outer, Uint32 windowFormat, bool& made) {
     made = false;
     // The integer step is chosen for the whole 4:3 area, so the thin bell frame costs no sharpness.
     const PreScale scale = preScaleFactors(outer.w, outer.h);
-    if (picture_ && scaler_.width() == rect.w && scaler_.height() == rect.h && scaler_.scale().x == scale.x &&
-        scaler_.scale().y == scale.y)
+    // The scaler writes 0xAARRGGBB, which these two take as they are.
+    const Uint32 format =
+        windowFormat == SDL_PIXELFORMAT_RGB888 ? windowFormat : static_cast<Uint32>(SDL_PIXELFORMAT_ARGB8888);
+    if (picture_ && picture_->w == rect.w && picture_->h == rect.h && picture_->format->format == format &&
+        scaler_.scale().x == scale.x && scaler_.scale().y == scale.y)
         return true;
-    if (picture_) SDL_DestroyTexture(picture_);
-    Uint32 format = SDL_GetWindowPixelFormat(window_);
-    if (format != SDL_PIXELFORMAT_RGB888 && format != SDL_PIXELFORMAT_ARGB8888)
-        format = SDL_PIXELFORMAT_ARGB8888;
-    picture_ = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STREAMING, rect.w, rect.h);
-    if (!picture_) {
-        scaler_ = PictureScaler();
-        return false;
-    }
-    SDL_SetTextureBlendMode(picture_, SDL_BLENDMODE_NONE);
+    if (picture_) SDL_FreeSurface(picture_);
+    picture_ = SDL_CreateRGBSurfaceWithFormat(0, rect.w, rect.h, 32, format);
+    if (!picture_) return false;
+    SDL_SetSurfaceBlendMode(picture_, SDL_BLENDMODE_NONE);
     scaler_ = PictureScaler(rect.w, rect.h, scale);
     made = true;
     return true;
@@ -488,7 +490,7 @@ void SdlPlatform::present() {
     const bool everything =
         redrawNeeded_ || !uploaded_ || palette != uploadedPalette_ || flash != flashShown_;
     redrawNeeded_ = false;
-    if (keepsWindowPixels_) {
+    if (drawsWindowSurface_) {
         std::vector<RasterArea> changed;
         if (!everything) {
             changed = changedAreas(uploadedPixels_.data(), screen_.data());
@@ -516,47 +518,57 @@ void SdlPlatform::present() {
     presentThroughTextures(changed, flash);
 }
 
+bool SdlPlatform::outputSize(int& widthPx, int& heightPx) {
+    if (renderer_) return SDL_GetRendererOutputSize(renderer_, &widthPx, &heightPx) == 0;
+    const SDL_Surface* surface = SDL_GetWindowSurface(window_);
+    if (!surface) return false;
+    widthPx = surface->w;
+    heightPx = surface->h;
+    return true;
+}
+
 void SdlPlatform::presentDrawn(const std::vector<RasterArea>& changed, bool everything, bool flash) {
     // Nothing to see; showing the window again brings an expose event and a redraw.
     if (SDL_GetWindowFlags(window_) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) return;
-    int outputWidth = 0, outputHeight = 0;
-    if (SDL_GetRendererOutputSize(renderer_, &outputWidth, &outputHeight) != 0) return;
-    const PixelRect rect = framedPictureRect(outputWidth, outputHeight);
+    // A new size makes a new surface.
+    SDL_Surface* window = SDL_GetWindowSurface(window_);
+    if (!window) return;
+    const PixelRect rect = framedPictureRect(window->w, window->h);
     const SDL_Rect destination{rect.x, rect.y, rect.w, rect.h};
     bool made = false;
-    const bool drawable = rect.w > 0 && pictureFor(rect, letterboxRect(outputWidth, outputHeight), made);
-    everything = everything || made || flash != flashShown_ || !SDL_RectEquals(&destination, &presentedRect_);
+    const bool drawable =
+        rect.w > 0 && pictureFor(rect, letterboxRect(window->w, window->h), window->format->format, made);
+    everything = everything || made || window != presentedSurface_ || flash != flashShown_ ||
+                 !SDL_RectEquals(&destination, &presentedRect_);
     flashShown_ = flash;
+    presentedSurface_ = window;
     presentedRect_ = destination;
-    const auto draw = [this](const PixelRect& part) {
-        void* pixels = nullptr;
-        int pitch = 0;
-        const SDL_Rect area{part.x, part.y, part.w, part.h};
-        if (SDL_LockTexture(picture_, &area, &pixels, &pitch) != 0) return false;
-        scaler_.draw(uploadedPixels_.data(), uploadedPalette_, part, static_cast<std::uint32_t*>(pixels),
-                     pitch / static_cast<int>(sizeof(std::uint32_t)));
-        SDL_UnlockTexture(picture_);
-        return true;
+    // Smooths `part` of the picture and copies it into the window; where it went there.
+    const auto show = [&](const PixelRect& part) {
+        auto* pixels = static_cast<std::uint32_t*>(picture_->pixels) +
+                       static_cast<std::ptrdiff_t>(part.y) * (picture_->pitch / 4) + part.x;
+        scaler_.draw(uploadedPixels_.data(), uploadedPalette_, part, pixels, picture_->pitch / 4);
+        SDL_Rect from{part.x, part.y, part.w, part.h};
+        SDL_Rect to{rect.x + part.x, rect.y + part.y, part.w, part.h};
+        // A part that could not be copied leaves the window behind: draw it whole next time.
+        if (SDL_BlitSurface(picture_, &from, window, &to) != 0) redrawNeeded_ = true;
+        return to;
     };
     if (everything || !drawable) {
-        clearWindow(flash);
-        if (drawable && draw({0, 0, rect.w, rect.h}))
-            SDL_RenderCopy(renderer_, picture_, nullptr, &destination);
-    } else {
-        for (const RasterArea& area : changed) {
-            const PixelRect part = scaler_.reach(area);
-            if (part.w <= 0) continue;
-            // A part that could not be drawn leaves the picture behind: draw it whole next time.
-            if (!draw(part)) {
-                redrawNeeded_ = true;
-                continue;
-            }
-            const SDL_Rect from{part.x, part.y, part.w, part.h};
-            const SDL_Rect to{rect.x + part.x, rect.y + part.y, part.w, part.h};
-            SDL_RenderCopy(renderer_, picture_, &from, &to);
-        }
+        // The visible bell: everything around the picture, the picture itself untouched.
+        SDL_FillRect(window, nullptr,
+                     flash ? SDL_MapRGB(window->format, kBellRed, kBellGreen, kBellBlue)
+                           : SDL_MapRGB(window->format, 0, 0, 0));
+        if (drawable) show({0, 0, rect.w, rect.h});
+        SDL_UpdateWindowSurface(window_);
+        return;
     }
-    SDL_RenderPresent(renderer_);
+    std::vector<SDL_Rect> shown;
+    for (const RasterArea& area : changed) {
+        const PixelRect part = scaler_.reach(area);
+        if (part.w > 0) shown.push_back(show(part));
+    }
+    if (!shown.empty()) SDL_UpdateWindowSurfaceRects(window_, shown.data(), static_cast<int>(shown.size()));
 }
 
 // Renderers that start every frame afresh: the raster texture, enlarged by whole numbers into a
