@@ -632,6 +632,9 @@ void SdlPlatform::pumpEvents() {
 
 void SdlPlatform::idle(double deadlineSeconds) {
     if (!keys_.empty()) return;
+    // The program stops to wait: what it drew last is shown now, not a refresh later (the end of a
+    // long run, a key's echo). While it works, frames stay a refresh apart.
+    if (dirty()) present();
     const bool hasDeadline = deadlineSeconds >= 0.0;
     const unsigned long pressesBefore = pressCount_;
     for (;;) {
