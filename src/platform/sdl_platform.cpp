@@ -487,8 +487,7 @@ void SdlPlatform::present() {
     lastPresentSeconds_ = now();
     const std::array<Uint32, 16> palette = currentPalette();
     const bool flash = now() < flashUntilSeconds_;
-    const bool everything =
-        redrawNeeded_ || !uploaded_ || palette != uploadedPalette_ || flash != flashShown_;
+    const bool everything = redrawNeeded_ || !uploaded_ || palette != uploadedPalette_;
     redrawNeeded_ = false;
     if (drawsWindowSurface_) {
         std::vector<RasterArea> changed;
@@ -496,7 +495,7 @@ void SdlPlatform::present() {
             changed = changedAreas(uploadedPixels_.data(), screen_.data());
             uploadedVersion_ = screen_.version();
             // Drawn and taken back again (an XOR twice, a field rewritten as it was): nothing to show.
-            if (changed.empty()) return;
+            if (changed.empty() && flash == flashShown_) return;
         }
         int top = 0, bottom = kScreenHeight - 1;
         if (!everything) {
@@ -504,12 +503,12 @@ void SdlPlatform::present() {
             for (const RasterArea& area : changed)
                 top = std::min(top, area.top), bottom = std::max(bottom, area.bottom);
         }
-        keepUploaded(top, bottom, palette);
+        if (top <= bottom) keepUploaded(top, bottom, palette);
         presentDrawn(changed, everything, flash);
         return;
     }
     RasterArea changed{0, 0, kScreenWidth - 1, kScreenHeight - 1};
-    if (!everything) {
+    if (!everything && flash == flashShown_) {
         changed = changedArea(uploadedPixels_.data(), screen_.data());
         uploadedVersion_ = screen_.version();
         if (changed.empty()) return;
@@ -538,8 +537,9 @@ void SdlPlatform::presentDrawn(const std::vector<RasterArea>& changed, bool ever
     bool made = false;
     const bool drawable =
         rect.w > 0 && pictureFor(rect, letterboxRect(window->w, window->h), window->format->format, made);
-    everything = everything || made || window != presentedSurface_ || flash != flashShown_ ||
-                 !SDL_RectEquals(&destination, &presentedRect_);
+    everything =
+        everything || made || window != presentedSurface_ || !SDL_RectEquals(&destination, &presentedRect_);
+    const bool frameChanged = flash != flashShown_;
     flashShown_ = flash;
     presentedSurface_ = window;
     presentedRect_ = destination;
@@ -554,16 +554,26 @@ void SdlPlatform::presentDrawn(const std::vector<RasterArea>& changed, bool ever
         if (SDL_BlitSurface(picture_, &from, window, &to) != 0) redrawNeeded_ = true;
         return to;
     };
+    // The visible bell: everything around the picture, the picture itself untouched.
+    const Uint32 frame = flash ? SDL_MapRGB(window->format, kBellRed, kBellGreen, kBellBlue)
+                               : SDL_MapRGB(window->format, 0, 0, 0);
     if (everything || !drawable) {
-        // The visible bell: everything around the picture, the picture itself untouched.
-        SDL_FillRect(window, nullptr,
-                     flash ? SDL_MapRGB(window->format, kBellRed, kBellGreen, kBellBlue)
-                           : SDL_MapRGB(window->format, 0, 0, 0));
+        SDL_FillRect(window, nullptr, frame);
         if (drawable) show({0, 0, rect.w, rect.h});
         SDL_UpdateWindowSurface(window_);
         return;
     }
     std::vector<SDL_Rect> shown;
+    if (frameChanged) {
+        const int right = rect.x + rect.w, bottom = rect.y + rect.h;
+        for (SDL_Rect band :
+             {SDL_Rect{0, 0, window->w, rect.y}, SDL_Rect{0, bottom, window->w, window->h - bottom},
+              SDL_Rect{0, rect.y, rect.x, rect.h}, SDL_Rect{right, rect.y, window->w - right, rect.h}}) {
+            if (band.w <= 0 || band.h <= 0) continue;
+            SDL_FillRect(window, &band, frame);
+            shown.push_back(band);
+        }
+    }
     for (const RasterArea& area : changed) {
         const PixelRect part = scaler_.reach(area);
         if (part.w > 0) shown.push_back(show(part));
