@@ -32,7 +32,7 @@ struct Bench {
     void compute() {
         state.engine.computeFrom = 1;
         state.engine.computeTo = 8;
-        vdx::computeNetwork(program);
+        vdx::computeNetwork(program, {1, 8});
     }
 };
 

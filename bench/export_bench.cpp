@@ -5,10 +5,12 @@
 #include <memory>
 #include <vector>
 
-#include "app/band_export.h"
 #include "bench_ladder.h"
 #include "design/band_response.h"
+#include "design/csv_export.h"
 #include "design/program_state.h"
+#include "design/start_values.h"
+#include "design/touchstone.h"
 #include "rf/conversions.h"
 
 namespace {
@@ -34,7 +36,7 @@ void BM_BandResponse(benchmark::State& state) {
     const std::vector<double> freqs = vdx::bandFrequencies(50, 150, kPoints);
     std::vector<vdx::Gamma> gammas(freqs.size());
     for (auto _ : state) {
-        vdx::bandResponse(*s, freqs, gammas);
+        vdx::bandResponse(s->design, s->settings, vdx::storedStartGamma(s->engine), freqs, gammas);
         benchmark::DoNotOptimize(gammas.data());
     }
     state.SetItemsProcessed(state.iterations() * kPoints);
@@ -48,7 +50,7 @@ void BM_ExportText(benchmark::State& state) {
     for (auto _ : state) {
         const std::vector<double> freqs = vdx::bandFrequencies(50, 150, kPoints);
         std::vector<vdx::Gamma> gammas(freqs.size());
-        vdx::bandResponse(*s, freqs, gammas);
+        vdx::bandResponse(s->design, s->settings, vdx::storedStartGamma(s->engine), freqs, gammas);
         const std::string text = csv ? vdx::csvExportText(freqs, gammas, 50)
                                      : vdx::touchstoneExportText(freqs, gammas, 50, {"3.vdx", ""});
         benchmark::DoNotOptimize(text.data());

@@ -45,7 +45,7 @@ struct ReferenceNetwork {
         bench::setLadder(state, bench::kReferenceLadder);
         state.engine.computeFrom = 1;
         state.engine.computeTo = 8;
-        vdx::computeNetwork(program);
+        vdx::computeNetwork(program, {1, 8});
     }
 };
 

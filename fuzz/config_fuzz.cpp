@@ -8,11 +8,11 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string content(reinterpret_cast<const char*>(data), size);
-    static vdx::ProgramState state;  // large: made once, every setting is reset by the reader
-    vdx::applyConfiguration(state, content);
-    FUZZ_CHECK(state.settings.configuredPointsPerArc >= 1 && state.settings.configuredPointsPerArc <= 100);
-    FUZZ_CHECK(state.settings.lightSpeed == state.settings.lightSpeed && state.settings.lightSpeed != 0);
-    FUZZ_CHECK(state.settings.repeatRateAtStart >= 0 && state.settings.repeatRateAtStart <= 32);
-    FUZZ_CHECK(state.settings.repeatRateAtExit >= 0 && state.settings.repeatRateAtExit <= 32);
+    vdx::Settings settings;
+    vdx::applyConfiguration(settings, content);
+    FUZZ_CHECK(settings.configuredPointsPerArc >= 1 && settings.configuredPointsPerArc <= 100);
+    FUZZ_CHECK(settings.lightSpeed == settings.lightSpeed && settings.lightSpeed != 0);
+    FUZZ_CHECK(settings.repeatRateAtStart >= 0 && settings.repeatRateAtStart <= 32);
+    FUZZ_CHECK(settings.repeatRateAtExit >= 0 && settings.repeatRateAtExit <= 32);
     return 0;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "design/grid_picture.h"
@@ -20,10 +21,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (int plane = 0; plane < 3; ++plane)
         vdx::toggleChartGridList(screen, lists[static_cast<std::size_t>(plane)].data(),
                                  vdx::kGridListLengths[static_cast<std::size_t>(plane)], plane);
-    // Every pixel outside the chart rectangle is still 0.
+    // Every pixel outside the chart rectangle is still 0. The rows are compared with memcmp, which
+    // is not instrumented: a byte-by-byte scan traced every comparison and ran 300 inputs a second.
     const std::uint8_t* pixels = screen.data();
+    static const std::vector<std::uint8_t> blank(
+        static_cast<std::size_t>(vdx::kScreenWidth) * static_cast<std::size_t>(vdx::kScreenHeight), 0);
     auto zero = [](const std::uint8_t* from, const std::uint8_t* to) {
-        return std::all_of(from, to, [](std::uint8_t v) { return v == 0; });
+        return std::memcmp(from, blank.data(), static_cast<std::size_t>(to - from)) == 0;
     };
     for (int y = 0; y < vdx::kScreenHeight; ++y) {
         const std::uint8_t* row = pixels + static_cast<std::ptrdiff_t>(y) * vdx::kScreenWidth;

@@ -7,6 +7,7 @@
 
 #include "design/impedance_table.h"
 #include "fuzz_check.h"
+#include "rf/start_entry.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string content(reinterpret_cast<const char*>(data), size);

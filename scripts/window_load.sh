@@ -27,6 +27,7 @@ fi
 export SDL_RENDER_DRIVER=software
 WORK=$(mktemp -d)
 cd "$WORK" || exit 1
+export XDG_CONFIG_HOME="$WORK/config"  # no settings kept from an earlier start
 PID=""
 trap '[[ -n "$PID" ]] && kill "$PID" 2>/dev/null; rm -rf "$WORK"' EXIT
 

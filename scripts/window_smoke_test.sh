@@ -130,6 +130,8 @@ type_keys() { focus; xdotool type --delay 80 "$1"; }
 press() { focus; xdotool key "$@"; }
 
 cd "$WORK" || fail "no temporary folder"
+# A settings folder of its own: the language question comes as on a first start.
+export XDG_CONFIG_HOME="$WORK/config"
 # Leak reports from the desktop's own libraries are not this program's.
 export ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0"
 "$BINARY" >"$LOG" 2>&1 &

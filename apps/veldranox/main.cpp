@@ -1,5 +1,6 @@
 // The workbench: a window by default, or headless on a key script for tests and automation.
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -8,8 +9,14 @@
 #include <vector>
 
 #include "app/band_export.h"
+#include "app/chart_export.h"
+#include "app/key_table.h"
+#include "app/match_export.h"
 #include "app/startup.h"
+#include "design/load_file.h"
+#include "design/load_reference.h"
 #include "design/network_file.h"
+#include "design/user_settings.h"
 #include "platform/escape.h"
 #include "platform/file_io.h"
 #include "platform/headless_platform.h"
@@ -27,7 +34,11 @@ constexpr const char* kUsage =
     "OUT.txt]\n"
     "                 [--printer QUEUE]\n"
     "       veldranox --export OUT.s1p|OUT.csv --design FILE.vdx [--load FILE.s1p|FILE.inp]\n"
-    "                 [--from MHZ] [--to MHZ] [--points N]\n"
+    "                 [--from MHZ] [--to MHZ] [--points N] [--strict-load]\n"
+    "       veldranox --export-svg OUT.svg --design FILE.vdx [--background white|black]\n"
+    "                 [--layers Z,Y,R,Q]\n"
+    "       veldranox --match --design FILE.vdx [--load FILE] [--to R,X] [--q Q] [--series off]\n"
+    "                 [--match-out PREFIX]\n"
     "\n"
     "  FILE.vdx             open that design after start-up instead of asking Z0 and f0\n"
     "  --fullscreen         start in full screen (Alt-Enter or F11 toggles)\n"
@@ -45,24 +56,34 @@ constexpr const char* kUsage =
     "  --load FILE          a measured load (.s1p) or impedance table (.inp) as the start instead\n"
     "  --from, --to MHZ     the band, by default from f0/2 to 3 f0/2 of the design\n"
     "  --points N           frequencies in the band, equally spaced (default 201; 1 gives --from)\n"
+    "  --strict-load        refuse a band beyond the frequencies of the load, and a load the design\n"
+    "                       names that cannot be read (without it: one warning line, status 0)\n"
+    "  --export-svg OUT     draw the chart of a saved design as the program shows it after opening\n"
+    "                       it, with the panel's readout, as an SVG picture; reads vdx.cfg too\n"
+    "  --background COLOUR  the picture's background, white (the default) or black\n"
+    "  --layers LIST        the grids drawn, of Z, Y, R and Q (default Z, as after opening)\n"
+    "  --match              list every matching network from the design's output to the target\n"
+    "                       as CSV on standard output, without a window\n"
+    "  --to R,X             with --match: the target in ohm (default Z0, the chart centre)\n"
+    "  --q Q                with --match: the loaded Q of the Pi and T networks (default the lowest)\n"
+    "  --series off         with --match: no snapping to standard values (the only choice yet)\n"
+    "  --match-out PREFIX   with --match: write each solution as PREFIX1.vdx, PREFIX2.vdx, ...\n"
     "  --help               show this help\n"
     "  --version            show the version\n"
     "\n"
     "In the program \"?\" shows the keys, and \"R\" plots the return loss and SWR of the design\n"
     "across a band.\n"
-    "\n"
-    "Keys beside those of the help page (?):\n"
-    "  Del                  delete the selected element (F6 selects)\n"
-    "  Ctrl-Z, Ctrl-Y       undo, redo a change of the design (up to 100 steps)\n"
-    "  Ctrl+arrows          move the cursor 8 pixels\n"
-    "  F11                  full screen on or off (as Alt-Enter)\n"
-    "  F12                  save the screen as vdx-shot-NNN.png in the current folder\n"
-    "  mouse                left click on the chart: cursor there; on an element's row: select it;\n"
-    "                       wheel: tune the selected element (with Shift: its second value)\n"
+    "\n";
+constexpr const char* kMouseInKeyScripts =
     "  in key scripts       {click X,Y} in screen pixels, {wheel N} (N < 0 down), {wheel N shift}\n";
 
+// The options, then every key of the key table.
+std::string usage() {
+    return kUsage + vdx::keyHelpText() + kMouseInKeyScripts;
+}
+
 int usageError(const std::string& message) {
-    std::fprintf(stderr, "veldranox: %s\n%s", message.c_str(), kUsage);
+    std::fprintf(stderr, "veldranox: %s\n%s", message.c_str(), usage().c_str());
     return 2;
 }
 
@@ -75,17 +96,36 @@ struct Options {
     std::string designPath;  // empty: none named
 };
 
-// Largest design file read; a design file is a few kilobytes.
-constexpr std::size_t kMaxDesignBytes = 1 << 16;
-
 }  // namespace
 
 int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
     for (const std::string& arg : args) {
-        if (arg != "--export") continue;
-        const vdx::Result<vdx::ExportRequest> request = vdx::parseExportArguments(args);
-        const vdx::Status exported = request ? vdx::exportBand(*request, "vdx.cfg") : request.status();
+        if (arg != "--match") continue;
+        const vdx::Result<vdx::MatchCommandRequest> request = vdx::parseMatchArguments(args);
+        const vdx::Result<std::string> listed =
+            request ? vdx::runMatch(*request, "vdx.cfg") : vdx::Result<std::string>(request.status());
+        if (listed) {
+            std::fputs(listed->c_str(), stdout);
+            return 0;
+        }
+        std::fprintf(stderr, "veldranox: %s\n", listed.message().c_str());
+        return 2;
+    }
+    for (const std::string& arg : args) {
+        if (arg != "--export" && arg != "--export-svg") continue;
+        vdx::Status exported = vdx::Status::success();
+        if (arg == "--export") {
+            const vdx::Result<vdx::ExportRequest> request = vdx::parseExportArguments(args);
+            std::vector<std::string> warnings;
+            exported = request ? vdx::exportBand(*request, "vdx.cfg", vdx::realFileSystem(), &warnings)
+                               : request.status();
+            for (const std::string& warning : warnings)
+                std::fprintf(stderr, "veldranox: warning: %s\n", warning.c_str());
+        } else {
+            const vdx::Result<vdx::ChartExportRequest> request = vdx::parseChartExportArguments(args);
+            exported = request ? vdx::exportChart(*request, "vdx.cfg") : request.status();
+        }
         if (exported) return 0;
         std::fprintf(stderr, "veldranox: %s\n", exported.message().c_str());
         return 2;
@@ -100,7 +140,7 @@ int main(int argc, char** argv) {
             return true;
         };
         if (arg == "--help" || arg == "-h") {
-            std::fputs(kUsage, stdout);
+            std::fputs(usage().c_str(), stdout);
             return 0;
         } else if (arg == "--version") {
             std::puts("veldranox " VDX_VERSION);
@@ -130,22 +170,28 @@ int main(int argc, char** argv) {
     // A named design is read before any window opens, so that a wrong name ends at once.
     std::optional<vdx::NetworkFileRead> design;
     if (!options.designPath.empty()) {
-        const vdx::Result<std::string> content = vdx::readTextFile(options.designPath, kMaxDesignBytes);
-        if (!content) {
-            std::fprintf(stderr, "veldranox: cannot read %s\n",
+        vdx::Result<vdx::NetworkFileRead> read = vdx::loadDesignFile(options.designPath);
+        if (!read) {
+            const bool malformed = read.status().kind() == vdx::ErrorKind::malformed;
+            std::fprintf(stderr,
+                         malformed ? "veldranox: %s is not a design file\n" : "veldranox: cannot read %s\n",
                          vdx::terminalSafe(options.designPath).c_str());
             return 2;
         }
-        design = vdx::readNetworkFile(*content);
-        if (!design->signatureMatches) {
-            std::fprintf(stderr, "veldranox: %s is not a design file\n",
-                         vdx::terminalSafe(options.designPath).c_str());
-            return 2;
+        design = std::move(*read);
+        // The program reads the load again as it shows the design; the notice there may go unseen.
+        if (const std::string* load = design->record.extensions.find(vdx::kLoadFileKey)) {
+            vdx::StartEntry probe;
+            if (!vdx::readLoadFile(probe, *load))
+                std::fprintf(stderr, "veldranox: %s: Load file missing: fixed R+jX used\n",
+                             vdx::terminalSafe(*load).c_str());
         }
     }
 
     vdx::Raster screen;
     vdx::ProgramState state;
+    state.settings.userSettingsFolder =
+        vdx::userSettingsFolder(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
     std::unique_ptr<vdx::Platform> platform;
     vdx::HeadlessPlatform* headless = nullptr;
 

@@ -1,20 +1,22 @@
 #pragma once
-// The composition of the program's commands: which routine each key and each function key runs.
-// Every subsystem below only provides the routines; this is the one place that knows them all.
-#include <string_view>
-
+// Running the rows of the key table (app/key_table): what the main loop does with an input, and the
+// F-key handlers it installs.
+#include "app/key_table.h"
+#include "platform/input_event.h"
 #include "program/program.h"
 
 namespace vdx {
 
-// Assigns the F1..F10 handlers (keeping any already set) and enables them; F1..F10 are captured as
-// events from then on.
+// Assigns the F1..F10 handlers of the key table (keeping any already set) and enables them; F1..F10
+// are captured as events from then on.
 void installFunctionKeys(Program& p);
 
-// What a pass does after an ordinary key: none (the key is in no table) and continueToRecompute
-// ("?") go on to a pending recomputation; done ends the pass; restart and quit leave the loop.
-enum class CommandResult { none, done, continueToRecompute, restart, quit };
-// Runs the command bound to an ordinary key.
-CommandResult runKeyCommand(Program& p, std::string_view key);
+// Runs a row's command with what its flags ask around it (a row that moves the cursor also defers
+// the readout refresh); no row, and a window key, give none.
+CommandResult runKeyCommand(Program& p, const KeyRow* row, const InputEvent& event);
+
+// The element an input tunes for the undo history (the wheel tunes the selected one), or kNotTuning.
+// An input that is no tuning key of the running tuning step ends that step.
+int noteKeyForHistory(Program& p, const InputEvent& event, const KeyRow* row);
 
 }  // namespace vdx

@@ -1,21 +1,15 @@
 #include "app/main_loop.h"
 
-#include <string>
-
 #include "app/commands.h"
+#include "app/key_table.h"
 #include "commands/design_commands.h"
-#include "commands/desktop_commands.h"
 #include "panel/cursor_readout.h"
-#include "platform/keys.h"
+#include "platform/input_event.h"
 #include "program/function_keys.h"
 #include "view/engine.h"
 
 namespace vdx {
 namespace {
-
-bool isArrow(int scan) {
-    return scan == kScanUp || scan == kScanDown || scan == kScanLeft || scan == kScanRight;
-}
 
 // Nothing for a pass to do but wait for the keyboard.
 bool loopIdle(Program& p) {
@@ -28,7 +22,7 @@ bool loopIdle(Program& p) {
 LoopExit runMainLoop(Program& p) {
     auto& s = p.state;
     auto& input = p.platform.keys();
-    int tunedElement = -1;  // of the key of the pass before, for the undo history
+    int tunedElement = kNotTuning;  // of the key of the pass before, for the undo history
     for (;;) {
         noteDesignChange(p, tunedElement);
         p.platform.pumpEvents();
@@ -41,18 +35,15 @@ LoopExit runMainLoop(Program& p) {
         // first (its prompts take that character); one pressed after it waits for it.
         while (serviceEventsPressedBefore(p, input.oldestOrder())) {
         }
-        const std::string key = p.platform.pollKey();
-        const KeyOrder readAt = key.empty() ? kNoKeyOrder : input.lastPolledOrder();
+        const InputEvent event = inputEventOf(p.platform.pollKey());
+        const KeyOrder readAt = event.kind == InputEvent::Kind::none ? kNoKeyOrder : input.lastPolledOrder();
         const auto dispatchPoint = [&p, readAt] { serviceEventsPressedBefore(p, readAt); };
-        tunedElement = noteKeyForHistory(p, key);
+        const KeyRow* row = findKeyRow(event);
+        tunedElement = noteKeyForHistory(p, event, row);
         dispatchPoint();
-        if (const int scan = scanCodeOf(key); isArrow(scan)) {
-            moveCursor(p, scan);
-            s.panel.cursorMovedPending = 1;
-            continue;
-        }
-        if (moveCursorByKey(p, key)) {
-            s.panel.cursorMovedPending = 1;
+        // The arrows and what moves the cursor as they do run even while a readout refresh waits.
+        if (row && (row->flags & kMovesCursor)) {
+            runKeyCommand(p, row, event);
             continue;
         }
         dispatchPoint();
@@ -64,14 +55,14 @@ LoopExit runMainLoop(Program& p) {
             continue;
         }
         dispatchPoint();
-        const CommandResult result = runKeyCommand(p, key);
+        const CommandResult result = runKeyCommand(p, row, event);
         if (result == CommandResult::quit) return LoopExit::quit;
         if (result == CommandResult::restart) return LoopExit::restart;
         if (result == CommandResult::done) continue;
         dispatchPoint();
         if (s.engine.recomputePending == 1) {
             s.engine.recomputePending = 0;
-            computeNetwork(p);
+            computeNetwork(p, pendingRange(s.engine));
             dispatchPoint();
         }
     }

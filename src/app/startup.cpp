@@ -1,6 +1,5 @@
 #include "app/startup.h"
 
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -14,6 +13,7 @@
 #include "commands/reference_impedance.h"
 #include "design/config_file.h"
 #include "design/grid_picture.h"
+#include "design/user_settings.h"
 #include "layout/constants.h"
 #include "layout/panel_layout.h"
 #include "panel/cursor_readout.h"
@@ -36,21 +36,28 @@ Image captureLabel(Program& p, std::string_view text, int colour) {
 
 void captureLabels(Program& p) {
     auto& s = p.state;
-    s.pictures.labelZ = captureLabel(p, "Z", kLabelZColour);
-    s.pictures.labelY = captureLabel(p, "Y", kLabelYColour);
-    s.pictures.labelR = captureLabel(p, "R", kLabelRColour);
-    s.pictures.labelQ = captureLabel(p, "Q", kLabelQColour);
-    s.pictures.labelQ05 = captureLabel(p, ".5", kLabelQColour);
-    s.pictures.labelQ1 = captureLabel(p, "1 ", kLabelQColour);
-    s.pictures.labelQ2 = captureLabel(p, "2 ", kLabelQColour);
-    s.pictures.labelQ5 = captureLabel(p, "5 ", kLabelQColour);
+    s.pictures.labelZ = captureLabel(p, kLabelZText, kLabelZColour);
+    s.pictures.labelY = captureLabel(p, kLabelYText, kLabelYColour);
+    s.pictures.labelR = captureLabel(p, kLabelRText, kLabelRColour);
+    s.pictures.labelQ = captureLabel(p, kLabelQText, kLabelQColour);
+    s.pictures.labelQ05 = captureLabel(p, kLabelQ05Text, kLabelQColour);
+    s.pictures.labelQ1 = captureLabel(p, kLabelQ1Text, kLabelQColour);
+    s.pictures.labelQ2 = captureLabel(p, kLabelQ2Text, kLabelQColour);
+    s.pictures.labelQ5 = captureLabel(p, kLabelQ5Text, kLabelQColour);
     setColour(p, kTextColour);
     printAt(p, kLabelPrintRow, kLabelPrintColumn, "  ");
 }
 
+bool isLanguage(char language) {
+    return language == 'i' || language == 'I' || language == 'e' || language == 'E';
+}
+
+// The language of vdx.cfg, else the one the user chose at an earlier start, else asked (and kept).
 void chooseLanguage(Program& p) {
+    const std::string& folder = p.state.settings.userSettingsFolder;
     char language = p.state.settings.language;
-    if (language != 'i' && language != 'I' && language != 'e' && language != 'E') {
+    if (!isLanguage(language)) language = rememberedLanguage(folder);
+    if (!isLanguage(language)) {
         printAt(p, kLanguageTitleRow, kLanguageTitleColumn, kProductName);
         printAt(p, kLanguageQuestionRow, kLanguageQuestionColumn,
                 "Language/Linguaggio   I=Italiano E=English");
@@ -61,6 +68,8 @@ void chooseLanguage(Program& p) {
                 break;
             }
         }
+        // Not kept (a folder that cannot be written): the question comes again next time.
+        if (!folder.empty()) (void)rememberLanguage(folder, language == 'i' || language == 'I' ? 'I' : 'E');
     }
     p.screen.clearScreen();
     p.state.settings.language = (language == 'i' || language == 'I') ? 'I' : 'E';
@@ -79,13 +88,13 @@ Image captureDot(Program& p, int colour) {
 
 void makeDotImages(Program& p) {
     auto& s = p.state;
-    s.pictures.dotColour2 = captureDot(p, 2);
-    s.pictures.cursorDot = captureDot(p, 15);
-    p.screen.box(10, 10, 12, 12, 12);
+    s.pictures.dotColour2 = captureDot(p, kCircleDotColour);
+    s.pictures.cursorDot = captureDot(p, kCursorColour);
+    p.screen.box(10, 10, 12, 12, kStartMarkerColour);
     s.pictures.startMarkerBox = p.screen.capture(10, 10, 12, 12);
     p.screen.clearViewport();
-    s.pictures.endMarkerDot = captureDot(p, 14);
-    s.pictures.markDot = captureDot(p, 10);
+    s.pictures.endMarkerDot = captureDot(p, kEndMarkerColour);
+    s.pictures.markDot = captureDot(p, kMarkColour);
 }
 
 std::vector<std::filesystem::path> gridPictureCandidates() {
@@ -111,9 +120,9 @@ void loadGridPicture(Program& p) {
     for (const auto& candidate : gridPictureCandidates()) {
         const std::string name = candidate.string();
         // Only the header and the table are ever read, whatever the file holds beyond them.
-        const FileRead read = readRegularFile(name, kGridPictureBytes, true);
+        const FileRead read = readRegularFile(name, kGridPictureBytes, true, p.platform.files());
         const bool absent =
-            read.status == ReadStatus::missing && (read.errorNumber == ENOENT || read.errorNumber == ENOTDIR);
+            read.status == ReadStatus::missing && errorKindOf(read.errorNumber) == ErrorKind::notFound;
         if (absent) continue;
         Status used = Status::success();
         if (read.status == ReadStatus::ok) {
@@ -144,7 +153,7 @@ void startProgram(Program& p) {
     setColour(p, kTextColour);
     captureLabels(p);
 
-    readConfiguration(s, "vdx.cfg");
+    readConfiguration(s.settings, "vdx.cfg", p.platform.files());
     if (s.settings.repeatRateAtStart < 32) p.platform.setKeyRepeat(s.settings.repeatRateAtStart);
     chooseLanguage(p);
 

@@ -8,6 +8,7 @@
 #include "panel/cursor_readout.h"
 #include "panel/element_rows.h"
 #include "panel/panel.h"
+#include "panel/tuning_step.h"
 #include "platform/keys.h"
 #include "program/function_keys.h"
 #include "view/engine.h"
@@ -29,8 +30,8 @@ constexpr int kMostTunableWithoutWeight = 2;
 // A full computation of the network, and its cost against the current readout Γ (a selection made
 // with F6 during the run moves the target until the next step cancels it).
 double networkCost(Program& p) {
-    computeNetwork(p);
     const auto& s = p.state;
+    computeNetwork(p, {1, s.engine.computeTo});
     return cost(s.engine.outputGamma, s.panel.readout.gamma, s.engine.qPenalty);
 }
 
@@ -64,7 +65,7 @@ void autotune(Program& p) {
     refreshCursorReadout(p);
     savePanelBlock(p);
     clearPromptRows(p);
-    printAt(p, kEscapeHintRow, kPanelColumn, s.messages.msgPressEscToQuit);
+    showEscapeHint(p);
     printAt(p, kEntryRow, kPanelColumn, std::string(kPanelTextWidth, ' '));
     printAt(p, kTitleRow, kPanelColumn, s.messages.msgAutotuning);
     s.settings.pointsPerArc = 1;
@@ -97,13 +98,13 @@ void autotune(Program& p) {
     s.engine.computeFrom = 1;
     s.settings.pointsPerArc = s.settings.configuredPointsPerArc;
     s.settings.tuningStep = s.settings.savedTuningStep;
-    printAt(p, kEscapeHintRow, kPanelColumn, std::string(kPanelTextWidth, ' '));
+    clearEscapeHint(p);
     restorePanelBlock(p);
     // The last step may have changed a value after the last computation: the network and the panel
     // show the tuned design.
     if (s.engine.recomputePending == 1) {
         s.engine.recomputePending = 0;
-        computeNetwork(p);
+        computeNetwork(p, pendingRange(s.engine));
     }
     refreshShownReadout(p, s.panel.selectedRow);
     serviceEvents(p);

@@ -3,14 +3,20 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "design/band_response.h"
+#include "design/load_reference.h"
+#include "design/start_values.h"
 #include "layout/panel_layout.h"
 #include "output/hardcopy.h"
 #include "panel/panel.h"
+#include "text/number_entry.h"
 #include "text/number_format.h"
+#include "view/band_edges.h"
 #include "view/band_plot.h"
 
 namespace vdx {
@@ -20,11 +26,10 @@ constexpr int kGridColour = 8;
 constexpr int kSwr2Colour = 12;
 constexpr int kWorkingFrequencyColour = 10;
 constexpr int kCurveColour = 15;
+constexpr int kBeyondLoadColour = 7;  // the curve where the start is a load's end value, not its data
 constexpr int kLabelColour = 15;
 constexpr int kDashLength = 4;  // pixels on, then as many off
-constexpr int kLabelledColumns[] = {0, 100, 200, 300, 399};
-// Text columns the labels may use: column 1 holds the chart's frame, 59 reaches into the panel's.
-constexpr int kFirstLabelColumn = 2, kLastLabelColumn = 58;
+constexpr int kDecibelColumn = 4;
 constexpr int kFrequencyLabelRow = 24;  // under the frame
 
 struct Band {
@@ -36,18 +41,23 @@ bool usableBand(const Band& b) {
     return b.f1Mhz > 0 && b.f2Mhz > b.f1Mhz && std::isfinite(b.f2Mhz);
 }
 
-Band askBand(Program& p) {
+// No band when Esc cancels either prompt.
+std::optional<Band> askBand(Program& p) {
     const double f0 = p.state.settings.workingFrequency;
     for (;;) {
         clearPromptRows(p);
         printAt(p, kTitleRow, kPanelColumn, "f1(MHz)=");
         Band b;
-        b.f1Mhz = inputField(p, kTitleRow, kFieldAfter8Column).value;
+        const InputResult f1 = inputField(p, kTitleRow, kFieldAfter8Column, kMegahertzField);
+        if (f1.cancelled) return std::nullopt;
+        b.f1Mhz = f1.value;
         if (b.f1Mhz == 0) {
             b = Band{f0 / 2, 3 * f0 / 2};
         } else {
             printAt(p, kEntryRow, kPanelColumn, "f2(MHz)=");
-            b.f2Mhz = inputField(p, kEntryRow, kFieldAfter8Column).value;
+            const InputResult f2 = inputField(p, kEntryRow, kFieldAfter8Column, kMegahertzField);
+            if (f2.cancelled) return std::nullopt;
+            b.f2Mhz = f2.value;
         }
         if (usableBand(b)) return b;
         p.platform.beep();
@@ -55,39 +65,32 @@ Band askBand(Program& p) {
 }
 
 // Text cell of a chart-viewport pixel row (the viewport starts at screen pixel 1).
-int textRowOf(int chartY) {
+constexpr int textRowOf(int chartY) {
     return (chartY + 1) / kCellHeight + 1;
 }
 
-// A label centred on a chart-viewport x, kept within the chart's text columns.
-void writeLabelAt(Program& p, int row, int chartX, const std::string& text) {
-    const int length = static_cast<int>(text.size());
-    const int left = static_cast<int>(std::lround((chartX + 1 - length * kCellWidth / 2.0) / kCellWidth)) + 1;
-    p.screen.writeText(row, std::clamp(left, kFirstLabelColumn, kLastLabelColumn - length + 1), text,
-                       kLabelColour);
-}
+constexpr int kDecibelLabelRow = textRowOf(kBandPlotTop - kCellHeight);  // above the frame
+static_assert(kLabelCellWidth == kCellWidth, "the labels are laid out in the raster's text cells");
 
-void drawAxes(Program& p, const std::vector<double>& freqsMhz) {
+void drawAxes(Program& p, const Band& band) {
     auto& screen = p.screen;
     const int right = kBandPlotLeft + kBandColumns - 1;
     for (int db = 10; db <= 40; db += 10) {
         const int y = bandPlotRow(db);
         screen.line(kBandPlotLeft, y, right, y, kGridColour);
-        screen.writeText(textRowOf(y), 4, std::to_string(db), kLabelColour);
+        screen.writeText(textRowOf(y), kDecibelColumn, std::to_string(db), kLabelColour);
     }
-    screen.writeText(textRowOf(kBandPlotTop - kCellHeight), 4, "dB", kLabelColour);
+    screen.writeText(kDecibelLabelRow, kDecibelColumn, "dB", kLabelColour);
     const int swr2 = bandPlotRow(kSwr2ReturnLossDb);
     for (int x = kBandPlotLeft; x <= right; ++x)
         if ((x - kBandPlotLeft) / kDashLength % 2 == 0) screen.setPixel(x, swr2, kSwr2Colour);
-    for (const int column : kLabelledColumns) {
-        std::string text = formatUsing("####.##", freqsMhz[static_cast<std::size_t>(column)]);
-        text.erase(0, text.find_first_not_of(' '));
-        writeLabelAt(p, kFrequencyLabelRow, kBandPlotLeft + column, text);
-    }
+    for (const AxisLabel& label : frequencyAxisLabels(band.f1Mhz, band.f2Mhz))
+        screen.writeText(kFrequencyLabelRow, label.textColumn, label.text, kLabelColour);
     // Just outside the plot area, so that no point of the curve hides under it.
     screen.box(kBandPlotLeft - 1, kBandPlotTop - 1, right + 1, kBandPlotBottom + 1, kFrameColour);
 }
 
+// The f0 line, labelled above the frame with f0 as the panel's number format writes it, clear of "dB".
 void drawWorkingFrequency(Program& p, const Band& band) {
     const double f0 = p.state.settings.workingFrequency;
     if (!(f0 >= band.f1Mhz && f0 <= band.f2Mhz)) return;
@@ -95,14 +98,45 @@ void drawWorkingFrequency(Program& p, const Band& band) {
         static_cast<int>(std::lround((f0 - band.f1Mhz) / (band.f2Mhz - band.f1Mhz) * (kBandColumns - 1)));
     const int x = kBandPlotLeft + std::clamp(column, 0, kBandColumns - 1);
     p.screen.line(x, kBandPlotTop, x, kBandPlotBottom, kWorkingFrequencyColour);
+    const std::string label = "f0=" + freeFormat(f0).substr(1);
+    const int firstColumn = kDecibelColumn + 3;
+    p.screen.writeText(kDecibelLabelRow, labelTextColumn(x, static_cast<int>(label.size()), firstColumn),
+                       label, kWorkingFrequencyColour);
 }
 
-void drawCurve(Program& p, const std::array<double, kBandColumns>& lossDb) {
+// The columns whose start is measured data: all of them, but for a load's table only those within
+// its frequencies (a range, so one run of columns; empty when the band misses the data).
+struct DataColumns {
+    int first = 0, last = kBandColumns - 1;
+    bool holds(int i) const { return i >= first && i <= last; }
+};
+
+DataColumns dataColumns(const Design& design, const std::vector<double>& freqsMhz) {
+    const int n = static_cast<int>(freqsMhz.size());
+    DataColumns data{0, n - 1};
+    const auto outside = [&](int i) {
+        return outsideLoadData(design, freqsMhz[static_cast<std::size_t>(i)]);
+    };
+    while (data.first < n && outside(data.first)) ++data.first;
+    while (data.last >= data.first && outside(data.last)) --data.last;
+    return data;
+}
+
+// A run cut where the load's data ends is cut at the data's limit, not at the last column before it.
+void cutAtLoadData(BandRun& run, const Design& design, const DataColumns& data, int columns) {
+    const std::optional<FrequencyRange> range = tableRange(design.startEntry);
+    if (!run.matched || !range) return;
+    if (run.cutBelow && data.first > 0) run.fromMhz = range->lowMhz;
+    if (run.cutAbove && data.last < columns - 1) run.toMhz = range->highMhz;
+}
+
+void drawCurve(Program& p, const std::array<double, kBandColumns>& lossDb, const DataColumns& data) {
     int previous = bandPlotRow(lossDb[0]);
     for (int i = 0; i < kBandColumns; ++i) {
         const int row = bandPlotRow(lossDb[static_cast<std::size_t>(i)]);
         const ColumnRun run = i == 0 ? ColumnRun{row, row} : curveColumnRun(previous, row);
-        p.screen.line(kBandPlotLeft + i, run.top, kBandPlotLeft + i, run.bottom, kCurveColour);
+        p.screen.line(kBandPlotLeft + i, run.top, kBandPlotLeft + i, run.bottom,
+                      data.holds(i) ? kCurveColour : kBeyondLoadColour);
         previous = row;
     }
 }
@@ -121,27 +155,40 @@ void bandViewCommand(Program& p) {
     const Image heldBlock = s.saves.panelBlock;
     const int heldPanelSaved = s.saves.panelSaved;
 
-    const Band band = askBand(p);
+    const std::optional<Band> asked = askBand(p);
+    if (!asked) {
+        putPanelBlock(p, panel);
+        return;
+    }
+    const Band band = *asked;
     const std::vector<double> freqsMhz = bandFrequencies(band.f1Mhz, band.f2Mhz, kBandColumns);
     std::array<Gamma, kBandColumns> output;
-    bandResponse(s, freqsMhz, output);
+    const Gamma storedStart = storedStartGamma(s.engine);
+    bandResponse(s.design, s.settings, storedStart, freqsMhz, output);
     std::array<double, kBandColumns> lossDb;
     std::transform(output.begin(), output.end(), lossDb.begin(), returnLossDb);
-    const BandSummary summary = summariseBand(output);
+    // RLmax and the SWR band are figures of the load's data only.
+    const DataColumns data = dataColumns(s.design, freqsMhz);
+    const auto columns = static_cast<std::size_t>(std::max(0, data.last - data.first + 1));
+    const auto first = static_cast<std::size_t>(data.first);
+    BandFigures figures =
+        bandFigures(std::span(freqsMhz).subspan(first, columns), std::span(output).subspan(first, columns),
+                    [&s, storedStart](double freqMhz) {
+                        return bandResponseAt(s.design, s.settings, storedStart, freqMhz);
+                    });
+    cutAtLoadData(figures.run, s.design, data, kBandColumns);
 
     setFullViewport(p);
     saveChartArea(p);
     setChartViewport(p);
     p.screen.clearViewport();
-    drawAxes(p, freqsMhz);
+    drawAxes(p, band);
     drawWorkingFrequency(p, band);
-    drawCurve(p, lossDb);
+    drawCurve(p, lossDb, data);
 
     clearPromptRows(p);
-    printAt(p, kTitleRow, kPanelColumn, bandPeakText(lossDb[static_cast<std::size_t>(summary.bestColumn)]));
-    printAt(p, kEntryRow, kPanelColumn,
-            bandRangeText(summary.matched, freqsMhz[static_cast<std::size_t>(summary.runFirst)],
-                          freqsMhz[static_cast<std::size_t>(summary.runLast)]));
+    printAt(p, kTitleRow, kPanelColumn, bandPeakText(figures.bestLossDb));
+    printAt(p, kEntryRow, kPanelColumn, bandRangeText(figures.run));
 
     for (;;) {
         const std::string key = p.platform.readKey();

@@ -6,8 +6,9 @@
 namespace vdx {
 
 // Asks the band (f1, f2; 0 or nothing at f1 takes f0/2 .. 3 f0/2), evaluates the design at 400
-// frequencies without touching the network, shows the plot and puts the chart and panel rows 22-23
-// back pixel for pixel. Without a start it only beeps.
+// frequencies without touching the network, and at single frequencies between them for the panel's
+// best return loss and SWR < 2 edges (chart/band_edges), shows the plot and puts the chart and panel
+// rows 22-23 back pixel for pixel. Without a start it only beeps.
 void bandViewCommand(Program& p);
 
 }  // namespace vdx

@@ -12,6 +12,7 @@
 #include "panel/panel.h"
 #include "platform/keys.h"
 #include "rf/numbers.h"
+#include "text/number_entry.h"
 #include "text/number_format.h"
 
 namespace vdx {
@@ -186,8 +187,13 @@ void editSelectedField(Program& p) {
     printAt(p, place.row, place.column - 1,
             std::string(static_cast<std::size_t>(place.rightLimit - place.column + 5), ' '));
     p.state.panel.inputRightLimit = place.rightLimit;
-    const InputResult typed = inputField(p, place.row, place.column);
+    const InputResult typed = inputField(p, place.row, place.column, kUnitlessField);
     std::array<double, 2>& term = c.selectedField < 2 ? c.first : c.second;
+    if (typed.cancelled) {
+        // The term keeps its value; its row shows it again.
+        showTerm(p, place.row, term, c.selectedField < 2 ? c.firstPolar : c.secondPolar);
+        return;
+    }
     term[static_cast<std::size_t>(c.selectedField & 1)] = typed.value;
     compute(p);
 }
@@ -224,8 +230,18 @@ void drawCalculator(Program& p) {
 }  // namespace
 
 ComplexValue rectangularFromPolar(double magnitude, double angleDeg) {
-    const double radians = angleDeg * kPi / 180;
-    return {magnitude * std::cos(radians), magnitude * std::sin(radians)};
+    // Within half a turn of the positive real axis first (exactly: remainder rounds nothing), then
+    // within a quarter turn of the nearer half.
+    double fromAxis = std::remainder(angleDeg, 360.0);
+    double half = 1;
+    if (std::fabs(fromAxis) > 90) {
+        fromAxis -= std::copysign(180.0, fromAxis);
+        half = -1;
+    }
+    if (std::fabs(fromAxis) == 90) return {0, half * std::copysign(magnitude, fromAxis)};
+    const double radians = fromAxis * kPi / 180;
+    // + 0.0 turns the -0 of a negated zero into 0.
+    return {half * magnitude * std::cos(radians) + 0.0, half * magnitude * std::sin(radians) + 0.0};
 }
 
 ComplexValue termValue(const std::array<double, 2>& fields, int polar) {
@@ -257,14 +273,12 @@ double magnitudeOf(ComplexValue z) {
 }
 
 double angleDegreesOf(ComplexValue z) {
-    // On the axes the angle is exact.
     if (z.re == 0) return z.im > 0 ? 90 : z.im < 0 ? 270 : 0;
-    if (z.im == 0) return z.re > 0 ? 0 : 180;
-    // Polar input turns degrees into radians with the program's pi; the way back uses the same pi,
-    // so a term typed as m at g degrees shows g again. The turn itself is the true one.
-    double radians = std::atan2(z.im, z.re);
-    if (radians < 0) radians += 2 * std::numbers::pi;
-    const double g = radians * 180 / kPi;
+    // From the nearer half of the real axis, as rectangularFromPolar measures; the 180 and 360 added
+    // are exact, so the angle passes the real axis without a step. On the axis atan gives a zero,
+    // perhaps -0, which the addition turns into 0.
+    const double offset = z.re < 0 ? 180 : z.im < 0 ? 360 : 0;
+    const double g = std::atan(z.im / z.re) * 180 / kPi + offset;
     return g >= 360 ? 0 : g;
 }
 

@@ -22,7 +22,14 @@ struct CalculatorOutcome {
     CalculatorFault fault = CalculatorFault::none;
 };
 
-// Polar fields (magnitude, angle in degrees) to rectangular, with the program's pi.
+// Angles in degrees and radians turn into one another with the program's pi only, both ways: an angle
+// is measured from the nearer half of the real axis, within a quarter turn either way, and the half turn
+// to the other half is an exact 180 degrees. So m at g degrees shows g again, the axes are exact, and
+// the angle shown is continuous across the real axis. (Across the imaginary axis, where the two halves
+// meet, it steps by 180 (1 - pi / 3.1415927) = 2.7e-6 degrees: a pi that is not the true one must leave
+// a step somewhere.)
+
+// Polar fields (magnitude, angle in degrees) to rectangular: exact on the axes.
 ComplexValue rectangularFromPolar(double magnitude, double angleDeg);
 // A term's two fields read as rectangular (re, im) or, when polar is 1, as magnitude and degrees.
 ComplexValue termValue(const std::array<double, 2>& fields, int polar);
@@ -30,10 +37,10 @@ ComplexValue termValue(const std::array<double, 2>& fields, int polar);
 // sqrt(re^2 + im^2), scaled where the squares leave the double range; infinite only when the
 // magnitude itself exceeds it.
 double magnitudeOf(ComplexValue z);
-// The angle in degrees in [0, 360), turned from radians with the program's pi (as polar terms are
-// turned into radians), so m at g degrees shows g again; exact on the axes; 0 for zero.
+// The angle in degrees in [0, 360): atan(im / re) in degrees, plus 180 left of the imaginary axis or
+// 360 below the real axis right of it; exact on the axes; 0 for zero.
 double angleDegreesOf(ComplexValue z);
-// The angle in radians in [0, 2 pi) with the program's pi; 0 for zero.
+// The same angle in radians in [0, 2 pi) with the program's pi; 0 for zero.
 double angleRadiansOf(ComplexValue z);
 
 CalculatorOutcome addTerms(ComplexValue first, ComplexValue second);

@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "rf/conversions.h"
-#include "rf/numbers.h"
 #include "view/chart_mapping.h"
+#include "view/construction_circle.h"
 #include "view/raster_primitives.h"
 
 namespace vdx {
@@ -20,10 +20,7 @@ void putDot(Program& p, Gamma g) {
 
 void redrawLastCircle(Program& p) {
     const auto& c = p.state.marks.circle;
-    for (int k = 1; k <= c.pointCount; ++k) {
-        const double theta = 2 * k * kPi / c.pointCount;
-        putDot(p, Gamma{c.centre.re + c.radius * std::cos(theta), c.centre.im + c.radius * std::sin(theta)});
-    }
+    for (int k = 1; k <= c.pointCount; ++k) putDot(p, circleDot(c, k));
 }
 
 void circlePoint(Program& p) {

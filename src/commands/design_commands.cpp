@@ -1,7 +1,6 @@
 #include "commands/design_commands.h"
 
 #include "commands/network_commands.h"
-#include "commands/tuning.h"
 #include "design/design_history.h"
 #include "design/network_file.h"
 #include "program/function_keys.h"
@@ -10,9 +9,6 @@
 namespace vdx {
 namespace {
 
-constexpr int kNotTuning = -1;
-constexpr int kFileLines = 127;
-
 void showStep(Program& p, const NetworkRecord* design) {
     auto& s = p.state;
     if (!design) {
@@ -20,10 +16,7 @@ void showStep(Program& p, const NetworkRecord* design) {
         serviceEvents(p);
         return;
     }
-    NetworkFileRead read;
-    read.signatureMatches = true;
-    read.linesRead = kFileLines;
-    read.record = *design;
+    NetworkFileRead read = wholeFileRead(*design);
     // The calculator's terms are no part of a step: they stay as the user left them.
     const NetworkRecord now = networkRecordOf(s);
     read.record.calculatorFirst = now.calculatorFirst;
@@ -34,21 +27,14 @@ void showStep(Program& p, const NetworkRecord* design) {
     read.record.elementSelected = 0;
     // The rebuilt screen has lost the marks; the parity of every pixel says where they were.
     const auto marks = s.marks.markParity;
-    showDesign(p, read);
+    showDesign(p, read, ShownDesign::historyStep);
     s.marks.markParity = marks;
-    redrawMarks(p);
+    redrawMarks(p.screen, p.state.marks);
     replaceCurrent(s.history, savedRecordOf(s));
     serviceEvents(p);
 }
 
 }  // namespace
-
-int tunedElementOfKey(std::string_view key) {
-    if (key == "+" || key == "-") return 0;
-    for (std::size_t k = 0; k < kTuningKeys.size(); ++k)
-        if (kTuningKeys[k].key == key) return static_cast<int>(k / 4) + 1;
-    return kNotTuning;
-}
 
 void noteDesignChange(Program& p, int tunedElement) {
     auto& h = p.state.history;

@@ -3,6 +3,7 @@
 #include "layout/constants.h"
 #include "layout/panel_layout.h"
 #include "panel/element_rows.h"
+#include "panel/tuning_step.h"
 #include "program/function_keys.h"
 #include "view/marked_points.h"
 
@@ -15,6 +16,7 @@ void resetScreen(Program& p) {
     p.screen.box(0, 0, kFrameRight, kFrameBottom, kFrameColour);
     setChartViewport(p);
     clearMarkParity(p.state.marks);  // the marks went with the screen
+    p.state.panel.loadRangeMarked = false;
     serviceEvents(p);
 }
 
@@ -28,6 +30,7 @@ void resetNetworkState(ProgramState& s) {
     s.engine.staleFrom = 0;
     s.panel.elementSelected = 0;
     s.design.startImpedanceMode = kStartReflection;
+    s.design.extensions = Extensions();
     for (int i = 0; i < static_cast<int>(s.engine.gammaTable.size()); ++i) setNodeDrawn(s.engine, i, false);
     s.panel.cursorX = kChartCentreX;
     s.panel.cursorY = kChartCentreY;
@@ -54,6 +57,7 @@ void showKeyReminder(Program& p) {
     setColour(p, kHeaderColour);
     printAt(p, kStatusRow, kKeyReminderColumn, p.state.messages.msgKeyReminder);
     setColour(p, kTextColour);
+    showTuningStep(p);
 }
 
 void setLayerPalette(Program& p) {

@@ -1,16 +1,15 @@
 #include "commands/desktop_commands.h"
 
+#include <filesystem>
 #include <string>
 
-#include "commands/design_commands.h"
 #include "commands/element_editor.h"
 #include "commands/tuning.h"
 #include "layout/constants.h"
 #include "layout/panel_layout.h"
+#include "output/window_picture.h"
 #include "panel/cursor_readout.h"
 #include "panel/panel.h"
-#include "platform/keys.h"
-#include "platform/window_picture.h"
 #include "program/function_keys.h"
 #include "view/engine.h"
 
@@ -19,97 +18,45 @@ namespace {
 
 constexpr double kNoticeSeconds = 2;
 
+// A file name on a panel row: two blanks before it, blanks after it to the row's end, cut to the row.
+std::string noticeText(const std::string& name) {
+    std::string text = "  " + name;
+    text.resize(kPanelRowWidth, ' ');
+    return text;
+}
+
+}  // namespace
+
 bool elementSelectedInList(const ProgramState& s) {
     return s.panel.selectedRow >= 1 && s.panel.selectedRow <= s.design.elementCount &&
            s.panel.selectedRow <= kMaxElements;
-}
-
-int ctrlArrowScan(int scan) {
-    switch (scan) {
-        case kScanCtrlUp:
-            return kScanUp;
-        case kScanCtrlDown:
-            return kScanDown;
-        case kScanCtrlLeft:
-            return kScanLeft;
-        case kScanCtrlRight:
-            return kScanRight;
-        default:
-            return 0;
-    }
 }
 
 bool insideChartOnScreen(int xPx, int yPx) {
     return xPx >= kChartLeft && xPx <= kChartRight && yPx >= kChartTop && yPx <= kChartBottom;
 }
 
-}  // namespace
-
-bool moveCursorByKey(Program& p, std::string_view key) {
-    if (const int arrow = ctrlArrowScan(scanCodeOf(key)); arrow != 0) {
-        for (int step = 0; step < kCtrlArrowStep; ++step) moveCursor(p, arrow);
-        return true;
-    }
-    MouseClick click;
-    if (!mouseClickOf(key, click) || !insideChartOnScreen(click.xPx, click.yPx)) return false;
-    moveCursorTo(p, click.xPx - kChartLeft, click.yPx - kChartTop);
-    return true;
+void moveCursorFar(Program& p, int arrowScan) {
+    for (int step = 0; step < kCtrlArrowStep; ++step) moveCursor(p, arrowScan);
 }
 
-bool runDesktopCommand(Program& p, std::string_view key) {
-    if (key == ctrlKey('Z')) {
-        undoCommand(p);
-        return true;
-    }
-    if (key == ctrlKey('Y')) {
-        redoCommand(p);
-        return true;
-    }
-    const int scan = scanCodeOf(key);
-    if (scan == kScanDel) {
-        deleteSelectedElement(p);
-        return true;
-    }
-    if (scan == kScanF12) {
-        savePictureCommand(p);
-        return true;
-    }
-    MouseClick click;
-    if (mouseClickOf(key, click)) {
-        clickElementList(p, click.xPx, click.yPx);
-        return true;
-    }
-    MouseWheel wheel;
-    if (mouseWheelOf(key, wheel)) {
-        wheelTune(p, wheel.notches, wheel.shift);
-        return true;
-    }
-    return false;
-}
-
-int noteKeyForHistory(Program& p, std::string_view key) {
-    int tuned = tunedElementOfKey(key);
-    MouseWheel wheel;
-    if (mouseWheelOf(key, wheel)) tuned = elementSelectedInList(p.state) ? p.state.panel.selectedRow : -1;
-    if (!key.empty() && tuned != p.state.history.tuningRun) endTuningRun(p);
-    return tuned;
+void moveCursorToClick(Program& p, int xPx, int yPx) {
+    moveCursorTo(p, xPx - kChartLeft, yPx - kChartTop);
 }
 
 void savePictureCommand(Program& p) {
     auto& s = p.state;
-    const bool saved = saveWindowPicture(p.screen, ".", p.platform.files()).ok();
-    setFullViewport(p);
-    const Image row = p.screen.capture(kPanelBlockLeft, kEntryRowTop, kPanelBlockRight, kEntryRowBottom);
-    setChartViewport(p);
+    const Result<std::string> saved = saveWindowPicture(p.screen, ".", p.platform.files());
+    const Image rows = capturePanelBlock(p);
     if (saved) {
+        // The notice names the file, so the user knows which of the shots is the new one.
+        printAt(p, kTitleRow, kPanelColumn, noticeText(std::filesystem::path(*saved).filename().string()));
         printAt(p, kEntryRow, kPanelColumn, s.messages.msgPictureSaved);
         p.platform.sleepFor(kNoticeSeconds);
     } else {
-        showErrorNotice(p, 23, s.messages.msgSaveFailed, kNoticeSeconds);
+        showFailureNotice(p, 23, s.messages.msgSaveFailed, saved.status(), kNoticeSeconds);
     }
-    setFullViewport(p);
-    p.screen.put(kPanelBlockLeft, kEntryRowTop, row, PutMode::overwrite);
-    setChartViewport(p);
+    putPanelBlock(p, rows);
     serviceEvents(p);
 }
 
@@ -140,7 +87,7 @@ void wheelTune(Program& p, int notches, bool shift) {
         s.panel.elementSelected = 1;
     }
     s.engine.recomputePending = 0;
-    computeNetwork(p);
+    computeNetwork(p, pendingRange(s.engine));
     const auto& node = s.engine.gammaTable[static_cast<std::size_t>(element)];
     computeReadoutFor(p, Gamma{node[0], node[1]});
     printReadout(p);

@@ -1,27 +1,25 @@
 #pragma once
-// What the main loop does beyond its key table: Del, Ctrl-Z, Ctrl-Y, F12, Ctrl with an arrow, and
-// the mouse (clicks on the chart and the element list, the wheel on the selected element).
-#include <string_view>
-
+// The desktop's own commands: F12, Ctrl with an arrow, and the mouse (clicks on the chart and the
+// element list, the wheel on the selected element). The key table (app/key_table) routes to them.
 #include "program/program.h"
 
 namespace vdx {
 
 inline constexpr int kCtrlArrowStep = 8;  // pixels
 
-// Ctrl+arrows (eight arrow steps) and a left click inside the chart viewport move the cursor as the
-// arrows do; true when the key was one of them, and the caller defers the readout as after arrows.
-bool moveCursorByKey(Program& p, std::string_view key);
+// Ctrl with an arrow: eight steps of that arrow (arrowScan: the plain arrow's scan code). Like the
+// arrows it leaves the readout to the caller.
+void moveCursorFar(Program& p, int arrowScan);
+// Screen pixel (x, y) lies in the chart viewport.
+bool insideChartOnScreen(int xPx, int yPx);
+// A left click on screen pixel (x, y) inside the chart viewport: the cursor goes there as the arrows
+// would take it; the readout is the caller's to refresh.
+void moveCursorToClick(Program& p, int xPx, int yPx);
+// An element of the network is selected in the list (the wheel's element).
+bool elementSelectedInList(const ProgramState& s);
 
-// Runs Del, Ctrl-Z, Ctrl-Y, F12, a click on the element list or a wheel turn; false for any other
-// key (nothing done).
-bool runDesktopCommand(Program& p, std::string_view key);
-
-// The element a key tunes for the undo history (the wheel tunes the selected one), or -1. A key that
-// is no tuning key of the running tuning step ends that step.
-int noteKeyForHistory(Program& p, std::string_view key);
-
-// F12: the screen as vdx-shot-NNN.png in the current folder, then a notice on row 23 for 2 s.
+// F12: the screen as vdx-shot-NNN.png in the current folder, then a notice naming the file on rows
+// 22-23 for 2 s.
 void savePictureCommand(Program& p);
 // A click on screen pixel (x, y) of the element list: rows 13-20 select their element as F6 stepping
 // to it would, row 21 the start/cursor row; elsewhere nothing.

@@ -13,8 +13,7 @@
 #include "panel/panel.h"
 #include "program/function_keys.h"
 #include "rf/element_kinds.h"
-#include "text/number_format.h"
-#include "text/si_prefix.h"
+#include "text/number_entry.h"
 #include "view/engine.h"
 
 namespace vdx {
@@ -29,10 +28,21 @@ bool isOneKeyOf(const std::string& key, std::string_view keys) {
 }
 
 // A label on row 22 and the field at row 23, column 63, behind a blank at column 62.
-std::string promptedText(Program& p, const std::string& label, std::string_view alsoAccepted = {}) {
+std::string promptedText(Program& p, const std::string& label, const NumberField& field) {
     printAt(p, kTitleRow, kPanelColumn, label);
     printAt(p, kEntryRow, kEditorPromptColumn, " ");
-    return inputField(p, kEntryRow, kEditorFieldColumn, alsoAccepted).text;
+    return inputField(p, kEntryRow, kEditorFieldColumn, field).text;
+}
+
+// The further values: reactance and line impedance are both in ohm, the velocity factor is a plain
+// number, the loss is in dB/m.
+constexpr const NumberField& kZtxField = kOhmField;
+constexpr const NumberField& kSpeedField = kPlainNumberField;
+constexpr const NumberField& kAttenuationField = kUnitlessField;
+
+// The number of an editor text, which its field took: the empty text is 0.
+double enteredValue(const std::string& text, const NumberField& field) {
+    return numberEntry(text, field).value_or(0.0);
 }
 
 // "Comp.type(Z-L-C-T-M)": the kinds' letters in table order, without the dashes once they would run
@@ -65,17 +75,18 @@ std::string lineDialog(Program& p, const ElementKind& kind) {
     auto& t = s.editorTexts;
     for (;;) {
         if (kind.hasSecondValue()) {
-            t.ztxText = promptedText(p, s.messages.*kind.secondPrompt, kSiPrefixCharacters);
+            t.ztxText = promptedText(p, s.messages.*kind.secondPrompt, kZtxField);
             clearPromptRows(p);
-            if (t.ztxText.empty() || numericValue(t.ztxText) == 0) continue;
+            if (t.ztxText.empty() || enteredValue(t.ztxText, kZtxField) == 0) continue;
         }
         if (kind.hasSpeedFactor()) {
-            t.speedText = promptedText(p, s.messages.*kind.speedPrompt);
+            t.speedText = promptedText(p, s.messages.*kind.speedPrompt, kSpeedField);
             clearPromptRows(p);
-            if (t.speedText.empty() || !(numericValue(t.speedText) > 0)) continue;
+            if (t.speedText.empty() || !(enteredValue(t.speedText, kSpeedField) > 0)) continue;
         }
         // An empty loss means 0.
-        if (kind.hasAttenuation()) t.attenuationText = promptedText(p, s.messages.*kind.lossPrompt);
+        if (kind.hasAttenuation())
+            t.attenuationText = promptedText(p, s.messages.*kind.lossPrompt, kAttenuationField);
         break;
     }
 
@@ -141,7 +152,7 @@ void editElement(Program& p) {
     const ElementKind& kind = *chosen;
 
     clearPromptRows(p);
-    t.valueText = promptedText(p, s.messages.msgValuePrompt, kSiPrefixCharacters);
+    t.valueText = promptedText(p, s.messages.msgValuePrompt, *kind.valueField);
     if (t.valueText.empty()) {
         clearPromptRows(p);
         printAt(p, kEntryRow, kEditorPromptColumn, std::string(kPanelTextWidth, ' '));
@@ -157,7 +168,7 @@ void editElement(Program& p) {
             break;
         }
         if (kind.hasSecondValue()) {
-            t.ztxText = promptedText(p, s.messages.*kind.secondPrompt, kSiPrefixCharacters);  // empty: 0
+            t.ztxText = promptedText(p, s.messages.*kind.secondPrompt, kZtxField);  // empty: 0
             clearPromptRows(p);
         }
         if (kind.connections == ConnectionChoice::none) {
@@ -177,18 +188,17 @@ void editElement(Program& p) {
     const int row = rewrite ? s.panel.selectedRow : ++s.design.elementCount;
     Element& e = s.design.elementTable[static_cast<std::size_t>(row)];
     e.kind = kind.code;
-    e.value = prefixedValue(t.valueText, kind.unitExponent);
+    e.value = enteredValue(t.valueText, *kind.valueField);
     e.connection = static_cast<unsigned char>(t.connectionText[0]);
-    // Reactance and line impedance are both in ohm.
-    e.ztx = prefixedValue(t.ztxText, kUnitOne);
-    e.speedFactor = numericValue(t.speedText);
-    e.attenuation = numericValue(t.attenuationText);
+    e.ztx = enteredValue(t.ztxText, kZtxField);
+    e.speedFactor = enteredValue(t.speedText, kSpeedField);
+    e.attenuation = enteredValue(t.attenuationText, kAttenuationField);
     showElementRow(p, row);
     deselectElement(p);
 
     s.engine.computeFrom = row;
     s.engine.computeTo = s.design.elementCount;
-    computeNetwork(p);
+    computeNetwork(p, {row, s.design.elementCount});
     endEditor(p);
 }
 
@@ -250,7 +260,7 @@ void deleteSelectedElement(Program& p) {
         // From the element that took the place (or the new last one), so the end marker moves too.
         s.engine.computeFrom = std::min(gone, s.design.elementCount);
         s.engine.computeTo = s.design.elementCount;
-        computeNetwork(p);
+        computeNetwork(p, {std::min(gone, s.design.elementCount), s.design.elementCount});
         s.engine.recomputePending = 0;
     } else {
         s.engine.outputGamma = Gamma{s.engine.gammaTable[0][0], s.engine.gammaTable[0][1]};

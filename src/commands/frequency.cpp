@@ -1,7 +1,9 @@
 #include "commands/frequency.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "commands/start_impedance.h"
@@ -9,8 +11,10 @@
 #include "panel/cursor_readout.h"
 #include "panel/element_rows.h"
 #include "panel/panel.h"
+#include "panel/tuning_step.h"
 #include "platform/keys.h"
 #include "program/function_keys.h"
+#include "text/number_entry.h"
 #include "text/number_format.h"
 #include "view/chart_mapping.h"
 #include "view/engine.h"
@@ -23,8 +27,10 @@ namespace {
 void askWorkingFrequency(Program& p) {
     blankStatusCell(p);
     printAt(p, kFrequencyRow, kPanelColumn, std::string(kPanelTextWidth, ' '));
+    p.state.panel.loadRangeMarked = false;  // blanked with the row
     printAt(p, kFrequencyRow, kPanelColumn, "f0(MHz)=");
-    p.state.settings.workingFrequency = inputField(p, kFrequencyRow, kFieldAfter8Column).value;
+    p.state.settings.workingFrequency =
+        inputField(p, kFrequencyRow, kFieldAfter8Column, kMegahertzField).value;
 }
 
 void printWorkingFrequency(Program& p) {
@@ -46,7 +52,7 @@ void stepWorkingFrequency(Program& p, double direction) {
 
 // Appends a pixel to the marked-point list and shows the count; false when the list is full.
 bool recordMarkedPoint(Program& p, int xPx, int yPx) {
-    if (!appendMarkedPoint(p, xPx, yPx)) return false;
+    if (!appendMarkedPoint(p.state.marks, p.platform, xPx, yPx)) return false;
     printAt(p, kEntryRow, kSweepMarkedColumn, printedNumber(p.state.marks.markedCount));
     return true;
 }
@@ -61,25 +67,50 @@ void markCross(Program& p, int xPx, int yPx) {
         const int x = xPx + kDx[k], y = yPx + kDy[k];
         const int c = chartColourAt(p.screen, x, y);
         if (c >= 9 && c < 15) continue;
-        if (recordMarkedPoint(p, x, y)) xorMarkDot(p, x, y);
+        if (recordMarkedPoint(p, x, y)) xorMarkDot(p.screen, p.state.pictures.markDot, p.state.marks, x, y);
     }
 }
 
-double askSweepValue(Program& p, const std::string& label, const char* prefix) {
+// Nothing when Esc cancels the prompt.
+std::optional<double> askSweepValue(Program& p, const std::string& label, const char* prefix,
+                                    const NumberField& field) {
     printAt(p, kTitleRow, kPanelColumn, label);
     printAt(p, kEntryRow, kPanelColumn, std::string(kPanelTextWidth, ' '));
     printAt(p, kEntryRow, kPanelColumn, prefix);
-    return inputField(p, kEntryRow, kFieldAfter2Column).value;
+    const InputResult typed = inputField(p, kEntryRow, kFieldAfter2Column, field);
+    if (typed.cancelled) return std::nullopt;
+    return typed.value;
 }
 
 // The increment, asked until it can sweep the band.
-double askSweepIncrement(Program& p, double startMhz, double stopMhz) {
+std::optional<double> askSweepIncrement(Program& p, double startMhz, double stopMhz) {
     for (;;) {
-        const double incrementMhz = askSweepValue(p, p.state.messages.msgFreqStepPrompt, "f=");
-        if (checkSweepIncrement(startMhz, stopMhz, incrementMhz) == SweepIncrement::accepted)
+        const std::optional<double> incrementMhz =
+            askSweepValue(p, p.state.messages.msgFreqStepPrompt, "f=", kMegahertzField);
+        if (!incrementMhz ||
+            checkSweepIncrement(startMhz, stopMhz, *incrementMhz) == SweepIncrement::accepted)
             return incrementMhz;
         p.platform.beep();
     }
+}
+
+// The four questions of a sweep; nothing when Esc cancels one of them.
+struct SweepPlan {
+    double startMhz, stopMhz, incrementMhz;
+    int stepsPerMarker;
+};
+std::optional<SweepPlan> askSweepPlan(Program& p) {
+    const auto& m = p.state.messages;
+    const std::optional<double> startMhz = askSweepValue(p, m.msgStartFreqPrompt, "f=", kMegahertzField);
+    if (!startMhz) return std::nullopt;
+    const std::optional<double> stopMhz = askSweepValue(p, m.msgStopFreqPrompt, "f=", kMegahertzField);
+    if (!stopMhz) return std::nullopt;
+    const std::optional<double> incrementMhz = askSweepIncrement(p, *startMhz, *stopMhz);
+    if (!incrementMhz) return std::nullopt;
+    const std::optional<double> steps = askSweepValue(p, m.msgStepsPerMarker, "N=", kUnitlessField);
+    if (!steps) return std::nullopt;
+    // Every N-th pass draws a cross; N is a whole number of at least 1.
+    return SweepPlan{*startMhz, *stopMhz, *incrementMhz, std::max(1, roundHalfEven(*steps))};
 }
 
 }  // namespace
@@ -108,17 +139,23 @@ void applyWorkingFrequency(Program& p) {
         startFromTable(p);
     } else {
         // The start does not depend on f0; the elements do.
-        if (s.design.elementCount > 0) {
-            s.engine.computeFrom = 1;
-            s.engine.computeTo = s.design.elementCount;
-            computeNetwork(p);
-        }
-        const Gamma start{s.engine.gammaTable[0][0], s.engine.gammaTable[0][1]};
-        deselectElement(p);
-        computeReadoutFor(p, start);
+        computeFromStart(p);
+        markLoadRange(p);
     }
     // The prompt is the F5 entry, which ends with its dispatch point.
     if (asked) serviceEvents(p);
+}
+
+void computeFromStart(Program& p) {
+    auto& s = p.state;
+    if (s.design.elementCount > 0) {
+        s.engine.computeFrom = 1;
+        s.engine.computeTo = s.design.elementCount;
+        computeNetwork(p, {1, s.design.elementCount});
+    }
+    const Gamma start{s.engine.gammaTable[0][0], s.engine.gammaTable[0][1]};
+    deselectElement(p);
+    computeReadoutFor(p, start);
 }
 
 void enterWorkingFrequency(Program& p) {
@@ -149,18 +186,21 @@ void frequencySweep(Program& p) {
     savePanelBlock(p);
     clearPromptRows(p);
 
-    const double startMhz = askSweepValue(p, s.messages.msgStartFreqPrompt, "f=");
-    const double stopMhz = askSweepValue(p, s.messages.msgStopFreqPrompt, "f=");
-    const double incrementMhz = askSweepIncrement(p, startMhz, stopMhz);
-    // Every N-th pass draws a cross; N is a whole number of at least 1.
-    int stepsPerMarker = roundHalfEven(askSweepValue(p, s.messages.msgStepsPerMarker, "N="));
-    if (stepsPerMarker < 1) stepsPerMarker = 1;
+    const std::optional<SweepPlan> plan = askSweepPlan(p);
+    if (!plan) {
+        restorePanelBlock(p);
+        s.settings.pointsPerArc = s.settings.configuredPointsPerArc;
+        serviceEvents(p);
+        return;
+    }
+    const double startMhz = plan->startMhz, stopMhz = plan->stopMhz, incrementMhz = plan->incrementMhz;
+    const int stepsPerMarker = plan->stepsPerMarker;
 
     printAt(p, kEntryRow, kPanelColumn, "     K=            ");
     printAt(p, kTitleRow, kPanelColumn, "      Sweep        ");
-    printAt(p, kEscapeHintRow, kPanelColumn, s.messages.msgPressEscToQuit);
+    showEscapeHint(p);
     s.marks.markedCount = 0;
-    toggleCursorPixel(p);
+    toggleCursorPixel(p.screen, p.state.panel);
 
     int stepCounter = stepsPerMarker - 1;
     s.settings.workingFrequency = startMhz;
@@ -176,7 +216,8 @@ void frequencySweep(Program& p) {
         int xPx = 0, yPx = 0;
         const bool drawable = chartPixel(ChartPoint{s.marks.markX, s.marks.markY}, xPx, yPx);
         const bool unmarked = s.design.elementCount > 0
-                                  ? unmarkedUnderTrajectory(p, s.design.elementCount, xPx, yPx)
+                                  ? unmarkedUnderTrajectory(p.screen, s.engine, s.settings.pointsPerArc,
+                                                            s.design.elementCount, xPx, yPx)
                                   : (chartColourAt(p.screen, xPx, yPx) & 8) != 0;
         if (drawable && unmarked) {
             if (recordMarkedPoint(p, xPx, yPx)) markPoint(p);
@@ -197,8 +238,8 @@ void frequencySweep(Program& p) {
         s.settings.workingFrequency = nextMhz;
     }
 
-    printAt(p, kEscapeHintRow, kPanelColumn, std::string(kPanelTextWidth, ' '));
-    toggleCursorPixel(p);
+    clearEscapeHint(p);
+    toggleCursorPixel(p.screen, p.state.panel);
     restorePanelBlock(p);
     s.settings.pointsPerArc = s.settings.configuredPointsPerArc;
     s.settings.workingFrequency = savedFreqMhz;
@@ -216,7 +257,7 @@ void setPointsPerArc(Program& p) {
         printAt(p, kTitleRow, kPanelColumn, s.messages.msgPointsPerArc);
         printAt(p, kEntryRow, kPanelColumn, std::string(kPanelTextWidth, ' '));
         printAt(p, kEntryRow, kPanelColumn, "P=");
-        const double points = inputField(p, kEntryRow, kFieldAfter2Column).value;
+        const double points = inputField(p, kEntryRow, kFieldAfter2Column, kUnitlessField).value;
         if (points == 0) break;
         if (!(points >= 1 && points <= 100)) continue;
         s.settings.configuredPointsPerArc = points;

@@ -9,6 +9,9 @@ namespace vdx {
 void enterWorkingFrequency(Program& p);
 // Re-derives what depends on f0; f0 = 0 asks for it again.
 void applyWorkingFrequency(Program& p);
+// The network computed anew from the start as it stands, which is kept whatever its kind: what f0
+// changes in a fixed start, and a loaded design's start whose file holds the point already.
+void computeFromStart(Program& p);
 
 // "+" and "-": f0 moves by tuningStep / 100 MHz, and the network follows at once. Reaching exactly
 // 0 asks for f0.

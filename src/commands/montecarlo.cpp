@@ -3,18 +3,24 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "commands/frequency.h"
 #include "commands/random.h"
+#include "design/start_values.h"
 #include "layout/panel_layout.h"
 #include "panel/cursor_readout.h"
 #include "panel/element_rows.h"
 #include "panel/panel.h"
+#include "panel/tuning_step.h"
 #include "platform/keys.h"
 #include "program/function_keys.h"
 #include "rf/element_kinds.h"
+#include "rf/tolerance_use.h"
+#include "text/number_entry.h"
 #include "text/number_format.h"
 #include "view/chart_mapping.h"
 #include "view/engine.h"
@@ -27,46 +33,78 @@ namespace {
 constexpr double kMaxTrials = 99999;
 constexpr char kPlusMinus = static_cast<char>(241);
 
-// Fractions (percent / 100) by ToleranceSlot, asked afresh for every run.
+// Percentages by ToleranceSlot.
 using Tolerances = std::array<double, kToleranceSlotCount>;
 
 const std::string kBlankRow(19, ' ');
+static_assert(std::tuple_size_v<decltype(MonteCarloState::lastTolerancesPercent)> == kToleranceSlotCount);
 
-// All but the C tolerance must lie in 0..100 %; a value outside beeps and asks again.
-double askTolerance(Program& p, const std::string& label) {
+// A tolerance prompt's field ends before the last value, shown at the right of its row.
+constexpr int kToleranceFieldLimit = kToleranceDefaultColumn - 1;
+
+// "(5)": the last value in the cells from kToleranceDefaultColumn to the panel's edge.
+std::string toleranceDefaultText(double percent) {
+    constexpr std::size_t kCells = kTextColumns - kToleranceDefaultColumn + 1;
+    std::string number = freeFormat(percent);
+    number.erase(0, number.find_first_not_of(' '));
+    const std::string text = "(" + number + ")";
+    return text.size() <= kCells ? text : text.substr(0, kCells - 1) + ")";
+}
+
+// The field of a tolerance behind its label, with the last value offered: Enter on an empty field
+// keeps it. Nothing when Esc cancels.
+std::optional<double> askPercent(Program& p, const std::string& label, const std::string& prefix,
+                                 int fieldColumn, double lastPercent) {
+    printAt(p, kTitleRow, kPanelColumn, label);
+    printAt(p, kEntryRow, kPanelColumn, kBlankRow);
+    printAt(p, kEntryRow, kPanelColumn, prefix);
+    if (lastPercent != 0) printAt(p, kEntryRow, kToleranceDefaultColumn, toleranceDefaultText(lastPercent));
+    const int rightLimit = p.state.panel.inputRightLimit;
+    p.state.panel.inputRightLimit = kToleranceFieldLimit;
+    const InputResult typed = inputField(p, kEntryRow, fieldColumn, kUnitlessField);
+    p.state.panel.inputRightLimit = rightLimit;
+    if (typed.cancelled) return std::nullopt;
+    return typed.text.empty() ? lastPercent : typed.value;
+}
+
+// All but the C tolerance must lie in 0..100 %; a value outside beeps and asks again. The C
+// tolerance is taken as typed: above 100 % a capacitance may turn negative.
+std::optional<double> askTolerance(Program& p, const ToleranceQuestion& q, double lastPercent) {
+    const std::string& label = p.state.messages.*q.label;
+    if (!q.rangeChecked) return askPercent(p, label, "%=", kFieldAfter2Column, lastPercent);
     for (;;) {
-        printAt(p, kTitleRow, kPanelColumn, label);
-        printAt(p, kEntryRow, kPanelColumn, kBlankRow);
-        printAt(p, kEntryRow, kPanelColumn, std::string(1, kPlusMinus) + "%=" + std::string(16, ' '));
-        const double percent = inputField(p, kEntryRow, kFieldAfter3Column).value;
-        if (percent >= 0 && percent <= 100) return percent / 100;
+        const std::optional<double> percent =
+            askPercent(p, label, std::string(1, kPlusMinus) + "%=" + std::string(16, ' '), kFieldAfter3Column,
+                       lastPercent);
+        if (!percent || (*percent >= 0 && *percent <= 100)) return percent;
         p.platform.beep();
     }
 }
 
-// The C tolerance is taken as typed: above 100 % a capacitance may turn negative.
-double askUncheckedTolerance(Program& p, const std::string& label) {
-    printAt(p, kTitleRow, kPanelColumn, label);
-    printAt(p, kEntryRow, kPanelColumn, kBlankRow);
-    printAt(p, kEntryRow, kPanelColumn, "%=");
-    return inputField(p, kEntryRow, kFieldAfter2Column).value / 100;
+// The tolerances in percent: asked for the kinds among elements 1..count, the others kept from the
+// last run. Nothing when Esc cancels a question.
+std::optional<Tolerances> askTolerances(Program& p, int count) {
+    const ProgramState& s = p.state;
+    Tolerances percent = s.monteCarlo.lastTolerancesPercent;
+    for (const ToleranceQuestion& q : kToleranceQuestions) {
+        const auto slot = static_cast<std::size_t>(q.slot);
+        if (!tolerancesInUse(s.design.elementTable, count)[slot]) continue;
+        const std::optional<double> typed = askTolerance(p, q, percent[slot]);
+        if (!typed) return std::nullopt;
+        percent[slot] = *typed;
+    }
+    return percent;
 }
 
-Tolerances askTolerances(Program& p) {
-    const auto& m = p.state.messages;
-    Tolerances t{};
-    for (const ToleranceQuestion& q : kToleranceQuestions)
-        t[static_cast<std::size_t>(q.slot)] =
-            q.rangeChecked ? askTolerance(p, m.*q.label) : askUncheckedTolerance(p, m.*q.label);
-    return t;
-}
-
-double askTrialCount(Program& p) {
+// Nothing when Esc cancels. The Esc hint goes up on row 24 with the prompt.
+std::optional<double> askTrialCount(Program& p) {
     printAt(p, kTitleRow, kPanelColumn, "    MonteCarlo     ");
     printAt(p, kEntryRow, kPanelColumn, kBlankRow);
     printAt(p, kEntryRow, kPanelColumn, "N=");
-    printAt(p, kEscapeHintRow, kPanelColumn, p.state.messages.msgPressEscToQuit);
-    double trials = inputField(p, kEntryRow, kFieldAfter2Column).value;
+    showEscapeHint(p);
+    const InputResult typed = inputField(p, kEntryRow, kFieldAfter2Column, kUnitlessField);
+    if (typed.cancelled) return std::nullopt;
+    double trials = typed.value;
     if (trials < 0) {
         p.platform.beep();
         trials = 0;
@@ -79,7 +117,7 @@ double askTrialCount(Program& p) {
 }
 
 double toleranceOf(ToleranceSlot slot, const Tolerances& t) {
-    return slot == ToleranceSlot::none ? 0 : t[static_cast<std::size_t>(slot)];
+    return slot == ToleranceSlot::none ? 0 : t[static_cast<std::size_t>(slot)] / 100;
 }
 
 // Tolerance of an element's main value; kinds the engine does not know keep their value.
@@ -153,7 +191,8 @@ class TrialDraws {
                 if (secondValueVaries(nominal.kind)) e.ztx = nominal.ztx * *factor++;
             }
         }
-        computeLadders(s, std::span(variants_).first(n), count, std::span(ladders_).first(n));
+        computeLadders(s.settings, storedStartGamma(s.engine), std::span(variants_).first(n), count,
+                       std::span(ladders_).first(n));
     }
 
     std::vector<double> tolerances_;
@@ -168,7 +207,7 @@ void computeWholeNetwork(Program& p, int count) {
     if (count < 1) return;
     p.state.engine.computeFrom = 1;
     p.state.engine.computeTo = count;
-    computeNetwork(p);
+    computeNetwork(p, {1, count});
 }
 
 // Marks the trial's end point unless its pixel carries a mark already; a point off the chart is
@@ -177,8 +216,9 @@ bool recordEndPoint(Program& p, int count) {
     auto& s = p.state;
     int xPx = 0, yPx = 0;
     if (!chartPixel(ChartPoint{s.marks.markX, s.marks.markY}, xPx, yPx)) return true;
-    if (!unmarkedUnderTrajectory(p, count, xPx, yPx)) return true;
-    if (!appendMarkedPoint(p, xPx, yPx)) return false;
+    if (!unmarkedUnderTrajectory(p.screen, p.state.engine, p.state.settings.pointsPerArc, count, xPx, yPx))
+        return true;
+    if (!appendMarkedPoint(p.state.marks, p.platform, xPx, yPx)) return false;
     markPoint(p);
     if (s.marks.markedCount < kBufferFullCount) return true;
     showBufferFull(p);
@@ -199,21 +239,30 @@ void monteCarloRun(Program& p) {
     savePanelBlock(p);
     clearPromptRows(p);
 
-    const Tolerances tolerances = askTolerances(p);
-    const double trials = askTrialCount(p);
+    const std::optional<Tolerances> tolerances = askTolerances(p, count);
+    const std::optional<double> trials = tolerances ? askTrialCount(p) : std::nullopt;
+    if (!trials) {
+        // Esc: nothing has changed but the panel and the points per arc.
+        if (tolerances) clearEscapeHint(p);
+        restorePanelBlock(p);
+        s.settings.pointsPerArc = s.settings.configuredPointsPerArc;
+        serviceEvents(p);
+        return;
+    }
+    s.monteCarlo.lastTolerancesPercent = *tolerances;
 
     printAt(p, kEntryRow, kPanelColumn, "N=       K=        ");
     s.marks.markedCount = 0;
-    toggleCursorPixel(p);
+    toggleCursorPixel(p.screen, p.state.panel);
 
-    TrialDraws draws(s, count, tolerances);
+    TrialDraws draws(s, count, *tolerances);
     int drawn = 0, next = 0;
     int shownCount = -1;
     WholeNumberText trialText, countText;
     // Without elements nothing varies and there is no end point: no trial runs.
-    for (double trial = 1; count > 0 && trial <= trials; ++trial) {
+    for (double trial = 1; count > 0 && trial <= *trials; ++trial) {
         if (next == drawn) {
-            drawn = static_cast<int>(std::min<double>(kTrialsDrawnAhead, trials - trial + 1));
+            drawn = static_cast<int>(std::min<double>(kTrialsDrawnAhead, *trials - trial + 1));
             next = 0;
             draws.drawAhead(s.monteCarlo.randomState, drawn);
         }
@@ -228,13 +277,13 @@ void monteCarloRun(Program& p) {
         const LadderOutputs& ahead = draws.scatter(s, count, next++);
         s.engine.computeFrom = 1;
         s.engine.computeTo = count;
-        computeNetworkAhead(p, ahead);
+        computeNetworkAhead(p, {1, count}, ahead);
         if (!recordEndPoint(p, count)) break;
         if (p.platform.keyWaiting() && p.platform.keys().poll() == std::string_view(&kKeyEsc, 1)) break;
     }
 
-    printAt(p, kEscapeHintRow, kPanelColumn, kBlankRow);
-    toggleCursorPixel(p);
+    clearEscapeHint(p);
+    toggleCursorPixel(p.screen, p.state.panel);
     restorePanelBlock(p);
     s.settings.pointsPerArc = s.settings.configuredPointsPerArc;
     std::copy_n(s.monteCarlo.monteCarloCopy.begin() + 1, count, s.design.elementTable.begin() + 1);

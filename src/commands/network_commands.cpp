@@ -1,11 +1,14 @@
 #include "commands/network_commands.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <optional>
 #include <string>
 
 #include "commands/design_screen.h"
 #include "commands/frequency.h"
+#include "design/load_reference.h"
 #include "design/network_file.h"
 #include "layout/panel_layout.h"
 #include "panel/cursor_readout.h"
@@ -23,8 +26,6 @@ namespace {
 
 constexpr double kMaxFileNumber = 999999;
 constexpr int kPromptRightLimit = 68;  // six characters, columns 62 to 67
-// A design file is a few kilobytes; anything past this reads as a file that ends there.
-constexpr std::size_t kMaxFileBytes = 1 << 16;
 
 // The "N=" prompt under a title until a file number comes; false when the user cancels with 0 or
 // an empty entry.
@@ -44,8 +45,15 @@ std::string networkPath(const ProgramState& s, const InputResult& number) {
     return s.settings.filePrefix + number.text + ".vdx";
 }
 
-void reportSaveFailure(Program& p) {
-    showErrorNotice(p, 22, p.state.messages.msgSaveFailed, 3);
+// The Z0 and f0 rows as a step of the undo history found them, with the values they show.
+struct KeptHeader {
+    double referenceImpedance = 0, workingFrequency = 0;
+    Image referenceRow, frequencyRow;
+    bool loadRangeMarked = false;  // the frequency row holds the "!"
+};
+
+void reportSaveFailure(Program& p, const Status& why) {
+    showFailureNotice(p, 22, p.state.messages.msgSaveFailed, why, 3);
 }
 
 // The design state a load starts from, and the empty screen of a new network.
@@ -74,24 +82,59 @@ void printStartPanel(Program& p, const NetworkRecord& shown) {
             std::string("  ") + letter + "= " + formatUsing(kEntryFormat, shown.shownSecond));
 }
 
-void rebuildDisplay(Program& p, const NetworkRecord& shown, int rightLimit) {
+// A panel row, columns 60-80, as pixels.
+Image capturePanelRow(Program& p, int row) {
+    setFullViewport(p);
+    const int top = (row - 1) * kCellHeight;
+    Image cells =
+        p.screen.capture((kPanelColumn - 1) * kCellWidth, top, kScreenWidth - 1, top + kCellHeight - 1);
+    setChartViewport(p);
+    return cells;
+}
+
+void putPanelRow(Program& p, int row, const Image& cells) {
+    setFullViewport(p);
+    p.screen.put((kPanelColumn - 1) * kCellWidth, (row - 1) * kCellHeight, cells, PutMode::overwrite);
+    setChartViewport(p);
+}
+
+// Z0 and f0 in the panel's format, unless the row shown holds that value already.
+void printHeader(Program& p, const std::optional<KeptHeader>& kept) {
+    const auto& s = p.state;
+    const auto same = [](double a, double b) {
+        return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
+    };
+    if (kept && same(kept->referenceImpedance, s.settings.referenceImpedance))
+        putPanelRow(p, kReferenceRow, kept->referenceRow);
+    else
+        printAt(p, kReferenceRow, kPanelColumn,
+                formatInField("#######.####", s.settings.referenceImpedance, 12) + " Ohm");
+    if (kept && same(kept->workingFrequency, s.settings.workingFrequency)) {
+        putPanelRow(p, kFrequencyRow, kept->frequencyRow);
+        p.state.panel.loadRangeMarked = kept->loadRangeMarked;
+    } else {
+        printAt(p, kFrequencyRow, kPanelColumn,
+                formatInField("#######.####", s.settings.workingFrequency, 12) + " MHz");
+    }
+}
+
+void rebuildDisplay(Program& p, const NetworkRecord& shown, int rightLimit, ChartPoint cursor,
+                    const std::optional<KeptHeader>& header) {
     auto& s = p.state;
     s.engine.drawnPointsPerArc = s.settings.pointsPerArc;
     toggleChartGridList(p.screen, s.pictures.gridLists[0].data(), s.pictures.gridListLengths[0], 0);
     xorSprite(p.screen, s.pictures.labelZ, kLabelZPlace.x, kLabelZPlace.y);
 
-    const ChartPoint start = chartFromGamma(Gamma{s.engine.gammaTable[0][0], s.engine.gammaTable[0][1]});
-    s.engine.arcPointStore[0][0] = start.x;
-    s.engine.arcPointStore[0][1] = start.y;
-    if (nodeDrawn(s.engine, 0)) xorSprite(p.screen, s.pictures.startMarkerBox, start.x - 1, start.y - 1);
+    // The start marker goes where the design put it: its pixels are kept as they were stored, not
+    // worked out again from the rounded reflection coefficient (a cursor start is a whole pixel, a
+    // design without a start has none), so that a save gives them back as they were.
+    const auto& start = s.engine.arcPointStore[0];
+    if (nodeDrawn(s.engine, 0)) xorSprite(p.screen, s.pictures.startMarkerBox, start[0] - 1, start[1] - 1);
 
-    s.panel.cursorX = kChartCentreX;
-    s.panel.cursorY = kChartCentreY;
+    s.panel.cursorX = cursor.x;
+    s.panel.cursorY = cursor.y;
     showCursorAtStart(p);
-    printAt(p, kReferenceRow, kPanelColumn,
-            formatInField("#######.####", s.settings.referenceImpedance, 12) + " Ohm");
-    printAt(p, kFrequencyRow, kPanelColumn,
-            formatInField("#######.####", s.settings.workingFrequency, 12) + " MHz");
+    printHeader(p, header);
     for (int i = 1; i <= s.design.elementCount; ++i) showElementRow(p, i);
 
     setFullViewport(p);
@@ -105,7 +148,12 @@ void rebuildDisplay(Program& p, const NetworkRecord& shown, int rightLimit) {
     }
 
     s.panel.inputRightLimit = rightLimit;
-    applyWorkingFrequency(p);
+    // The file holds the start as it was computed at the saved f0; working it out again from the
+    // entry values at f0 as read back (16 digits) could move it in its last digits.
+    if (s.settings.workingFrequency == 0)
+        applyWorkingFrequency(p);  // asks for f0, and a start of L or C follows it
+    else
+        computeFromStart(p);
     setLayerPalette(p);
 }
 
@@ -119,9 +167,15 @@ void saveNetwork(Program& p) {
     InputResult number;
     if (askFileNumber(p, s.messages.msgSaveNet, number)) {
         const std::string path = networkPath(s, number);
-        fixTableStart(s);
-        if (!writeFileAtomically(path, networkFileText(s), p.platform.files()))
-            reportSaveFailure(p);
+        // A table start is written as its R + jX at f0 beside the name of its file, relative to the
+        // design's folder, which is read again when the design is opened: so the start shown keeps
+        // following the table. One whose file has no name a block can hold stays the R + jX.
+        if (!s.design.extensions.find(kLoadFileKey)) fixTableStart(s);
+        NetworkRecord saved = savedRecordOf(s);
+        saved.extensions = relativeLoadName(saved.extensions, path);
+        if (const Status written = writeFileAtomically(path, networkFileText(saved), p.platform.files());
+            !written)
+            reportSaveFailure(p, written);
         else
             p.platform.setTitle(designFileName(number.text));
     }
@@ -131,6 +185,18 @@ void saveNetwork(Program& p) {
 }
 
 namespace {
+
+// Over the start rows, held as the other notices are and left standing until the next command, so
+// that the start shown is never taken for the load's; the rows kept for the editor are the start's.
+void showLoadMissing(Program& p) {
+    const auto& m = p.state.messages;
+    p.platform.beep();
+    setColour(p, kNoticeColour);
+    printAt(p, kTitleRow, kPanelColumn, m.msgLoadMissing);
+    printAt(p, kEntryRow, kPanelColumn, m.msgLoadFixedUsed);
+    setColour(p, kTextColour);
+    p.platform.sleepFor(3);
+}
 
 void clearExclusions(Program& p) {
     auto& s = p.state;
@@ -142,11 +208,27 @@ void clearExclusions(Program& p) {
 
 }  // namespace
 
-void showDesign(Program& p, const NetworkFileRead& read) {
+void showDesign(Program& p, const NetworkFileRead& read, ShownDesign how) {
+    const auto& s = p.state;
+    ChartPoint cursor{kChartCentreX, kChartCentreY};
+    std::optional<KeptHeader> header;
+    if (how == ShownDesign::historyStep) {
+        cursor = ChartPoint{s.panel.cursorX, s.panel.cursorY};
+        header = KeptHeader{s.settings.referenceImpedance, s.settings.workingFrequency,
+                            capturePanelRow(p, kReferenceRow), capturePanelRow(p, kFrequencyRow),
+                            s.panel.loadRangeMarked};
+    }
     clearExclusions(p);
     resetForLoad(p);
     const NetworkRecord shown = applyNetworkFile(read, p.state);
-    rebuildDisplay(p, shown, p.state.panel.inputRightLimit);
+    const LoadReopened load = reopenLoadFile(p.state.design, p.platform.files());
+    // The display computes the whole network; the range the design was last computed for stays the
+    // file's.
+    const int computeFrom = p.state.engine.computeFrom, computeTo = p.state.engine.computeTo;
+    rebuildDisplay(p, shown, p.state.panel.inputRightLimit, cursor, header);
+    p.state.engine.computeFrom = computeFrom;
+    p.state.engine.computeTo = computeTo;
+    if (load == LoadReopened::refused) showLoadMissing(p);
 }
 
 void loadNetwork(Program& p) {
@@ -157,17 +239,21 @@ void loadNetwork(Program& p) {
     const Image panel = capturePanelBlock(p);
     InputResult number;
     if (askFileNumber(p, s.messages.msgLoadNet, number)) {
-        const Result<std::string> content = readTextFile(networkPath(s, number), kMaxFileBytes);
-        if (!content) {
-            p.platform.beep();
-            printAt(p, kTitleRow, kPanelColumn, s.messages.msgFileNotFound);
-            p.platform.sleepFor(3);
-        } else if (const NetworkFileRead read = readNetworkFile(*content); read.signatureMatches) {
+        const Result<NetworkFileRead> read = loadDesignFile(networkPath(s, number), p.platform.files());
+        if (read) {
             s.panel.inputRightLimit = rightLimit;
-            showDesign(p, read);
+            showDesign(p, *read);
             p.platform.setTitle(designFileName(number.text));
             serviceEvents(p);
             return;
+        }
+        // Another file than a design is left alone, with the reason it is none.
+        if (read.status().kind() == ErrorKind::malformed) {
+            showRefusal(p, "", read.status(), 3);
+        } else {
+            p.platform.beep();
+            printAt(p, kTitleRow, kPanelColumn, s.messages.msgFileNotFound);
+            p.platform.sleepFor(3);
         }
     }
     putPanelBlock(p, panel);

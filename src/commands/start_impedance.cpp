@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "design/load_file.h"
+#include "design/load_reference.h"
 #include "design/start_values.h"
 #include "layout/panel_layout.h"
 #include "panel/cursor_readout.h"
@@ -15,6 +16,7 @@
 #include "program/function_keys.h"
 #include "rf/numbers.h"
 #include "rf/readout_math.h"
+#include "text/number_entry.h"
 #include "text/number_format.h"
 #include "view/chart_mapping.h"
 #include "view/engine.h"
@@ -37,6 +39,7 @@ struct ComponentEntry {
     std::string_view unitKeys;     // the accepted unit keys, in the order of `modes`
     int modes[3];
     bool admittance;
+    const NumberField& field;  // R and X in ohm, G and B in siemens
 };
 
 constexpr ComponentEntry kImpedanceEntry{"  R=",
@@ -44,13 +47,22 @@ constexpr ComponentEntry kImpedanceEntry{"  R=",
                                          "X)ohm  C)pF  L)uH",
                                          "XCL",
                                          {kStartFixed, kStartSeriesCapacitance, kStartSeriesInductance},
-                                         false};
+                                         false,
+                                         kOhmField};
 constexpr ComponentEntry kAdmittanceEntry{"  G=",
                                           "  G= ",
                                           "B)Sie. C)pF  L)uH",
                                           "BCL",
                                           {kStartFixed, kStartParallelCapacitance, kStartParallelInductance},
-                                          true};
+                                          true,
+                                          kSiemensField};
+
+// The field of the value asked after the unit key: a capacitance in pF, an inductance in µH.
+const NumberField& secondField(const ComponentEntry& entry, char unitLetter) {
+    if (unitLetter == 'C') return kPicofaradField;
+    if (unitLetter == 'L') return kMicrohenryField;
+    return entry.field;
+}
 
 // z = -1 has no reflection coefficient; the conversions stand in 1e23 for it, which no chart shows.
 bool isPole(Gamma g) {
@@ -75,7 +87,7 @@ void releaseOldMarker(Program& p) {
 void recomputeWholeNetwork(Program& p) {
     p.state.engine.computeFrom = 1;
     p.state.engine.computeTo = p.state.design.elementCount;
-    computeNetwork(p);
+    computeNetwork(p, {1, p.state.design.elementCount});
 }
 
 Gamma reflectionEntry(Program& p) {
@@ -87,9 +99,9 @@ Gamma reflectionEntry(Program& p) {
     for (;;) {
         clearPromptRows(p);
         printAt(p, kTitleRow, kPanelColumn, "|r|=");
-        magnitude = inputField(p, kTitleRow, kFieldAfter4Column).value;
+        magnitude = inputField(p, kTitleRow, kFieldAfter4Column, kUnitlessField).value;
         printAt(p, kEntryRow, kPanelColumn, "phi=");
-        angleDeg = inputField(p, kEntryRow, kFieldAfter4Column).value;
+        angleDeg = inputField(p, kEntryRow, kFieldAfter4Column, kUnitlessField).value;
         if (magnitude >= 0 && magnitude < kMaxMagnitude) break;
         p.platform.beep();
     }
@@ -110,7 +122,7 @@ Gamma componentEntry(Program& p, const ComponentEntry& entry, char menuLetter) {
     for (;;) {
         clearPromptRows(p);
         printAt(p, kTitleRow, kPanelColumn, entry.firstPrompt);
-        const double first = inputField(p, kTitleRow, kFieldAfter4Column).value;
+        const double first = inputField(p, kTitleRow, kFieldAfter4Column, entry.field).value;
         printAt(p, kEntryRow, kPanelColumn, entry.unitMenu);
         const std::string key = p.platform.readKey();
         printAt(p, kEntryRow, kPanelColumn, std::string(20, ' '));
@@ -121,7 +133,8 @@ Gamma componentEntry(Program& p, const ComponentEntry& entry, char menuLetter) {
         }
         const char unitLetter = key[0];
         printAt(p, kEntryRow, kPanelColumn, std::string("  ") + unitLetter + "=");
-        const double second = inputField(p, kEntryRow, kFieldAfter4Column).value;
+        const double second =
+            inputField(p, kEntryRow, kFieldAfter4Column, secondField(entry, unitLetter)).value;
 
         const double f0 = s.settings.workingFrequency, z0 = s.settings.referenceImpedance;
         const double derived = entry.admittance ? parallelSusceptance(unitLetter, second, f0)
@@ -165,13 +178,13 @@ void fileEntry(Program& p) {
         // that name a measured load (Touchstone one-port) is read.
         const std::string name = s.settings.filePrefix + number.text;
         auto& e = s.design.startEntry;
-        Status read = readLoadFile(e, name + ".inp");
+        std::string path = name + ".inp";
+        Status read = readLoadFile(e, path, p.platform.files());
         if (wasNotOpened(read)) {
-            read = readLoadFile(e, name + ".s1p");
+            path = name + ".s1p";
+            read = readLoadFile(e, path, p.platform.files());
             if (!read.ok() && !wasNotOpened(read)) {
-                p.platform.beep();
-                printAt(p, kTitleRow, kPanelColumn, s.messages.msgBadFile);
-                p.platform.sleepFor(3);
+                showRefusal(p, s.messages.msgBadFile, read, 3);
                 continue;
             }
         }
@@ -183,11 +196,12 @@ void fileEntry(Program& p) {
         }
         if (!read.ok()) {
             // An impedance file without rows: nothing to interpolate, the table and the start stay.
-            p.platform.beep();
+            showRefusal(p, "", read, 3);
             continue;
         }
         e.menuLetter = 'F';
         s.design.startImpedanceMode = kStartFromTable;
+        rememberLoadFile(s.design, path);
         startFromTable(p);
         return;
     }
@@ -209,6 +223,16 @@ void applyStartPoint(Program& p, Gamma g) {
     recomputeWholeNetwork(p);
     setCurrentGamma(p, Gamma{s.engine.gammaTable[0][0], s.engine.gammaTable[0][1]});
     deselectElement(p);
+    markLoadRange(p);
+}
+
+void markLoadRange(Program& p) {
+    auto& s = p.state;
+    const bool outside = outsideLoadData(s.design, s.settings.workingFrequency);
+    // Only a change is written: the row may hold a long f0 as it was typed.
+    if (outside == s.panel.loadRangeMarked) return;
+    s.panel.loadRangeMarked = outside;
+    printAt(p, kFrequencyRow, kLoadRangeMarkColumn, outside ? "!" : " ");
 }
 
 void setStartFromCursor(Program& p) {
@@ -235,6 +259,8 @@ void setStartFromCursor(Program& p) {
     s.design.startEntry.polarMagnitude = s.panel.readout.absGamma;
     s.design.startEntry.polarAngleDeg = s.panel.readout.phiDeg;
     s.design.startImpedanceMode = kStartReflection;
+    forgetLoadFile(s.design);
+    markLoadRange(p);
     serviceEvents(p);
 }
 
@@ -263,6 +289,7 @@ void enterStartImpedance(Program& p) {
             p.platform.beep();
             continue;
         }
+        forgetLoadFile(s.design);
         applyStartPoint(p, start);
         break;
     }
@@ -277,7 +304,8 @@ void startFromTable(Program& p) {
     // R is kept with X so that the start can be written as a plain impedance entry.
     e.firstValue = z->r;
     e.derivedReactance = z->x;
-    applyStartPoint(p, startGammaAt(s, s.settings.workingFrequency));
+    applyStartPoint(
+        p, startGammaAt(s.design, s.settings, storedStartGamma(s.engine), s.settings.workingFrequency));
 }
 
 void startFromEntryValues(Program& p) {
@@ -287,7 +315,8 @@ void startFromEntryValues(Program& p) {
     if (mode < kStartSeriesCapacitance || mode > kStartParallelInductance) return;
     if (mode <= kStartSeriesInductance)
         e.derivedReactance = seriesReactance(e.unitLetter, e.secondValue, s.settings.workingFrequency);
-    applyStartPoint(p, startGammaAt(s, s.settings.workingFrequency));
+    applyStartPoint(
+        p, startGammaAt(s.design, s.settings, storedStartGamma(s.engine), s.settings.workingFrequency));
 }
 
 }  // namespace vdx

@@ -17,5 +17,7 @@ void applyStartPoint(Program& p, Gamma g);
 void startFromTable(Program& p);
 // A start given as R with C or L, or as G with C or L, at the working frequency; other kinds are left.
 void startFromEntryValues(Program& p);
+// The "!" after f0 while the start there is a load's end value held beyond its frequencies, else a blank.
+void markLoadRange(Program& p);
 
 }  // namespace vdx

@@ -7,6 +7,7 @@
 #include "layout/panel_layout.h"
 #include "panel/element_rows.h"
 #include "panel/panel.h"
+#include "panel/tuning_step.h"
 #include "program/function_keys.h"
 
 namespace vdx {
@@ -81,6 +82,7 @@ void changeTuningStep(Program& p) {
     else if (s.settings.tuningStep == 1000)
         s.settings.tuningStep = 100;
     s.settings.savedTuningStep = s.settings.tuningStep;
+    showTuningStep(p);
     serviceEvents(p);
 }
 

@@ -7,41 +7,39 @@
 
 namespace vdx {
 
-void applyConfiguration(ProgramState& s, const std::string& content) {
-    const ProgramState defaults;
-    s.settings.lightSpeed = defaults.settings.lightSpeed;
-    s.settings.configuredPointsPerArc = defaults.settings.configuredPointsPerArc;
-    s.settings.filePrefix = defaults.settings.filePrefix;
-    s.settings.language = 0;
-    s.settings.repeatRateAtStart = defaults.settings.repeatRateAtStart;
-    s.settings.repeatRateAtExit = defaults.settings.repeatRateAtExit;
-    s.settings.layerColours = defaults.settings.layerColours;
+void applyConfiguration(Settings& s, const std::string& content) {
+    const Settings defaults;
+    s.lightSpeed = defaults.lightSpeed;
+    s.configuredPointsPerArc = defaults.configuredPointsPerArc;
+    s.filePrefix = defaults.filePrefix;
+    s.language = 0;
+    s.repeatRateAtStart = defaults.repeatRateAtStart;
+    s.repeatRateAtExit = defaults.repeatRateAtExit;
+    s.layerColours = defaults.layerColours;
 
     TextItemReader items(content);
-    if (auto v = items.number()) s.settings.lightSpeed = *v;
-    if (auto v = items.number()) s.settings.configuredPointsPerArc = *v;
-    if (auto v = items.text()) s.settings.filePrefix = *v;
-    if (auto v = items.text()) s.settings.language = v->size() == 1 ? (*v)[0] : '\0';
-    if (auto v = items.integer()) s.settings.repeatRateAtStart = *v;
-    if (auto v = items.integer()) s.settings.repeatRateAtExit = *v;
-    for (int& colour : s.settings.layerColours)
+    if (auto v = items.number()) s.lightSpeed = *v;
+    if (auto v = items.number()) s.configuredPointsPerArc = *v;
+    if (auto v = items.text()) s.filePrefix = *v;
+    if (auto v = items.text()) s.language = v->size() == 1 ? (*v)[0] : '\0';
+    if (auto v = items.integer()) s.repeatRateAtStart = *v;
+    if (auto v = items.integer()) s.repeatRateAtExit = *v;
+    for (int& colour : s.layerColours)
         if (auto v = items.integer()) colour = *v & 63;
 
-    if (s.settings.configuredPointsPerArc < 1) s.settings.configuredPointsPerArc = 1;
-    if (s.settings.configuredPointsPerArc > 100) s.settings.configuredPointsPerArc = 100;
+    if (s.configuredPointsPerArc < 1) s.configuredPointsPerArc = 1;
+    if (s.configuredPointsPerArc > 100) s.configuredPointsPerArc = 100;
     // A NaN can only come from a damaged file; treat it as no value.
-    if (!(s.settings.configuredPointsPerArc == s.settings.configuredPointsPerArc))
-        s.settings.configuredPointsPerArc = 20;
-    if (s.settings.lightSpeed == 0 || !(s.settings.lightSpeed == s.settings.lightSpeed))
-        s.settings.lightSpeed = 299.792;
-    s.settings.repeatRateAtStart = std::clamp(s.settings.repeatRateAtStart, 0, 32);
-    s.settings.repeatRateAtExit = std::clamp(s.settings.repeatRateAtExit, 0, 32);
+    if (!(s.configuredPointsPerArc == s.configuredPointsPerArc)) s.configuredPointsPerArc = 20;
+    if (s.lightSpeed == 0 || !(s.lightSpeed == s.lightSpeed)) s.lightSpeed = 299.792;
+    s.repeatRateAtStart = std::clamp(s.repeatRateAtStart, 0, 32);
+    s.repeatRateAtExit = std::clamp(s.repeatRateAtExit, 0, 32);
 }
 
-void readConfiguration(ProgramState& s, const std::string& path) {
+void readConfiguration(Settings& s, const std::string& path, FileSystem& files) {
     // Ten short items: anything past the first few kilobytes is never read.
     // A configuration that cannot be read is no configuration: the defaults stand.
-    const Result<std::string> text = readTextFile(path, 1 << 16);
+    const Result<std::string> text = readTextFile(path, 1 << 16, files);
     applyConfiguration(s, text ? *text : std::string());
 }
 

@@ -56,7 +56,9 @@ bool sameDesign(const NetworkRecord& a, const NetworkRecord& b) {
                                        b.startSet,
                                        b.startX,
                                        b.startY};
-    if (!sameNumbers(na, nb) || a.unitLetter != b.unitLetter || a.menuLetter != b.menuLetter) return false;
+    if (!sameNumbers(na, nb) || a.unitLetter != b.unitLetter || a.menuLetter != b.menuLetter ||
+        a.extensions != b.extensions)
+        return false;
     for (std::size_t i = 0; i < a.main.size(); ++i)
         if (!sameNumbers(a.main[i], b.main[i]) || !sameNumbers(a.secondary[i], b.secondary[i])) return false;
     return true;

@@ -1,8 +1,6 @@
 #include "design/load_file.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <filesystem>
 #include <optional>
 #include <span>
 #include <vector>
@@ -17,33 +15,33 @@ namespace {
 // Far more than any impedance table needs; a larger file reads as one that ends early.
 constexpr std::size_t kMaxTableBytes = 1 << 20;
 // The most points with long comments. A longer file is refused rather than read cut short.
-constexpr std::uintmax_t kMaxLoadBytes = std::uintmax_t{64} << 20;
+constexpr std::size_t kMaxLoadBytes = std::size_t{64} << 20;
 
 char lowerAscii(char c) {
     return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
-Status notOpened() {
-    return Status::failure("cannot be read", ENOENT);
+// A file that could not be read, with the system's reason; the message is the one the user sees.
+Status notRead(const Status& read) {
+    return Status::failure(read.kind(), "cannot be read", read.errorNumber());
 }
 
-Status readMeasuredLoad(StartEntry& e, const std::string& path) {
-    std::error_code error;
-    const std::uintmax_t size = std::filesystem::file_size(path, error);
-    if (!error && size > kMaxLoadBytes) return Status::failure("larger than 64 MiB");
-    const Result<std::string> content = readTextFile(path, static_cast<std::size_t>(kMaxLoadBytes));
-    if (!content) return notOpened();
+Status readMeasuredLoad(StartEntry& e, const std::string& path, FileSystem& files) {
+    const Result<std::string> content = readTextFile(path, kMaxLoadBytes, files, LongerText::refused);
+    if (content.status().kind() == ErrorKind::tooLarge)
+        return Status::failure(ErrorKind::tooLarge, "larger than 64 MiB");
+    if (!content) return notRead(content.status());
     const Result<std::size_t> points = readTouchstone(*content, std::span<ImpedanceRow>(e.table).subspan(1));
     if (!points) return points.status();
     e.tableRows = static_cast<int>(*points);
     return Status::success();
 }
 
-Status readImpedanceFile(StartEntry& e, const std::string& path) {
-    const Result<std::string> content = readTextFile(path, kMaxTableBytes);
-    if (!content) return notOpened();
+Status readImpedanceFile(StartEntry& e, const std::string& path, FileSystem& files) {
+    const Result<std::string> content = readTextFile(path, kMaxTableBytes, files);
+    if (!content) return notRead(content.status());
     const std::vector<ImpedanceRow> rows = readImpedanceTable(*content);
-    if (rows.empty()) return Status::failure("no rows of frequency, R and X");
+    if (rows.empty()) return Status::failure(ErrorKind::malformed, "no rows of frequency, R and X");
     e.tableRows = static_cast<int>(std::min<std::size_t>(rows.size(), kMaxImpedanceRows));
     std::copy_n(rows.begin(), e.tableRows, e.table.begin() + 1);
     return Status::success();
@@ -58,11 +56,11 @@ bool hasExtension(const std::string& path, const std::string& ext) {
 }
 
 bool wasNotOpened(const Status& read) {
-    return !read.ok() && read.errorNumber() == ENOENT;
+    return read.kind() == ErrorKind::notFound || read.kind() == ErrorKind::io;
 }
 
-Status readLoadFile(StartEntry& e, const std::string& path) {
-    return hasExtension(path, ".s1p") ? readMeasuredLoad(e, path) : readImpedanceFile(e, path);
+Status readLoadFile(StartEntry& e, const std::string& path, FileSystem& files) {
+    return hasExtension(path, ".s1p") ? readMeasuredLoad(e, path, files) : readImpedanceFile(e, path, files);
 }
 
 }  // namespace vdx

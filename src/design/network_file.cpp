@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <optional>
+#include <span>
 #include <utility>
 #include <vector>
 
+#include "design/load_reference.h"
 #include "design/start_values.h"
 #include "rf/readout_math.h"
 #include "text/number_format.h"
@@ -117,7 +119,7 @@ bool isWholeInRange(double value, int low, int high) {
 
 class LineReader {
   public:
-    explicit LineReader(std::vector<std::string_view> lines) : lines_(std::move(lines)) {}
+    explicit LineReader(std::span<const std::string_view> lines) : lines_(lines) {}
 
     void number(double& value) {
         const std::optional<std::string_view> line = next();
@@ -157,7 +159,7 @@ class LineReader {
         return true;
     }
 
-    std::vector<std::string_view> lines_;
+    std::span<const std::string_view> lines_;
     int taken_ = 0;
     bool stopped_ = false;
 };
@@ -207,7 +209,7 @@ int completeElements(int linesRead) {
 
 }  // namespace
 
-NetworkRecord networkRecordOf(const ProgramState& s) {
+NetworkRecord networkRecordOf(ConstDesignParts s) {
     NetworkRecord r;
     const auto& e = s.design.startEntry;
     r.workingFrequency = s.settings.workingFrequency;
@@ -241,6 +243,7 @@ NetworkRecord networkRecordOf(const ProgramState& s) {
         r.secondary[i] = {el.ztx, el.speedFactor, el.attenuation};
         r.main[i] = {el.kind, el.value, el.connection, el.reserved[0], el.reserved[1], el.reserved[2]};
     }
+    r.extensions = s.design.extensions;
     return r;
 }
 
@@ -248,44 +251,56 @@ std::string networkFileText(const NetworkRecord& record) {
     LineWriter writer;
     writer.text(std::string(kNetworkSignature));
     visitLines(record, writer);
-    return writer.out;
+    return writer.out + extensionBlockText(record.extensions);
 }
 
-std::string networkFileText(const ProgramState& s) {
+std::string networkFileText(ConstDesignParts s) {
     return networkFileText(networkRecordOf(s));
 }
 
 NetworkFileRead readNetworkFile(std::string_view content) {
     NetworkFileRead read;
-    std::vector<std::string_view> lines = splitLines(content);
+    const std::vector<std::string_view> lines = splitLines(content);
     if (lines.empty() || lines.front() != kNetworkSignature) return read;
     read.signatureMatches = true;
-    LineReader reader(std::move(lines));
+    LineReader reader(lines);
     visitLines(read.record, reader);
     read.linesRead = 1 + reader.taken();
+    // The block belongs to a whole file only: after a line that stopped the reading nothing is sure.
+    const auto whole = static_cast<std::size_t>(kNetworkFileLines);
+    if (read.linesRead == kNetworkFileLines && lines.size() > whole && lines[whole] == kExtensionMarker)
+        read.record.extensions = readExtensionBlock(std::span(lines).subspan(whole + 1));
     return read;
 }
 
-NetworkRecord applyNetworkFile(const NetworkFileRead& read, ProgramState& s) {
-    NetworkRecord r = networkRecordOf(s);
-    if (read.signatureMatches && read.linesRead > 1) {
-        LineCollector collected;
-        visitLines(read.record, collected);
-        LineOverlay overlay{collected.values, static_cast<std::size_t>(read.linesRead - 1)};
-        visitLines(r, overlay);
-    }
+Result<NetworkFileRead> loadDesignFile(const std::string& path, FileSystem& files) {
+    const Result<std::string> content = readTextFile(path, kMaxNetworkFileBytes, files);
+    if (!content) return content.status();
+    NetworkFileRead read = readNetworkFile(*content);
+    if (!read.signatureMatches)
+        return Status::failure(ErrorKind::malformed,
+                               "not a design file (its first line is not the signature)");
+    resolveLoadName(read.record.extensions, path);
+    return read;
+}
 
-    s.settings.workingFrequency = r.workingFrequency;
-    if (r.referenceImpedance != 0) s.settings.referenceImpedance = r.referenceImpedance;
+NetworkFileRead wholeFileRead(const NetworkRecord& record) {
+    NetworkFileRead read;
+    read.signatureMatches = true;
+    read.linesRead = kNetworkFileLines;
+    read.record = record;
+    return read;
+}
+
+void applyDesignRecord(const NetworkRecord& r, int linesRead, Settings& settings, Design& design,
+                       StoredStart& start) {
+    settings.workingFrequency = r.workingFrequency;
+    if (r.referenceImpedance != 0) settings.referenceImpedance = r.referenceImpedance;
     int count = isWholeInRange(r.elementCount, 0, kMaxElements) ? static_cast<int>(r.elementCount) : 0;
-    count = std::min(count, completeElements(read.linesRead));
-    s.design.elementCount = count;
-    // The whole network is recomputed after a load.
-    s.engine.computeFrom = count > 0 ? 1 : 0;
-    s.engine.computeTo = count;
-    s.panel.elementSelected = count > 0 ? flagOf(r.elementSelected) : 0;
+    count = std::min(count, completeElements(linesRead));
+    design.elementCount = count;
 
-    auto& e = s.design.startEntry;
+    auto& e = design.startEntry;
     e.unitLetter = knownLetter(r.unitLetter, kUnitLetters);
     e.menuLetter = knownLetter(r.menuLetter, kMenuLetters);
     e.secondValue = r.secondValue;
@@ -293,16 +308,53 @@ NetworkRecord applyNetworkFile(const NetworkFileRead& read, ProgramState& s) {
     e.polarMagnitude = r.polarMagnitude;
     e.polarAngleDeg = r.polarAngleDeg;
     if (isWholeInRange(r.startImpedanceMode, kStartReflection, kStartParallelInductance)) {
-        s.design.startImpedanceMode = static_cast<int>(r.startImpedanceMode);
+        design.startImpedanceMode = static_cast<int>(r.startImpedanceMode);
     } else {
         // A table start was never written (its table is not in the file), and no other kind exists:
         // the stored reflection coefficient stands as a start that does not follow the frequency.
-        s.design.startImpedanceMode =
+        design.startImpedanceMode =
             e.menuLetter == 'I' || e.menuLetter == 'A' ? kStartFixed : kStartReflection;
     }
-    s.engine.gammaTable[0][0] = r.startRe;
-    s.engine.gammaTable[0][1] = r.startIm;
-    setNodeDrawn(s.engine, 0, flagOf(r.startSet) == 1);
+    start.gamma = Gamma{r.startRe, r.startIm};
+    start.set = flagOf(r.startSet) == 1;
+
+    for (std::size_t i = 0; i < design.elementTable.size(); ++i) {
+        Element& el = design.elementTable[i];
+        el.ztx = r.secondary[i][0];
+        el.speedFactor = r.secondary[i][1];
+        el.attenuation = r.secondary[i][2];
+        el.kind = r.main[i][0];
+        el.value = r.main[i][1];
+        el.connection = r.main[i][2];
+        el.reserved = {r.main[i][3], r.main[i][4], r.main[i][5]};
+    }
+    design.extensions = r.extensions;
+}
+
+NetworkRecord applyNetworkFile(const NetworkFileRead& read, DesignParts s) {
+    NetworkRecord r = networkRecordOf(s);
+    if (read.signatureMatches && read.linesRead > 1) {
+        LineCollector collected;
+        visitLines(read.record, collected);
+        LineOverlay overlay{collected.values, static_cast<std::size_t>(read.linesRead - 1)};
+        visitLines(r, overlay);
+    }
+    if (read.signatureMatches) r.extensions = read.record.extensions;
+
+    StoredStart start;
+    applyDesignRecord(r, read.linesRead, s.settings, s.design, start);
+    const int count = s.design.elementCount;
+    // The range the design was last computed for is kept as the file has it, so that a save gives it
+    // back (the load computes the whole network all the same). One that no design has, or an end past
+    // the elements, is the whole network.
+    const bool rangeKept =
+        isWholeInRange(r.computeFrom, 0, kMaxElements) && isWholeInRange(r.computeTo, 0, count);
+    s.engine.computeFrom = rangeKept ? static_cast<int>(r.computeFrom) : (count > 0 ? 1 : 0);
+    s.engine.computeTo = rangeKept ? static_cast<int>(r.computeTo) : count;
+    s.panel.elementSelected = count > 0 ? flagOf(r.elementSelected) : 0;
+    s.engine.gammaTable[0][0] = start.gamma.re;
+    s.engine.gammaTable[0][1] = start.gamma.im;
+    setNodeDrawn(s.engine, 0, start.set);
     s.engine.arcPointStore[0][0] = r.startX;
     s.engine.arcPointStore[0][1] = r.startY;
 
@@ -313,17 +365,6 @@ NetworkRecord applyNetworkFile(const NetworkFileRead& read, ProgramState& s) {
     c.firstPolar = flagOf(r.calculatorFirstPolar);
     c.operation = knownLetter(r.calculatorOperation, kOperations);
     if (c.operation == 0) c.operation = '+';
-
-    for (std::size_t i = 0; i < s.design.elementTable.size(); ++i) {
-        Element& el = s.design.elementTable[i];
-        el.ztx = r.secondary[i][0];
-        el.speedFactor = r.secondary[i][1];
-        el.attenuation = r.secondary[i][2];
-        el.kind = r.main[i][0];
-        el.value = r.main[i][1];
-        el.connection = r.main[i][2];
-        el.reserved = {r.main[i][3], r.main[i][4], r.main[i][5]};
-    }
 
     NetworkRecord result = networkRecordOf(s);
     result.shownFirst = r.shownFirst;
@@ -348,11 +389,11 @@ void fixTableStart(StartEntry& e, int& mode, double workingFrequency) {
 
 }  // namespace
 
-void fixTableStart(ProgramState& s) {
+void fixTableStart(DesignParts s) {
     fixTableStart(s.design.startEntry, s.design.startImpedanceMode, s.settings.workingFrequency);
 }
 
-NetworkRecord savedRecordOf(const ProgramState& s) {
+NetworkRecord savedRecordOf(ConstDesignParts s) {
     NetworkRecord r = networkRecordOf(s);
     if (s.design.startImpedanceMode != kStartFromTable) return r;
     StartEntry e = s.design.startEntry;

@@ -3,13 +3,15 @@
 #include <array>
 #include <string>
 
+#include "design/extension_block.h"
 #include "design/network_size.h"
 #include "rf/element.h"
 
 namespace vdx {
 
 // The values of a file, line by line, as the file holds them (codes and flags as numbers, letters as
-// texts). Lines 15 and 16 are the start quantities as they were shown, which the panel shows again.
+// texts), and the extension block after them. Lines 15 and 16 are the start quantities as they were
+// shown, which the panel shows again.
 struct NetworkRecord {
     double workingFrequency = 0;                                  // 2, MHz
     double referenceImpedance = 0;                                // 3, ohm
@@ -35,6 +37,7 @@ struct NetworkRecord {
     std::string calculatorOperation;                              // 28
     std::array<std::array<double, 3>, kElementRows> secondary{};  // 29-61: ztx, speed, attenuation
     std::array<std::array<double, 6>, kElementRows> main{};       // 62-127: kind, value, connection, 3 more
+    Extensions extensions;                                        // 128 on: "[extensions]", key=value
 };
 
 }  // namespace vdx

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "design/design_history.h"
+#include "design/extension_block.h"
 #include "design/grid_picture.h"
 #include "design/network_size.h"
 #include "layout/constants.h"
@@ -13,29 +14,10 @@
 #include "platform/raster.h"
 #include "rf/element.h"
 #include "rf/readout_math.h"
+#include "rf/start_entry.h"
 #include "text/messages.h"
 
 namespace vdx {
-
-// One row of an impedance table file.
-struct ImpedanceRow {
-    double freqMhz = 0, rOhm = 0, xOhm = 0;
-};
-inline constexpr int kMaxImpedanceRows = 100;   // rows an ".inp" file may give
-inline constexpr int kMaxTablePoints = 100000;  // points a measured load (".s1p") may give
-
-// How the start impedance was entered, kept so that a frequency change can re-derive it.
-struct StartEntry {
-    double firstValue = 0;   // R in ohm or G in siemens
-    double secondValue = 0;  // as typed: X ohm, B siemens, C pF or L uH
-    char unitLetter = 0;     // 'X', 'B', 'C' or 'L'
-    char menuLetter = 0;     // 'C', 'I', 'A' or 'F'
-    double polarMagnitude = 0, polarAngleDeg = 0;
-    double derivedReactance = 0;
-    // Rows 1..tableRows; sized once here so that reading a table never allocates.
-    std::vector<ImpedanceRow> table = std::vector<ImpedanceRow>(kMaxTablePoints + 1);
-    int tableRows = 0;
-};
 
 // The texts the element editor collects; ztx, speed and attenuation carry over between dialogs.
 struct EditorTexts {
@@ -62,17 +44,6 @@ struct CircleRecord {
     int pointCount = 0;
 };
 
-// startImpedanceMode: how the start point was given.
-enum StartImpedanceMode : int {
-    kStartReflection = 0,           // |r| and phi (F9, menu "C")
-    kStartFixed = 1,                // R + jX, or G + jB
-    kStartSeriesCapacitance = 2,    // R with a series C
-    kStartSeriesInductance = 3,     // R with a series L
-    kStartParallelCapacitance = 4,  // G with a parallel C
-    kStartParallelInductance = 5,   // G with a parallel L
-    kStartFromTable = 6,            // the impedance table of a file, at f0
-};
-
 // componentMode: what readout rows 4 and 7 show beside R and G ("O").
 enum ComponentMode : int {
     kShowReactance = 0,    // X and B
@@ -95,6 +66,9 @@ struct Settings {
     double pointsPerArc = 20;
     std::string filePrefix;
     char language = 0;  // 'I' or 'E' once chosen
+    // Where the language chosen at start is kept for the next run; empty: nowhere (set from the
+    // environment by the program's main, so that a test never touches a real home).
+    std::string userSettingsFolder;
     int repeatRateAtStart = 32;
     int repeatRateAtExit = 32;
     std::array<int, 4> layerColours = {1, 2, 4, 56};
@@ -107,7 +81,8 @@ struct Settings {
     int reflectionMode = kShowPolar;
 };
 
-// The design itself: the start and the elements, and which of them autotune leaves alone.
+// The design itself: the start and the elements, which of them autotune leaves alone, and what the
+// design file's extension block holds (for the features that need more than its 127 lines).
 struct Design {
     int elementCount = 0;
     int startImpedanceMode = kStartReflection;
@@ -115,11 +90,14 @@ struct Design {
     std::array<Element, kElementRows> elementTable{};
     std::array<int, kMaxElements + 1> autotuneExcluded{};
     int excludedCount = 0;
+    Extensions extensions;
 };
 
 // What the engine computed and drew: node 0 is the start point, node i the output of element i; the
 // arc store holds each element's points as drawn (row 0: the start point's pixel position).
 struct EngineCache {
+    // The range of elements last asked for, which a design file stores; the tuning keys leave the range
+    // of the recomputation they make pending here. The engine itself takes its range as a parameter.
     int computeFrom = 0;
     int computeTo = 0;
     std::array<std::array<double, 3>, 21> gammaTable{};  // real, imaginary, drawn flag
@@ -129,7 +107,7 @@ struct EngineCache {
     double qPenalty = 0;
     double qWeight = 0;
     double endPointX = 0, endPointY = 0;
-    int forceFullCompute = 0;
+    int forceFullCompute = 0;  // 1 while an autotune cycle runs, whose computations take whole ladders
     // Lowest element changed by a tuning key and not recomputed since (0: none). Whatever range a
     // later caller asks for, the engine starts no later than this, so no node stays stale.
     int staleFrom = 0;
@@ -142,6 +120,8 @@ struct PanelState {
     int elementSelected = 0;
     int selectedRow = kNoSelectionRow;
     int inputRightLimit = 79;
+    bool tuningStepShown = false;  // row 24 shows the tuning step (the full program, not a bare one)
+    bool loadRangeMarked = false;  // the "!" after f0: the start there is beyond the load's data
     double cursorX = kChartCentreX;
     double cursorY = kChartCentreY;
     int cursorMovedPending = 0;
@@ -166,6 +146,8 @@ struct Marks {
 struct MonteCarloState {
     std::array<Element, kElementRows> monteCarloCopy{};
     std::uint64_t randomState = 0x2545F4914F6CDD1DULL;
+    // The tolerances of the last run in percent, by tolerance slot: the defaults of the next run.
+    std::array<double, 6> lastTolerancesPercent{};
 };
 
 // Tables and images made at start.

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <span>
 
-#include "design/impedance_table.h"
 #include "rf/numbers.h"
+#include "rf/start_entry.h"
 
 namespace vdx {
 namespace {
@@ -44,10 +44,10 @@ std::optional<Impedance> tableImpedance(const StartEntry& e, double freqMhz) {
         std::span<const ImpedanceRow>(e.table).subspan(1, static_cast<std::size_t>(rows)), freqMhz);
 }
 
-Gamma startGammaAt(const ProgramState& s, double freqMhz) {
-    const auto& e = s.design.startEntry;
-    const double z0 = s.settings.referenceImpedance;
-    switch (s.design.startImpedanceMode) {
+Gamma startGammaAt(const Design& design, const Settings& settings, Gamma storedStart, double freqMhz) {
+    const auto& e = design.startEntry;
+    const double z0 = settings.referenceImpedance;
+    switch (design.startImpedanceMode) {
         case kStartSeriesCapacitance:
         case kStartSeriesInductance:
             return gammaFromImpedance(e.firstValue, seriesReactance(e.unitLetter, e.secondValue, freqMhz),
@@ -63,7 +63,7 @@ Gamma startGammaAt(const ProgramState& s, double freqMhz) {
         default:
             break;
     }
-    return Gamma{s.engine.gammaTable[0][0], s.engine.gammaTable[0][1]};
+    return storedStart;
 }
 
 }  // namespace vdx

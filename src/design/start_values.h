@@ -18,8 +18,13 @@ double parallelSusceptance(char unitLetter, double value, double freqMhz);
 // R and X in ohm of a table start (rows 1..tableRows of the entry) at freqMhz; nothing without rows.
 std::optional<Impedance> tableImpedance(const StartEntry& e, double freqMhz);
 
-// The start's Γ at freqMhz: kinds 2 to 5 from their entry values, kind 6 from its table, kinds 0 and 1
-// (and a table without rows) the stored start Γ, which does not depend on frequency.
-Gamma startGammaAt(const ProgramState& s, double freqMhz);
+// The start Γ as the engine cache holds it, node 0: what the start commands last set.
+inline Gamma storedStartGamma(const EngineCache& e) {
+    return {e.gammaTable[0][0], e.gammaTable[0][1]};
+}
+
+// The design's start Γ at freqMhz: kinds 2 to 5 from their entry values, kind 6 from its table, kinds
+// 0 and 1 (and a table without rows) storedStart, which does not depend on frequency.
+Gamma startGammaAt(const Design& design, const Settings& settings, Gamma storedStart, double freqMhz);
 
 }  // namespace vdx

@@ -8,7 +8,9 @@
 #include <numbers>
 #include <optional>
 
+#include "layout/constants.h"
 #include "platform/escape.h"
+#include "text/exact_number.h"
 
 namespace vdx {
 namespace {
@@ -328,6 +330,38 @@ Result<std::size_t> readTouchstone(std::string_view text, std::span<ImpedanceRow
         return Status::failureAtLine(fault->line, fault->reason);
     parse(text, capacity, points, [rows](std::size_t i, const ImpedanceRow& row) { rows[i] = row; });
     return points;
+}
+
+namespace {
+
+// A name as a comment may hold it: no line break or other control character can end the comment.
+std::string commentSafe(std::string_view text) {
+    std::string safe(text);
+    for (char& ch : safe)
+        if (static_cast<unsigned char>(ch) < 0x20 || ch == 0x7f) ch = '?';
+    return safe;
+}
+
+}  // namespace
+
+std::string touchstoneExportText(std::span<const double> freqsMhz, std::span<const Gamma> gammas,
+                                 double z0Ohm, const ExportHeading& heading) {
+    std::string out;
+    out.reserve(freqsMhz.size() * 64 + 256);
+    out += "! ";
+    out += kProductName;
+    out += " band export\n! design: " + commentSafe(heading.design) + "\n";
+    if (!heading.load.empty()) out += "! load: " + commentSafe(heading.load) + "\n";
+    out += "# MHz S RI R " + seventeenDigits(z0Ohm) + "\n";
+    for (std::size_t i = 0; i < freqsMhz.size() && i < gammas.size(); ++i) {
+        appendSeventeenDigits(out, freqsMhz[i]);
+        out += ' ';
+        appendSeventeenDigits(out, gammas[i].re);
+        out += ' ';
+        appendSeventeenDigits(out, gammas[i].im);
+        out += '\n';
+    }
+    return out;
 }
 
 }  // namespace vdx

@@ -17,6 +17,9 @@ inline constexpr int kReferenceRow = 1;           // "Z0=", later the value of Z
 inline constexpr int kReferenceLabelColumn = 65;  // "Z0=" while it is typed
 inline constexpr int kReferenceLabelWidth = 14;   // the cells blanked before "Z0="
 inline constexpr int kFrequencyRow = 2;           // "f0(MHz)=", later the value of f0
+// "!" after f0's "MHz" while f0 lies outside the frequencies of the load the start is read from: the
+// start there is the load's end value, not a measured one.
+inline constexpr int kLoadRangeMarkColumn = 77;
 
 // ---- Rows 3-11: the readout of a point, each value after a 5-character label at column 60.
 
@@ -53,7 +56,15 @@ inline constexpr int kSelectionColumn = 80;  // "*" on the selected row
 inline constexpr int kTitleRow = 22;       // the running command's title, or an auxiliary readout
 inline constexpr int kEntryRow = 23;       // input label and field, or the confirmation mark
 inline constexpr int kEscapeHintRow = 24;  // msgPressEscToQuit while a long operation runs
-inline constexpr int kStatusRow = 25;      // status cell at column 60, key reminder from 61
+// The tuning step in force, "step 1 %", on row 24 whenever no hint is shown there.
+inline constexpr int kTuningStepRow = 24;
+inline constexpr int kTuningStepColumn = 60;
+// Why a file was refused, across the chart's bottom text row inside the frame (columns 2-58), where
+// there is room for a whole reason.
+inline constexpr int kRefusalRow = 24;
+inline constexpr int kRefusalFirstColumn = 2;
+inline constexpr int kRefusalLastColumn = 58;
+inline constexpr int kStatusRow = 25;  // status cell at column 60, key reminder from 61
 inline constexpr int kStatusColumn = 60;
 inline constexpr int kKeyReminderColumn = 61;
 
@@ -78,6 +89,8 @@ inline constexpr int kFileFieldColumn = 67;
 inline constexpr int kSweepMarkedColumn = 67;
 inline constexpr int kMonteCarloTrialColumn = 62;
 inline constexpr int kMonteCarloMarkedColumn = 71;
+// A MonteCarlo tolerance prompt's last value, "(5)", at the right of row 23; its field stops before.
+inline constexpr int kToleranceDefaultColumn = 74;
 
 // ---- Panel rows 22-23 as pixels.
 
@@ -102,6 +115,15 @@ inline constexpr PixelPlace kLabelQ05Place{240, 120};
 inline constexpr PixelPlace kLabelQ1Place{248, 90};
 inline constexpr PixelPlace kLabelQ2Place{248, 55};
 inline constexpr PixelPlace kLabelQ5Place{248, 20};
+// Their texts: the layer names and the Q figures, each as its sprite holds it.
+inline constexpr const char* kLabelZText = "Z";
+inline constexpr const char* kLabelYText = "Y";
+inline constexpr const char* kLabelRText = "R";
+inline constexpr const char* kLabelQText = "Q";
+inline constexpr const char* kLabelQ05Text = ".5";
+inline constexpr const char* kLabelQ1Text = "1 ";
+inline constexpr const char* kLabelQ2Text = "2 ";
+inline constexpr const char* kLabelQ5Text = "5 ";
 
 // ---- Other screens.
 
@@ -116,6 +138,11 @@ inline constexpr int kStartTitleRow = 2, kStartTitleColumn = 22;
 inline constexpr int kHelpFootRow = 24;
 inline constexpr int kWaitColumn = 2;
 inline constexpr int kExitHintColumn = 15;
+// Right of "press a key to exit": the key that turns to the second page.
+inline constexpr int kMorePagesHintColumn = 43;
+// The second help page: its lines from row 4, column 2, none past column 58 (inside the frame).
+inline constexpr int kSecondPageFirstRow = 4, kSecondPageLastRow = 23;
+inline constexpr int kSecondPageColumn = 2, kSecondPageWidth = 57;
 // The element parameter box ("W") over the bottom of the chart: headings on row 22, values on 23.
 inline constexpr int kParameterHeadRow = 22, kParameterValueRow = 23;
 inline constexpr int kParameterKindColumn = 2, kParameterValueColumn = 5, kParameterLossColumn = 16,
@@ -133,5 +160,8 @@ inline constexpr int kNoticeColour = 12;  // notices, autotune exclusion marks
 inline constexpr int kBlinkRedColour = 12, kBlinkYellowColour = 14;
 // The layer labels, each in the colour plane of its layer.
 inline constexpr int kLabelZColour = 1, kLabelYColour = 2, kLabelRColour = 4, kLabelQColour = 8;
+// The one-pixel sprites and the start-marker box, XOR-put on the chart in these colours.
+inline constexpr int kCursorColour = 15, kMarkColour = 10, kEndMarkerColour = 14, kCircleDotColour = 2;
+inline constexpr int kStartMarkerColour = 12;
 
 }  // namespace vdx

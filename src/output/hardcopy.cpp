@@ -43,15 +43,16 @@ std::string tableNumber(double value) {
 
 // Hands the job over; a printer that fails is told on the panel for three seconds.
 void finishJob(Program& p, PrinterPort& port) {
-    if (port.endJob()) return;
-    showErrorNotice(p, 22, p.state.messages.msgPrintFailed, 3);
+    const Status ended = port.endJob();
+    if (ended) return;
+    showFailureNotice(p, 22, p.state.messages.msgPrintFailed, ended, 3);
     restorePanelBlock(p);
 }
 
 void printEpson(Program& p) {
     PrinterPort& port = p.platform.printer();
     port.beginJob();
-    port.write(elementTableText(p.state));
+    port.write(elementTableText(p.state.design, p.state.settings));
     port.write(bytes({27, 'w', 1, 13, 10, 27, '3', 24}));
     setFullViewport(p);
     std::string band;
@@ -70,7 +71,7 @@ void printEpson(Program& p) {
 void printHp(Program& p, bool big) {
     PrinterPort& port = p.platform.printer();
     port.beginJob();
-    port.write(elementTableText(p.state));
+    port.write(elementTableText(p.state.design, p.state.settings));
     port.write(big ? "\x1b*t300R\x1b*t150R" : "\x1b*t300R");
     port.write("\x1b&a1C\x1b&k1H\x1b*r1A");
     setFullViewport(p);
@@ -103,13 +104,13 @@ std::string askedKey(Program& p, const std::string& prompt) {
 
 }  // namespace
 
-std::string elementTableText(const ProgramState& s) {
+std::string elementTableText(const Design& design, const Settings& settings) {
     std::string out = kCrLf;
     out += kTableHeading;
     out += kCrLf;
-    const int count = std::clamp(s.design.elementCount, 0, kMaxElements);
+    const int count = std::clamp(design.elementCount, 0, kMaxElements);
     for (int n = 1; n <= count; ++n) {
-        const Element& e = s.design.elementTable[static_cast<std::size_t>(n)];
+        const Element& e = design.elementTable[static_cast<std::size_t>(n)];
         out += kCrLf;
         out +=
             " " + printedCode(e.kind) + std::string(7, ' ') + printedCode(e.connection) + std::string(5, ' ');
@@ -124,8 +125,8 @@ std::string elementTableText(const ProgramState& s) {
     }
     out += kCrLf;
     out += kCrLf;
-    out += " fo=" + printedNumber(s.settings.workingFrequency) +
-           " MHz    Zo=" + printedNumber(s.settings.referenceImpedance) + " ohm" + kCrLf;
+    out += " fo=" + printedNumber(settings.workingFrequency) +
+           " MHz    Zo=" + printedNumber(settings.referenceImpedance) + " ohm" + kCrLf;
     return out;
 }
 

@@ -18,7 +18,7 @@ void hardcopyCommand(Program& p);
 // The element table that heads both printouts, as the printer's text stream sends it (lines end
 // with CR LF): an empty line, the heading, an empty line, one line per element, an empty line and
 // the frequency line.
-std::string elementTableText(const ProgramState& s);
+std::string elementTableText(const Design& design, const Settings& settings);
 
 // One Epson band: byte x holds the pixels (x, topRow) .. (x, topRow + 7), the top row weighing 128;
 // a pixel is black when its colour index is not 0, rows below the screen are white.

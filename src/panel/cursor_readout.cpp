@@ -128,7 +128,7 @@ void showCursorAtStart(Program& p) {
 }
 
 void markPoint(Program& p) {
-    xorMarkDot(p, p.state.marks.markX, p.state.marks.markY);
+    xorMarkDot(p.screen, p.state.pictures.markDot, p.state.marks, p.state.marks.markX, p.state.marks.markY);
 }
 
 void showNodeReadout(Program& p, int row) {

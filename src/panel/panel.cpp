@@ -1,7 +1,9 @@
 #include "panel/panel.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <optional>
 
 #include "layout/panel_layout.h"
 #include "platform/keys.h"
@@ -52,13 +54,9 @@ bool acceptedInFieldCharacter(char k) {
     return (k >= '0' && k <= '9') || k == '.' || k == '-' || k == 'E' || k == 'e';
 }
 
-}  // namespace
-
-InputResult inputField(Program& p, int row, int column) {
-    return inputField(p, row, column, {});
-}
-
-InputResult inputField(Program& p, int row, int column, std::string_view alsoAccepted) {
+// The input field's keys and echo; `takes` says which characters it stores.
+template <class Takes>
+InputResult typedText(Program& p, int row, int column, Takes takes) {
     std::array<char, 31> buffer{};
     int c = column;
     BlinkingBlock block(p);
@@ -69,6 +67,13 @@ InputResult inputField(Program& p, int row, int column, std::string_view alsoAcc
         locate(p, row, c);
         block.tick();
         if (k.size() == 1 && k[0] == kKeyEnter) break;
+        if (k.size() == 1 && k[0] == kKeyEsc) {
+            locate(p, row, c);
+            printText(p, " ");
+            InputResult cancelled;
+            cancelled.cancelled = true;
+            return cancelled;
+        }
         if (k.empty()) {
             p.platform.idle(block.nextChange());
             continue;
@@ -81,7 +86,7 @@ InputResult inputField(Program& p, int row, int column, std::string_view alsoAcc
             block.reset();
             block.tick();
             printText(p, " ");
-        } else if (acceptedInFieldCharacter(key) || alsoAccepted.find(key) != std::string_view::npos) {
+        } else if (takes(key)) {
             locate(p, row, c);
             const int position = c - column;
             if (c < p.state.panel.inputRightLimit && position >= 0 &&
@@ -100,8 +105,54 @@ InputResult inputField(Program& p, int row, int column, std::string_view alsoAcc
     InputResult result;
     const int length = c - column;
     result.text.assign(buffer.data(), static_cast<std::size_t>(length > 0 ? length : 0));
+    return result;
+}
+
+// The cells of a text row as pixels, whatever viewport is in force.
+Image captureCells(Program& p, int row, int firstColumn, int lastColumn) {
+    const Viewport kept = p.screen.viewport();
+    setFullViewport(p);
+    Image cells = p.screen.capture((firstColumn - 1) * kCellWidth, (row - 1) * kCellHeight,
+                                   lastColumn * kCellWidth - 1, row * kCellHeight - 1);
+    p.screen.setViewport(kept.x1, kept.y1, kept.x2, kept.y2);
+    return cells;
+}
+
+void putCells(Program& p, int row, int firstColumn, const Image& cells) {
+    const Viewport kept = p.screen.viewport();
+    setFullViewport(p);
+    p.screen.put((firstColumn - 1) * kCellWidth, (row - 1) * kCellHeight, cells, PutMode::overwrite);
+    p.screen.setViewport(kept.x1, kept.y1, kept.x2, kept.y2);
+}
+
+}  // namespace
+
+InputResult inputField(Program& p, int row, int column) {
+    InputResult result = typedText(p, row, column, acceptedInFieldCharacter);
     result.value = numericValue(result.text);
     return result;
+}
+
+InputResult inputField(Program& p, int row, int column, const NumberField& field) {
+    const std::string& refused = p.state.messages.msgBadNumber;
+    // In the panel the notice takes the panel's text column; over the chart (the calculator) it
+    // covers the field itself.
+    const int noticeColumn = column >= kPanelColumn ? kPanelColumn : column;
+    const int lastColumn =
+        std::min(kTextColumns, std::max(noticeColumn + static_cast<int>(refused.size()) - 1,
+                                        std::max(column, p.state.panel.inputRightLimit)));
+    const Image asked = captureCells(p, row, noticeColumn, lastColumn);
+    for (;;) {
+        InputResult result =
+            typedText(p, row, column, [&field](char key) { return fieldTakesKey(field, key); });
+        if (result.text.empty() || result.cancelled) return result;
+        if (const std::optional<double> value = numberEntry(result.text, field)) {
+            result.value = *value;
+            return result;
+        }
+        showErrorNotice(p, row, noticeColumn, refused, kBadNumberSeconds);
+        putCells(p, row, noticeColumn, asked);
+    }
 }
 
 void clearPromptRows(Program& p) {
@@ -153,11 +204,42 @@ void restoreChartArea(Program& p) {
 }
 
 void showErrorNotice(Program& p, int row, std::string_view text, double seconds) {
+    showErrorNotice(p, row, kPanelColumn, text, seconds);
+}
+
+void showErrorNotice(Program& p, int row, int column, std::string_view text, double seconds) {
     p.platform.beep();
     setColour(p, kNoticeColour);
-    printAt(p, row, kPanelColumn, text);
+    printAt(p, row, column, text);
     setColour(p, kTextColour);
     p.platform.sleepFor(seconds);
+}
+
+std::string refusalText(const Status& why) {
+    std::string text =
+        why.line() > 0 ? "line " + std::to_string(why.line()) + ": " + why.message() : why.message();
+    text.resize(std::min<std::size_t>(text.size(), kRefusalLastColumn - kRefusalFirstColumn + 1));
+    return text;
+}
+
+void showRefusal(Program& p, std::string_view notice, const Status& why, double seconds) {
+    const Image under = captureCells(p, kRefusalRow, kRefusalFirstColumn, kRefusalLastColumn);
+    p.platform.beep();
+    if (!notice.empty()) printAt(p, kTitleRow, kPanelColumn, notice);
+    setColour(p, kNoticeColour);
+    printAt(p, kRefusalRow, kRefusalFirstColumn, refusalText(why));
+    setColour(p, kTextColour);
+    p.platform.sleepFor(seconds);
+    putCells(p, kRefusalRow, kRefusalFirstColumn, under);
+}
+
+void showFailureNotice(Program& p, int row, std::string_view text, const Status& why, double seconds) {
+    const Image under = captureCells(p, kRefusalRow, kRefusalFirstColumn, kRefusalLastColumn);
+    setColour(p, kNoticeColour);
+    printAt(p, kRefusalRow, kRefusalFirstColumn, refusalText(why));
+    setColour(p, kTextColour);
+    showErrorNotice(p, row, text, seconds);
+    putCells(p, kRefusalRow, kRefusalFirstColumn, under);
 }
 
 std::string askConfirmation(Program& p) {

@@ -78,6 +78,8 @@ int codeOfUnicode(char32_t cp) {
     return -1;
 }
 
+}  // namespace
+
 void appendUtf8(std::string& out, char32_t cp) {
     if (cp < 0x80) {
         out += static_cast<char>(cp);
@@ -96,8 +98,6 @@ void appendUtf8(std::string& out, char32_t cp) {
     }
 }
 
-// Decodes one character at `pos`, advancing it. Returns -1 for an ill-formed sequence, after
-// consuming its maximal valid prefix (at least one byte), so each bad sequence counts once.
 long decodeUtf8(std::string_view text, std::size_t& pos) {
     const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
     const unsigned char lead = byte(pos++);
@@ -132,8 +132,6 @@ long decodeUtf8(std::string_view text, std::size_t& pos) {
     }
     return static_cast<long>(cp);
 }
-
-}  // namespace
 
 char32_t unicodeOfCp437(std::uint8_t code) {
     return kUnicodeOfCp437[code];

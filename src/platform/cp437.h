@@ -1,5 +1,6 @@
 #pragma once
 // Code page 437 <-> Unicode.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -12,5 +13,11 @@ char32_t unicodeOfCp437(std::uint8_t code);
 std::string utf8OfCp437(std::uint8_t code);
 // Code page 437 text of a UTF-8 text; characters without a code become '?'.
 std::string cp437OfUtf8(std::string_view utf8);
+
+// The UTF-8 bytes of a code point.
+void appendUtf8(std::string& out, char32_t cp);
+// Decodes one character at `pos`, advancing it. Returns -1 for an ill-formed sequence, after
+// consuming its maximal valid prefix (at least one byte), so each bad sequence counts once.
+long decodeUtf8(std::string_view text, std::size_t& pos);
 
 }  // namespace vdx

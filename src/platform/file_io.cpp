@@ -30,6 +30,32 @@ constexpr std::size_t kWriteChunk = 1 << 16;
 
 class RealFileSystem : public FileSystem {
   public:
+    int openToRead(const std::string& path, int& fd) override {
+        // O_NONBLOCK: opening a FIFO for reading must not wait for a writer; describe then refuses it.
+        fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+        if (fd < 0) return errno;
+        const int flags = ::fcntl(fd, F_GETFL);
+        if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+        return 0;
+    }
+    int describe(int fd, bool& regular, std::size_t& size) override {
+        struct stat info {};
+        if (::fstat(fd, &info) != 0) return errno;
+        regular = S_ISREG(info.st_mode);
+        size = static_cast<std::size_t>(std::max<off_t>(info.st_size, 0));
+        return 0;
+    }
+    int read(int fd, char* buffer, std::size_t size, std::size_t& got) override {
+        got = 0;
+        for (;;) {
+            const ssize_t n = ::read(fd, buffer, size);
+            if (n >= 0) {
+                got = static_cast<std::size_t>(n);
+                return 0;
+            }
+            if (errno != EINTR) return errno;
+        }
+    }
     int open(const std::string& path, std::optional<unsigned> mode, int& fd) override {
         fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode ? *mode : 0666u);
         if (fd < 0) return errno;
@@ -175,35 +201,35 @@ int writeAll(int fd, std::string_view content, FileSystem& files) {
     return 0;
 }
 
-// Closes the descriptor on every way out.
-struct Descriptor {
+// Closes a file opened for reading on every way out; nothing was written, so the close cannot lose data.
+struct ReadDescriptor {
+    FileSystem& files;
     int fd = -1;
-    ~Descriptor() {
-        if (fd >= 0) ::close(fd);
+    ~ReadDescriptor() {
+        if (fd >= 0) files.close(fd);
     }
 };
 
 }  // namespace
 
-FileRead readRegularFile(const std::string& path, std::size_t maxBytes, bool cutAtMaxBytes) {
+FileRead readRegularFile(const std::string& path, std::size_t maxBytes, bool cutAtMaxBytes,
+                         FileSystem& files) {
     FileRead result;
-    // O_NONBLOCK: opening a FIFO for reading must not wait for a writer; fstat then refuses it.
-    Descriptor file{::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY)};
-    if (file.fd < 0) {
-        result.errorNumber = errno;
+    ReadDescriptor file{files};
+    if (const int code = files.openToRead(path, file.fd); code != 0) {
+        file.fd = -1;
+        result.errorNumber = code;
         return result;
     }
-    struct stat info {};
-    if (::fstat(file.fd, &info) != 0) {
-        result.errorNumber = errno;
+    bool regular = false;
+    std::size_t stated = 0;
+    if (const int code = files.describe(file.fd, regular, stated); code != 0) {
+        result.errorNumber = code;
         return result;
     }
-    if (!S_ISREG(info.st_mode)) return result;
-    const int flags = ::fcntl(file.fd, F_GETFL);
-    if (flags >= 0) ::fcntl(file.fd, F_SETFL, flags & ~O_NONBLOCK);
+    if (!regular) return result;
 
     // The size stated now only sizes the buffer: the file may still grow or shrink while it is read.
-    const auto stated = static_cast<std::size_t>(std::max<off_t>(info.st_size, 0));
     if (stated > maxBytes && !cutAtMaxBytes) {
         result.status = ReadStatus::tooLarge;
         return result;
@@ -216,16 +242,16 @@ FileRead readRegularFile(const std::string& path, std::size_t maxBytes, bool cut
             if (have >= limit) break;
             result.bytes.resize(std::min(limit, have + std::max<std::size_t>(have / 2, 4096)));
         }
-        const ssize_t n = ::read(file.fd, result.bytes.data() + have, result.bytes.size() - have);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            result.errorNumber = errno;
+        std::size_t got = 0;
+        if (const int code = files.read(file.fd, result.bytes.data() + have, result.bytes.size() - have, got);
+            code != 0) {
+            result.errorNumber = code;
             result.bytes.clear();
             result.status = ReadStatus::failed;
             return result;
         }
-        if (n == 0) break;
-        have += static_cast<std::size_t>(n);
+        if (got == 0) break;
+        have += std::min(got, result.bytes.size() - have);
     }
     result.bytes.resize(have);
     result.status = ReadStatus::ok;
@@ -245,13 +271,21 @@ std::string_view withoutByteOrderMark(std::string_view text) {
     return text;
 }
 
-Result<std::string> readTextFile(const std::string& path, std::size_t maxBytes) {
-    FileRead read = readRegularFile(path, maxBytes, true);
-    if (read.status != ReadStatus::ok)
+Result<std::string> readTextFile(const std::string& path, std::size_t maxBytes, FileSystem& files,
+                                 LongerText longer) {
+    FileRead read = readRegularFile(path, maxBytes, longer == LongerText::cutAtLastLine, files);
+    if (read.status == ReadStatus::tooLarge)
+        return Status::failure(ErrorKind::tooLarge, "cannot read " + terminalSafe(path) + ": larger than " +
+                                                        std::to_string(maxBytes) + " bytes");
+    if (read.status != ReadStatus::ok) {
+        // Something other than a regular file is refused as a missing one is.
+        const ErrorKind kind = read.errorNumber ? errorKindOf(read.errorNumber) : ErrorKind::notFound;
         return Status::failure(
+            kind,
             "cannot read " + terminalSafe(path) + ": " +
                 (read.errorNumber ? std::strerror(read.errorNumber) : "not a regular file"),
             read.errorNumber);
+    }
     std::string& content = read.bytes;
     if (read.cut) {
         const std::size_t end = content.find_last_of("\r\n");

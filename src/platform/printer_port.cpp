@@ -145,7 +145,7 @@ Status FilePrinterPort::deliver(std::string job) {
     for (int number = 1; number <= kMaxPrintFiles; ++number) {
         const std::string path = folder_ + "/" + printFileName(number);
         const Status written = writeFileAtomically(path, job, files_, Replace::never);
-        if (written.errorNumber() == EEXIST) continue;  // taken, maybe only just now
+        if (written.kind() == ErrorKind::exists) continue;  // taken, maybe only just now
         if (written) lastFile_ = path;
         return written;
     }

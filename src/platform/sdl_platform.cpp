@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -139,6 +140,9 @@ class SdlPlatform final : public Platform {
     SDL_Texture* presentedSource_ = nullptr;
     std::array<Uint32, 16> uploadedPalette_{};
     bool redrawNeeded_ = true;
+
+    // The window's place before F11 made it cover an undecorated display (see toggleFullscreen).
+    std::optional<SDL_Rect> windowedPlace_;
 
     KeyRepeater repeater_;
     unsigned long pressCount_ = 0;
@@ -395,7 +399,29 @@ void SdlPlatform::setTitle(const std::string& designName) {
 
 void SdlPlatform::toggleFullscreen() {
     const bool fullscreen = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+    // Full screen is asked of the window manager. Without one (bare X, no borders) nobody acts on
+    // it: SDL takes the window for the display's size while it keeps its own, and the picture, made
+    // for the display, comes out cropped. There the window is moved over the display first, which X
+    // does by itself, and put back where it was afterwards.
+    int top = 0, left = 0, bottom = 0, right = 0;
+    const bool decorated = SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right) == 0 &&
+                           (top > 0 || left > 0 || bottom > 0 || right > 0);
+    SDL_Rect display{0, 0, 0, 0};
+    if (!fullscreen && !decorated &&
+        SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(window_), &display) == 0) {
+        SDL_Rect place{0, 0, 0, 0};
+        SDL_GetWindowPosition(window_, &place.x, &place.y);
+        SDL_GetWindowSize(window_, &place.w, &place.h);
+        windowedPlace_ = place;
+        SDL_SetWindowPosition(window_, display.x, display.y);
+        SDL_SetWindowSize(window_, display.w, display.h);
+    }
     SDL_SetWindowFullscreen(window_, fullscreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    if (fullscreen && windowedPlace_) {
+        SDL_SetWindowSize(window_, windowedPlace_->w, windowedPlace_->h);
+        SDL_SetWindowPosition(window_, windowedPlace_->x, windowedPlace_->y);
+        windowedPlace_.reset();
+    }
     redrawNeeded_ = true;
 }
 

@@ -1,33 +1,69 @@
 #pragma once
-// The outcome of an operation that can fail: success, or a failure with a message for the user and,
-// where the system gave one, its error number; for a fault in a text, the line it is on. Result<T>
-// is the same for an operation that gives a value.
+// The outcome of an operation that can fail: success, or a failure with its kind, a message for the
+// user and, where the system gave one, its error number; for a fault in a text, the line it is on.
+// Result<T> is the same for an operation that gives a value.
 #include <cassert>
+#include <cerrno>
 #include <optional>
 #include <string>
 #include <utility>
 
 namespace vdx {
 
+// What went wrong, for a caller that acts on it: it tests the kind, never an errno.
+enum class ErrorKind {
+    none,       // no failure
+    notFound,   // no such file or folder, or no regular file where one was named
+    exists,     // a name that had to be new is taken
+    tooLarge,   // more than the reader takes
+    malformed,  // content that does not hold what it should
+    io,         // the system failed the operation: a read or write error, no permission, a full disk
+    other,      // anything else: an argument refused, a window that cannot open
+};
+
+// The kind of a failure the system reported with errorNumber (0: it reported none).
+inline ErrorKind errorKindOf(int errorNumber) {
+    switch (errorNumber) {
+        case 0:
+            return ErrorKind::other;
+        case ENOENT:
+        case ENOTDIR:
+            return ErrorKind::notFound;
+        case EEXIST:
+            return ErrorKind::exists;
+        case EFBIG:
+            return ErrorKind::tooLarge;
+        default:
+            return ErrorKind::io;
+    }
+}
+
 class [[nodiscard]] Status {
   public:
     static Status success() { return Status(); }
-    static Status failure(std::string message, int errorNumber = 0) {
+    static Status failure(ErrorKind kind, std::string message, int errorNumber = 0) {
+        assert(kind != ErrorKind::none);
         Status status;
-        status.failed_ = true;
+        status.kind_ = kind;
         status.message_ = std::move(message);
         status.errorNumber_ = errorNumber;
         return status;
     }
-    // A fault on a 1-based line of a text that was read.
+    // The kind follows from the error number.
+    static Status failure(std::string message, int errorNumber = 0) {
+        return failure(errorKindOf(errorNumber), std::move(message), errorNumber);
+    }
+    // A fault on a 1-based line of a text that was read (0: the text as a whole).
     static Status failureAtLine(int line, std::string message) {
-        Status status = failure(std::move(message));
+        Status status = failure(ErrorKind::malformed, std::move(message));
         status.line_ = line;
         return status;
     }
 
-    bool ok() const { return !failed_; }
+    bool ok() const { return kind_ == ErrorKind::none; }
     explicit operator bool() const { return ok(); }
+    // ErrorKind::none on success.
+    ErrorKind kind() const { return kind_; }
     // Empty on success.
     const std::string& message() const { return message_; }
     // The errno behind a failure, or 0.
@@ -36,7 +72,7 @@ class [[nodiscard]] Status {
     int line() const { return line_; }
 
   private:
-    bool failed_ = false;
+    ErrorKind kind_ = ErrorKind::none;
     std::string message_;
     int errorNumber_ = 0;
     int line_ = 0;

@@ -11,7 +11,7 @@
 
 #include "rf/element.h"
 #include "text/messages.h"
-#include "text/si_prefix.h"
+#include "text/number_entry.h"
 
 namespace vdx {
 
@@ -75,7 +75,7 @@ struct ElementKind {
     double code;            // in the element table and the design file: the letter's character code
     char letter;            // the editor's key, and the character the list, the box and the hardcopy show
     std::string_view unit;  // of the value, as msgValuePrompt names it
-    int unitExponent;       // power of ten of that unit, which scales an SI prefix typed with the value
+    const NumberField* valueField;  // how the value is typed: its unit, prefixes and unit names
     ConnectionChoice connections;
     // The editor's prompts for the further values, nullptr for a value the kind does not have. Every
     // kind has a value, asked with msgValuePrompt.
@@ -94,21 +94,22 @@ struct ElementKind {
 
 // In the order the editor's prompt lists the letters.
 inline constexpr std::array kElementKinds = {
-    ElementKind{kKindImpedance, 'Z', "ohm", kUnitOne, ConnectionChoice::seriesOrParallel,
+    ElementKind{kKindImpedance, 'Z', "ohm", &kOhmField, ConnectionChoice::seriesOrParallel,
                 &MessageTable::msgReactancePrompt, nullptr, nullptr, ToleranceSlot::z, ToleranceSlot::z,
                 SchematicGlyph::box, KindFormula::impedance},
-    ElementKind{kKindInductor, 'L', "uH", kUnitMicrohenry, ConnectionChoice::seriesOrParallel, nullptr,
+    ElementKind{kKindInductor, 'L', "uH", &kMicrohenryField, ConnectionChoice::seriesOrParallel, nullptr,
                 nullptr, nullptr, ToleranceSlot::l, ToleranceSlot::none, SchematicGlyph::inductorBox,
                 KindFormula::inductor},
-    ElementKind{kKindCapacitor, 'C', "pF", kUnitPicofarad, ConnectionChoice::seriesOrParallel, nullptr,
+    ElementKind{kKindCapacitor, 'C', "pF", &kPicofaradField, ConnectionChoice::seriesOrParallel, nullptr,
                 nullptr, nullptr, ToleranceSlot::c, ToleranceSlot::none, SchematicGlyph::plates,
                 KindFormula::capacitor},
-    ElementKind{kKindLine, 'T', "m", kUnitOne, ConnectionChoice::lineConnection,
+    ElementKind{kKindLine, 'T', "m", &kMetreField, ConnectionChoice::lineConnection,
                 &MessageTable::msgLineImpedancePrompt, &MessageTable::msgVelocityPrompt,
                 &MessageTable::msgAttenuationPrompt, ToleranceSlot::lineLength, ToleranceSlot::lineImpedance,
                 SchematicGlyph::line, KindFormula::line},
-    ElementKind{kKindTransformer, 'M', "N", kUnitOne, ConnectionChoice::none, nullptr, nullptr, nullptr,
-                ToleranceSlot::n, ToleranceSlot::none, SchematicGlyph::transformer, KindFormula::transformer},
+    ElementKind{kKindTransformer, 'M', "N", &kUnitlessField, ConnectionChoice::none, nullptr, nullptr,
+                nullptr, ToleranceSlot::n, ToleranceSlot::none, SchematicGlyph::transformer,
+                KindFormula::transformer},
 };
 
 // The row of a kind code (an element's `kind`) or of an editor key; nullptr when no kind has it, as

@@ -9,6 +9,8 @@
 // form without a singular point, so a lossless line of an odd number of quarter waves gives
 // Zin = Zt² / ZL and a loss whose exponential overflows gives Zin = Zt. A line with a speed factor of
 // 0 or less or a Zt of 0 has no transform. Nothing here throws or loops.
+#include <cmath>
+
 #include "rf/conversions.h"
 #include "rf/element.h"
 
@@ -74,9 +76,12 @@ inline Gamma guardedInputGamma(Gamma g) {
 // element likewise, except the exact open (1, 0) or short (-1, 0) that a singular element leaves, which
 // the next element takes as it is.
 inline Gamma elementInputGamma(Gamma node, bool fromStart) {
-    const bool openOrShort = node.im == 0 && (node.re == 1 || node.re == -1);
-    if (openOrShort && !fromStart) return node;
-    return guardedInputGamma(node);
+    // Only a real part of exactly +1 or -1 needs a second look: one test in the common case.
+    if (std::fabs(node.re) == 1) [[unlikely]] {
+        const bool openOrShort = node.im == 0;
+        if (!openOrShort || fromStart) return guardedInputGamma(node);
+    }
+    return node;
 }
 
 // Output Γ for the share 0 < share <= 1 of the element's value, from the input of elementInputGamma.

@@ -66,4 +66,8 @@ const std::vector<HelpLine>& helpPageLines(Language language) {
     return language == Language::english ? english : italian;
 }
 
+const char* morePagesHint(Language language) {
+    return language == Language::english ? "PgDn=more keys" : "PgDn=altri tasti";
+}
+
 }  // namespace vdx

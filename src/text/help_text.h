@@ -23,5 +23,7 @@ struct HelpLine {
 // The page in the order it is written: row 2 product name (colour 15), then rows 5..23 (colour 7).
 // Rows 3 and 4 are not written, so the chart shows through there.
 const std::vector<HelpLine>& helpPageLines(Language language);
+// Beside "press a key to exit": the key that shows the second page.
+const char* morePagesHint(Language language);
 
 }  // namespace vdx

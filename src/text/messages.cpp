@@ -46,6 +46,14 @@ MessageTable englishTable() {
         .msgBadFile = "  Bad file         ",
         .msgPictureSaved = "  Picture saved    ",
         .msgBadPicture = "  Bad vdx.pic      ",
+        .msgTuningStep = "step ",
+        .msgBadNumber = "  Bad number       ",
+        .msgMatchTarget = "Target C=centre K=cursor",
+        .msgMatchQ = "Q Pi,T ",
+        .msgNoSolution = "No solution",
+        .msgTooManyElements = " Max. 8 elements   ",
+        .msgLoadMissing = "Load file missing: ",
+        .msgLoadFixedUsed = "fixed R+jX used    ",
     };
 }
 
@@ -91,6 +99,14 @@ MessageTable italianTable() {
         .msgBadFile = " File errato       ",
         .msgPictureSaved = "  Immagine salvata ",
         .msgBadPicture = " vdx.pic errato    ",
+        .msgTuningStep = "passo ",
+        .msgBadNumber = " Numero errato     ",
+        .msgMatchTarget = "Meta C=centro K=cursore ",
+        .msgMatchQ = "Q di Pi,T ",
+        .msgNoSolution = "Nessuna soluzione",
+        .msgTooManyElements = " Max. 8 elementi   ",
+        .msgLoadMissing = "File carico assente",
+        .msgLoadFixedUsed = "usato R+jX fisso   ",
     };
 }
 

@@ -44,11 +44,19 @@ struct MessageTable {
     std::string msgFileNotFound;
     std::string msgConfirm;
     std::string msgAutotuning;
-    std::string msgSaveFailed;    // a network file could not be written
-    std::string msgPrintFailed;   // a hardcopy could not be handed to the printer
-    std::string msgBadFile;       // a measured-load file was refused
-    std::string msgPictureSaved;  // F12 wrote the screen as a picture file
-    std::string msgBadPicture;    // a chart picture file was refused at start
+    std::string msgSaveFailed;       // a network file could not be written
+    std::string msgPrintFailed;      // a hardcopy could not be handed to the printer
+    std::string msgBadFile;          // a measured-load file was refused
+    std::string msgPictureSaved;     // F12 wrote the screen as a picture file
+    std::string msgBadPicture;       // a chart picture file was refused at start
+    std::string msgTuningStep;       // before the tuning step in force, row 24
+    std::string msgBadNumber;        // a field refused what was typed; it asks again
+    std::string msgMatchTarget;      // "L": the first prompt, 24 characters from column 57
+    std::string msgMatchQ;           // "L": the loaded Q of Pi and T, its default after it
+    std::string msgNoSolution;       // "L": a kind of network has none, its reason after it
+    std::string msgTooManyElements;  // "L": the solution would make more than 8 elements
+    std::string msgLoadMissing;      // row 22: a design's load file could not be read again,
+    std::string msgLoadFixedUsed;    // row 23: so its start is the R + jX saved with it
 };
 
 // The table of one language; built once, valid for the whole run.

@@ -21,7 +21,74 @@ std::string withoutLeadingBlanks(const std::string& text) {
     return first == std::string::npos ? std::string() : text.substr(first);
 }
 
+// A frequency with `decimals` places, without the template's leading blanks.
+std::string frequencyText(double freqMhz, int decimals) {
+    std::string tmpl = "#########";
+    if (decimals > 0) tmpl += "." + std::string(static_cast<std::size_t>(decimals), '#');
+    return withoutLeadingBlanks(formatUsing(tmpl, freqMhz));
+}
+
+// "130.000" as "130", "72.500" as "72.5".
+std::string withoutTrailingZeros(std::string text) {
+    if (text.find('.') == std::string::npos) return text;
+    text.erase(text.find_last_not_of('0') + 1);
+    if (text.back() == '.') text.pop_back();
+    return text;
+}
+
+// Free cells at least between two frequency labels.
+constexpr int kLabelGap = 2;
+
+// The labels at the multiples of mantissa * 10^exponent within f1..f2, or nothing when they would
+// come closer than kLabelGap cells.
+std::vector<AxisLabel> labelsWithStep(double f1Mhz, double f2Mhz, int mantissa, int exponent) {
+    const double span = f2Mhz - f1Mhz;
+    const double step = mantissa * std::pow(10.0, exponent);
+    // Labels closer than this have no room even with one digit each.
+    if (step / span * (kBandColumns - 1) < (1 + kLabelGap) * kLabelCellWidth) return {};
+    // Multiples from the nearest whole number of steps: k * m / 10^-e rounds better than k * step.
+    const auto multiple = [&](double k) {
+        return exponent >= 0 ? k * step : k * mantissa / std::pow(10.0, -exponent);
+    };
+    constexpr double kSlack = 1e-9;  // a band limit that is a multiple itself gets its label
+    const double first = std::ceil(f1Mhz / step - kSlack), last = std::floor(f2Mhz / step + kSlack);
+    std::vector<AxisLabel> labels;
+    for (double k = first; k <= last; ++k) {
+        const double value = multiple(k);
+        AxisLabel label;
+        label.plotColumn = std::clamp(
+            static_cast<int>(std::lround((value - f1Mhz) / span * (kBandColumns - 1))), 0, kBandColumns - 1);
+        label.text = frequencyText(value, std::max(0, -exponent));
+        label.textColumn =
+            labelTextColumn(kBandPlotLeft + label.plotColumn, static_cast<int>(label.text.size()));
+        if (!labels.empty() && label.textColumn < labels.back().textColumn +
+                                                      static_cast<int>(labels.back().text.size()) + kLabelGap)
+            return {};
+        labels.push_back(std::move(label));
+    }
+    return labels;
+}
+
 }  // namespace
+
+int labelTextColumn(int chartX, int length, int firstColumn) {
+    const int centred =
+        static_cast<int>(std::lround((chartX + 1 - length * kLabelCellWidth / 2.0) / kLabelCellWidth)) + 1;
+    return std::clamp(centred, firstColumn, std::max(firstColumn, kLastLabelColumn - length + 1));
+}
+
+std::vector<AxisLabel> frequencyAxisLabels(double f1Mhz, double f2Mhz) {
+    const double span = f2Mhz - f1Mhz;
+    if (!(span > 0) || !std::isfinite(span) || !std::isfinite(f1Mhz)) return {};
+    // From steps far too fine up to ones wider than the band, which leave room for one label or none.
+    const int lowest = static_cast<int>(std::floor(std::log10(span))) - 3;
+    for (int exponent = lowest; exponent <= lowest + 4; ++exponent)
+        for (const int mantissa : {1, 2, 5}) {
+            std::vector<AxisLabel> labels = labelsWithStep(f1Mhz, f2Mhz, mantissa, exponent);
+            if (!labels.empty()) return labels;
+        }
+    return {};
+}
 
 double returnLossDb(Gamma g) {
     const double m = magnitude(g);
@@ -70,15 +137,19 @@ std::string bandPeakText(double returnLossDb) {
     return "RLmax=" + formatUsing("+##.##", returnLossDb) + " dB";
 }
 
-std::string bandRangeText(bool matched, double fromMhz, double toMhz) {
-    if (!matched) return "SWR<2: none";
-    const auto range = [&](const char* format) {
-        return "SWR<2:" + withoutLeadingBlanks(formatUsing(format, fromMhz)) + "-" +
-               withoutLeadingBlanks(formatUsing(format, toMhz));
+std::string bandRangeText(const BandRun& run) {
+    if (!run.matched) return "SWR<2: none";
+    const auto end = [](double freqMhz, bool cut, char mark, int decimals) {
+        const std::string text = frequencyText(freqMhz, decimals);
+        return cut ? mark + withoutTrailingZeros(text) : text;
     };
     // Above 1000 MHz three decimals would run past column 80.
-    std::string text = range("####.###");
-    if (text.size() > kPanelWidth) text = range("####.##");
+    std::string text;
+    for (int decimals = 3; decimals >= 0; --decimals) {
+        text = "SWR<2:" + end(run.fromMhz, run.cutBelow, '<', decimals) + "-" +
+               end(run.toMhz, run.cutAbove, '>', decimals);
+        if (text.size() <= kPanelWidth) break;
+    }
     return text;
 }
 

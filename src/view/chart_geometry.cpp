@@ -5,16 +5,12 @@
 namespace vdx {
 
 QArcTable buildQArcTable() {
-    struct Arc {
-        double radiusPx, centreRow;
-    };
-    static constexpr std::array<Arc, 4> kArcs = {{{522, 513}, {330, 343}, {260, 257}, {237, 205}}};
     QArcTable table{};
-    for (int x = 2; x <= 234; ++x) {
-        const double dx = x - 235;
-        for (std::size_t q = 0; q < kArcs.size(); ++q) {
-            const double row =
-                kArcs[q].centreRow - 0.729 * std::sqrt(kArcs[q].radiusPx * kArcs[q].radiusPx - dx * dx);
+    for (int x = kQArcFirstColumn; x <= kQArcLastColumn; ++x) {
+        const double dx = x - kQArcCentreColumn;
+        for (std::size_t q = 0; q < kQArcs.size(); ++q) {
+            const double row = kQArcs[q].centreRow -
+                               kQArcSquash * std::sqrt(kQArcs[q].radiusPx * kQArcs[q].radiusPx - dx * dx);
             table[static_cast<std::size_t>(x)][q] = static_cast<std::int16_t>(std::lround(row));
         }
     }

@@ -2,44 +2,16 @@
 
 #include <algorithm>
 #include <array>
-#include <cmath>
+#include <span>
 
-#include "rf/elements.h"
-#include "rf/numbers.h"
+#include "rf/ladder.h"
+#include "rf/q_penalty.h"
+#include "view/arc_drawer.h"
 #include "view/arc_store.h"
 #include "view/chart_mapping.h"
 #include "view/raster_primitives.h"
 
 namespace vdx {
-namespace {
-
-void toggleStoredPoint(Program& p, double x, double y) {
-    int xPx = 0, yPx = 0;
-    if (chartPixel(ChartPoint{x, y}, xPx, yPx)) invertChartPixel(p.screen, xPx, yPx);
-}
-
-// The autotune weight of one node: (B/G)^2 w, with the fixed values of the readout where the
-// impedance has no finite admittance. A node whose term is not finite counts as very bad.
-double qTerm(Gamma g, double z0Ohm, double weight) {
-    if (weight == 0) return 0;
-    const double d = (1 - g.re) * (1 - g.re) + g.im * g.im;
-    double r = kHuge, x = 0;
-    if (d != 0) {
-        r = (1 - (g.im * g.im + g.re * g.re)) * z0Ohm / d;
-        x = 2 * z0Ohm * g.im / d;
-    }
-    const double m = x * x + r * r;
-    double conductance = kTiny, susceptance = kTiny;
-    if (m != 0) {
-        conductance = r / m;
-        susceptance = -x / m;
-    }
-    const double ratio = susceptance / conductance;
-    const double q = ratio * ratio * weight;
-    return std::isfinite(q) ? q : kHugeRatio;
-}
-
-}  // namespace
 
 void toggleEndMarker(Program& p) {
     toggleEndMarkerAt(p, p.state.engine.endPointX, p.state.engine.endPointY);
@@ -50,10 +22,7 @@ void eraseArcs(Program& p, int from, int to) {
     const int drawn = wholePointsPerArc(s.engine.drawnPointsPerArc);
     for (int i = std::max(from, 1); i <= std::min(to, kMaxElements); ++i) {
         if (!nodeDrawn(s.engine, i)) continue;
-        const auto& store = s.engine.arcPointStore[static_cast<std::size_t>(i)];
-        for (int k = 1; k <= drawn; ++k)
-            toggleStoredPoint(p, store[static_cast<std::size_t>(2 * k)],
-                              store[static_cast<std::size_t>(2 * k + 1)]);
+        eraseArc(p.screen, s.engine.arcPointStore[static_cast<std::size_t>(i)], drawn);
         setNodeDrawn(s.engine, i, false);
     }
 }
@@ -103,74 +72,80 @@ void toggleEndMarkerAt(Program& p, double x, double y) {
 
 namespace {
 
-// computeNetwork with the outputs of the elements taken from `output(element, input, k, points)`.
-// All the drawing is XOR and nothing reads the chart meanwhile, so an old point erased where its
-// new one is drawn (and the end marker where it stays) is left as it is: the same pixels, less work.
-template <typename Output>
-void drawNetwork(Program& p, Output output) {
+using Nodes = std::array<Gamma, kElementRows>;
+
+ElementContext contextOf(const Settings& s) {
+    return {s.referenceImpedance, s.workingFrequency, s.lightSpeed};
+}
+
+// Elements 1..kMaxElements of an element table.
+std::span<const Element> ladderOf(const std::array<Element, kElementRows>& table) {
+    return std::span<const Element>(table).subspan(1, kMaxElements);
+}
+
+// The elements the engine computes for those asked: from element 1 at the earliest, and down to the
+// first node a tuning key left stale, whatever the range asked, so that no node stays stale.
+ElementRange computedRange(const EngineCache& e, ElementRange asked) {
+    int first = std::max(asked.from, 1);
+    if (e.staleFrom > 0) first = std::min(first, e.staleFrom);
+    return {first, std::min(asked.to, kMaxElements)};
+}
+
+// The node before the range, as the cache holds it: the walk goes on from there.
+Nodes nodesBefore(const EngineCache& e, ElementRange computed) {
+    Nodes nodes;
+    if (computed.from <= computed.to) {
+        const auto& node = e.gammaTable[static_cast<std::size_t>(computed.from - 1)];
+        nodes[static_cast<std::size_t>(computed.from - 1)] = Gamma{node[0], node[1]};
+    }
+    return nodes;
+}
+
+// Draws the arcs of the elements computed, from the nodes the walk gave (nodes[i] for node i), over
+// their old arcs; stores the nodes, the output and the Q penalty, and moves the end marker to the
+// output. All the drawing is XOR and nothing reads the chart meanwhile, so an end marker that stays on
+// its pixels is left as it is.
+void drawNetwork(Program& p, ElementRange asked, ElementRange computed, std::span<const Gamma> nodes) {
     auto& s = p.state;
     const bool markerShown = nodeDrawn(s.engine, 1);
     const double oldEndX = s.engine.endPointX, oldEndY = s.engine.endPointY;
-    if (s.engine.forceFullCompute == 1) s.engine.computeFrom = 1;
-
-    const ElementContext context{s.settings.referenceImpedance, s.settings.workingFrequency,
-                                 s.settings.lightSpeed};
     const int points = wholePointsPerArc(s.settings.pointsPerArc);
-    int first = std::max(s.engine.computeFrom, 1);
-    if (s.engine.staleFrom > 0) first = std::min(first, s.engine.staleFrom);
-    const int last = std::min(s.engine.computeTo, kMaxElements);
-    if (first <= last) s.engine.staleFrom = 0;
-    double qMax = 0, qSum = 0;
-    for (int i = first; i <= last; ++i) {
-        auto& node = s.engine.gammaTable[static_cast<std::size_t>(i)];
-        auto& store = s.engine.arcPointStore[static_cast<std::size_t>(i)];
+    if (computed.from <= computed.to) s.engine.staleFrom = 0;
+    const auto drawElement = [&](int i, std::span<const Gamma> arc) {
+        const auto row = static_cast<std::size_t>(i);
         int erase = 0;  // old points still to erase
         if (!nodeDrawn(s.engine, i)) {
             setNodeDrawn(s.engine, i, true);
         } else {
             erase = wholePointsPerArc(s.engine.drawnPointsPerArc);
-            if (i == s.engine.computeTo) s.engine.drawnPointsPerArc = s.settings.pointsPerArc;
+            if (i == asked.to) s.engine.drawnPointsPerArc = s.settings.pointsPerArc;
         }
-
-        Gamma in{};
-        if constexpr (Output::kTakesInput) {
-            const auto& previous = s.engine.gammaTable[static_cast<std::size_t>(i - 1)];
-            in = elementInputGamma(Gamma{previous[0], previous[1]}, i == 1);
+        const ChartPoint end = redrawArc(p.screen, s.engine.arcPointStore[row], erase, arc);
+        s.engine.gammaTable[row][0] = nodes[row].re;
+        s.engine.gammaTable[row][1] = nodes[row].im;
+        s.engine.endPointX = end.x;
+        s.engine.endPointY = end.y;
+    };
+    if (points == 1) {
+        // An arc of one point is its node.
+        for (int i = computed.from; i <= computed.to; ++i)
+            drawElement(i, nodes.subspan(static_cast<std::size_t>(i), 1));
+    } else {
+        const ElementContext context = contextOf(s.settings);
+        std::array<Gamma, kMaxPointsPerArc> buffer;
+        const std::span<Gamma> arc = std::span(buffer).first(static_cast<std::size_t>(points));
+        for (int i = computed.from; i <= computed.to; ++i) {
+            const auto row = static_cast<std::size_t>(i);
+            elementArc(s.design.elementTable[row], context, nodes[row - 1], i == 1, nodes[row], arc);
+            drawElement(i, arc);
         }
-        auto element = output.prepare(s.design.elementTable[static_cast<std::size_t>(i)], context);
-        ChartPoint at;
-        for (int k = 1; k <= points; ++k) {
-            const Gamma out = output(element, i, in, k, points);
-            node[0] = out.re;
-            node[1] = out.im;
-            s.engine.outputGamma = out;
-            at = chartFromGamma(out);
-            double& storedX = store[static_cast<std::size_t>(2 * k)];
-            double& storedY = store[static_cast<std::size_t>(2 * k + 1)];
-            // Each point rounded once: the old one is erased and the new one drawn unless both
-            // fall on the same pixel.
-            int oldX = 0, oldY = 0, newX = 0, newY = 0;
-            const bool oldDrawn = k <= erase && chartPixel(ChartPoint{storedX, storedY}, oldX, oldY);
-            const bool newDrawn = chartPixel(at, newX, newY);
-            if (!(oldDrawn && newDrawn && oldX == newX && oldY == newY)) {
-                if (oldDrawn) invertChartPixel(p.screen, oldX, oldY);
-                if (newDrawn) invertChartPixel(p.screen, newX, newY);
-            }
-            storedX = at.x;
-            storedY = at.y;
-        }
-        for (int k = points + 1; k <= erase; ++k)
-            toggleStoredPoint(p, store[static_cast<std::size_t>(2 * k)],
-                              store[static_cast<std::size_t>(2 * k + 1)]);
-        s.engine.endPointX = at.x;
-        s.engine.endPointY = at.y;
-
-        const double q = qTerm(Gamma{node[0], node[1]}, s.settings.referenceImpedance, s.engine.qWeight);
-        qMax = std::max(qMax, q);
-        qSum += q;
     }
-    const double qMean = s.engine.computeTo > 0 ? qSum / s.engine.computeTo : 0;
-    s.engine.qPenalty = qMax + qMean / 3;
+    if (computed.from <= computed.to) s.engine.outputGamma = nodes[static_cast<std::size_t>(computed.to)];
+    const auto computedNodes = computed.from <= computed.to
+                                   ? nodes.subspan(static_cast<std::size_t>(computed.from),
+                                                   static_cast<std::size_t>(computed.to - computed.from + 1))
+                                   : std::span<const Gamma>();
+    s.engine.qPenalty = qPenalty(computedNodes, s.settings.referenceImpedance, s.engine.qWeight, asked.to);
 
     const bool markerDrawn = nodeDrawn(s.engine, 1);
     const MarkerPixels oldMarker = markerShown ? markerPixels(oldEndX, oldEndY) : MarkerPixels{};
@@ -186,65 +161,42 @@ void drawNetwork(Program& p, Output output) {
     s.marks.markY = s.engine.endPointY;
 }
 
-// Computes every point as it is drawn, a line's shares by recurrence.
-struct ComputedOutput {
-    static constexpr bool kTakesInput = true;
-    struct Arc {
-        PreparedElement element;
-        ArcSteps steps;
-    };
-    static Arc prepare(const Element& e, const ElementContext& context) {
-        return {prepareElement(e, context), {}};
-    }
-    Gamma operator()(Arc& arc, int, Gamma in, int k, int points) const {
-        return arc.steps.output(arc.element, in, k, points);
-    }
-};
-
-// Takes the one point of each arc from a ladder computed ahead.
-struct OutputAhead {
-    static constexpr bool kTakesInput = false;
-    const LadderOutputs& ahead;
-    static int prepare(const Element&, const ElementContext&) { return 0; }
-    Gamma operator()(int, int i, Gamma, int, int) const { return ahead.node[static_cast<std::size_t>(i)]; }
-};
-
-// Ladders computed side by side: the steps of different variants do not depend on each other, so
-// the processor overlaps their long chains of divisions.
-constexpr std::size_t kSideBySide = 4;
-
 }  // namespace
 
-void computeLadders(const ProgramState& s, std::span<const std::array<Element, kElementRows>> variants,
-                    int count, std::span<LadderOutputs> out) {
-    const ElementContext context{s.settings.referenceImpedance, s.settings.workingFrequency,
-                                 s.settings.lightSpeed};
-    const Gamma start{s.engine.gammaTable[0][0], s.engine.gammaTable[0][1]};
+void computeLadders(const Settings& settings, Gamma start,
+                    std::span<const std::array<Element, kElementRows>> variants, int count,
+                    std::span<LadderOutputs> out) {
     const std::size_t n = std::min(variants.size(), out.size());
     const int last = std::min(count, kMaxElements);
-    for (std::size_t v0 = 0; v0 < n; v0 += kSideBySide) {
-        const std::size_t v1 = std::min(n, v0 + kSideBySide);
-        for (int i = 1; i <= last; ++i) {
-            const auto row = static_cast<std::size_t>(i);
-            for (std::size_t v = v0; v < v1; ++v) {
-                const Gamma in = elementInputGamma(i == 1 ? start : out[v].node[row - 1], i == 1);
-                out[v].node[row] = elementOutput(prepareElement(variants[v][row], context), in, 1.0);
-            }
+    // Spans of a few ladders at a time, so that none is allocated.
+    for (std::size_t v0 = 0; v0 < n; v0 += kLaddersSideBySide) {
+        const std::size_t group = std::min(kLaddersSideBySide, n - v0);
+        std::array<std::span<const Element>, kLaddersSideBySide> ladders;
+        std::array<std::span<Gamma>, kLaddersSideBySide> nodes;
+        for (std::size_t v = 0; v < group; ++v) {
+            ladders[v] = ladderOf(variants[v0 + v]);
+            nodes[v] = std::span(out[v0 + v].node);
+            nodes[v][0] = start;
         }
+        ladderNodesSideBySide(std::span(ladders).first(group), contextOf(settings),
+                              std::span(nodes).first(group), {1, last});
     }
 }
 
-void computeNetwork(Program& p) {
-    drawNetwork(p, ComputedOutput{});
+void computeNetwork(Program& p, ElementRange asked) {
+    auto& s = p.state;
+    const ElementRange computed = computedRange(s.engine, asked);
+    Nodes nodes = nodesBefore(s.engine, computed);
+    ladderNodes(ladderOf(s.design.elementTable), contextOf(s.settings), nodes, computed);
+    drawNetwork(p, asked, computed, nodes);
 }
 
-void computeNetworkAhead(Program& p, const LadderOutputs& ahead) {
+void computeNetworkAhead(Program& p, ElementRange asked, const LadderOutputs& ahead) {
     const auto& s = p.state;
-    const int from = s.engine.forceFullCompute == 1 ? 1 : std::max(s.engine.computeFrom, 1);
-    const bool wholeLadder =
-        (from == 1 || s.engine.staleFrom == 1) && wholePointsPerArc(s.settings.pointsPerArc) == 1;
-    if (!wholeLadder) return computeNetwork(p);
-    drawNetwork(p, OutputAhead{ahead});
+    const ElementRange computed = computedRange(s.engine, asked);
+    const bool wholeLadder = computed.from == 1 && wholePointsPerArc(s.settings.pointsPerArc) == 1;
+    if (!wholeLadder) return computeNetwork(p, asked);
+    drawNetwork(p, asked, computed, ahead.node);
 }
 
 }  // namespace vdx

@@ -1,9 +1,10 @@
 #pragma once
-// The impedance engine: recomputes elements computeFrom..computeTo, each drawn as the arc its
-// output follows while the element grows from nothing to its full value.
+// The impedance engine: recomputes a range of elements with the ladder walk (rf/ladder), each drawn as
+// the arc its output follows while the element grows from nothing to its full value.
 #include <span>
 
 #include "program/program.h"
+#include "rf/ladder.h"
 #include "view/arc_store.h"
 
 namespace vdx {
@@ -15,16 +16,24 @@ struct LadderOutputs {
 };
 
 // The ladders of several variants of the design (each its own element table, rows 1..count) at one
-// point per arc, from the start node of s, side by side: the same bits computeNetwork would get.
-void computeLadders(const ProgramState& s, std::span<const std::array<Element, kElementRows>> variants,
-                    int count, std::span<LadderOutputs> out);
+// point per arc from start, side by side: the same bits computeNetwork would get.
+void computeLadders(const Settings& settings, Gamma start,
+                    std::span<const std::array<Element, kElementRows>> variants, int count,
+                    std::span<LadderOutputs> out);
 
-// Erases the old arcs of the elements computed, draws the new ones, stores every node's Γ, moves
-// the end marker to the output and makes it the marking position; sets outputGamma and qPenalty.
-void computeNetwork(Program& p);
+// Computes the elements of range, from element 1 at the earliest and down to the first node a tuning
+// key left stale (so that none stays stale), erases their old arcs, draws the new ones, stores every
+// node's Γ, moves the end marker to the output and makes it the marking position; sets outputGamma
+// and qPenalty (its mean taken over range.to elements).
+void computeNetwork(Program& p, ElementRange range);
 // The same with the outputs computed ahead by computeLadders for the element table as it is now;
 // only a whole-ladder computation at one point per arc may take them (otherwise they are ignored).
-void computeNetworkAhead(Program& p, const LadderOutputs& ahead);
+void computeNetworkAhead(Program& p, ElementRange range, const LadderOutputs& ahead);
+// The range the tuning keys leave for the recomputation they make pending: computeFrom..computeTo,
+// which is also what a design file stores.
+inline ElementRange pendingRange(const EngineCache& e) {
+    return {e.computeFrom, e.computeTo};
+}
 // The four yellow dots around the network's end point (XOR: drawing twice erases).
 void toggleEndMarker(Program& p);
 // Takes the arcs of elements from..to off the chart and marks them not drawn, so that a later

@@ -298,10 +298,13 @@ std::array<std::int16_t, kGridListWords> paddedList(const std::vector<std::int16
     return list;
 }
 
-// Curves plus as many labels, in order of importance, as the list's length allows.
+// Curves plus as many labels, in order of importance, as the list's length allows; the labels
+// stamped are added to `shown`.
 std::array<std::int16_t, kGridListWords> composeList(const PixelMask& curves,
-                                                     const std::vector<LabelSpec>& labels, int lastWord,
-                                                     std::vector<Box>& takenLabels) {
+                                                     const std::vector<LabelSpec>& labels, int list,
+                                                     std::vector<Box>& takenLabels,
+                                                     std::vector<GridLabel>& shown) {
+    const int lastWord = kGridListLengths[static_cast<std::size_t>(list)];
     const std::size_t capacity = static_cast<std::size_t>(lastWord) + 1;
     if (wordsOf(curves).size() > capacity) throw std::logic_error("grid curves exceed the list length");
     const std::vector<PlacedLabel> placed = placeLabels(labels, curves, takenLabels);
@@ -309,7 +312,11 @@ std::array<std::int16_t, kGridListWords> composeList(const PixelMask& curves,
         PixelMask picture = curves;
         for (std::size_t i = 0; i < count; ++i) stampText(placed[i].text, placed[i].topLeft, picture);
         const std::vector<std::int16_t> words = wordsOf(picture);
-        if (words.size() <= capacity) return paddedList(words, lastWord);
+        if (words.size() > capacity) continue;
+        for (std::size_t i = 0; i < count; ++i)
+            shown.push_back({placed[i].text, list, placed[i].topLeft.x, placed[i].topLeft.y,
+                             textWidth(placed[i].text), kGlyphHeight});
+        return paddedList(words, lastWord);
     }
     throw std::logic_error("grid curves exceed the list length");  // not reached: count 0 fits
 }
@@ -403,18 +410,108 @@ std::vector<LabelSpec> polarLabels() {
     return specs;
 }
 
+// ---- The same curves as arcs and lines of the Γ plane ----
+
+constexpr double kFullTurn = 2 * std::numbers::pi;
+
+vdx::Gamma planePoint(Gamma g) {
+    return {g.real(), g.imag()};
+}
+
+// z = r + jx, where either may be infinite: every such z is the open-circuit point.
+Gamma impedancePoint(double r, double x) {
+    if (std::isinf(r) || std::isinf(x)) return 1;
+    return gammaOfImpedance(r, x);
+}
+
+// The anticlockwise arc from angle `from` to angle `to` (taken up to a full turn above `from`).
+GridArc arcBetween(Gamma centre, double radius, double from, double to) {
+    while (to <= from) to += kFullTurn;
+    return {planePoint(centre), radius, from, to};
+}
+
+GridArc arcMirroredAcrossRealAxis(const GridArc& a) {
+    return {{a.centre.re, -a.centre.im}, a.radius, -a.endAngle, -a.startAngle};
+}
+
+// Both halves of the constant-resistance circle r up to reactance ±xMax: the traced half runs from
+// the real axis (angle π about the centre) clockwise, so with its mirror image it is one arc.
+GridArc resistanceArc(double r, double xMax) {
+    const Gamma centre(r / (1 + r), 0);
+    const double reach = std::arg(impedancePoint(r, xMax) - centre);
+    return arcBetween(centre, 1 / (1 + r), reach, kFullTurn - reach);
+}
+
+// The constant-reactance arc x > 0 from the rim inwards to resistance rMax runs anticlockwise about
+// its centre; the arc of -x is its mirror image.
+GridArc reactanceArc(double x, double rMax) {
+    const Gamma centre(1, 1 / x);
+    return arcBetween(centre, 1 / x, std::arg(impedancePoint(0, x) - centre),
+                      std::arg(impedancePoint(rMax, x) - centre));
+}
+
+GridCurves impedanceGeometry() {
+    GridCurves c;
+    c.arcs.push_back(resistanceArc(0, kToOpenCircuit));  // the rim
+    c.segments.push_back({planePoint(impedancePoint(0, 0)), planePoint(impedancePoint(kToOpenCircuit, 0))});
+    for (const GridValue& r : kResistances) c.arcs.push_back(resistanceArc(r.value, r.reach));
+    for (const GridValue& x : kReactances) {
+        const GridArc upper = reactanceArc(x.value, x.reach);
+        c.arcs.push_back(upper);
+        c.arcs.push_back(arcMirroredAcrossRealAxis(upper));
+    }
+    return c;
+}
+
+// Γ -> -conj(Γ), as the admittance grid is made from the impedance grid.
+GridCurves curvesMirroredAcrossImaginaryAxis(const GridCurves& curves) {
+    GridCurves out;
+    for (const GridArc& a : curves.arcs)
+        out.arcs.push_back({{-a.centre.re, a.centre.im},
+                            a.radius,
+                            std::numbers::pi - a.endAngle,
+                            std::numbers::pi - a.startAngle});
+    for (const GridSegment& s : curves.segments)
+        out.segments.push_back({{-s.from.re, s.from.im}, {-s.to.re, s.to.im}});
+    return out;
+}
+
+GridCurves polarGeometry() {
+    GridCurves c;
+    for (const GridValue& radius : kGammaRadii) c.arcs.push_back(arcBetween(0, radius.value, 0, kFullTurn));
+    c.arcs.push_back(arcBetween(0, kRimRadius, 0, kFullTurn));
+    for (double angle = 0; angle <= 180; angle += kSpokeStepDeg) {
+        const Gamma from = std::polar(kSpokeStartRadius, angle * kDegree);
+        const Gamma to = std::polar(kRimRadius, angle * kDegree);
+        c.segments.push_back({planePoint(from), planePoint(to)});
+        // The spokes along the real axis are their own mirror images.
+        if (angle > 0 && angle < 180)
+            c.segments.push_back({planePoint(std::conj(from)), planePoint(std::conj(to))});
+    }
+    return c;
+}
+
 }  // namespace
 
-GridLists designGridLists() {
+std::array<GridCurves, 3> gridCurves() {
+    const GridCurves impedance = impedanceGeometry();
+    return {impedance, curvesMirroredAcrossImaginaryAxis(impedance), polarGeometry()};
+}
+
+GridDesign designGrid() {
     const PixelMask impedance = impedanceCurves();
     const PixelMask admittance = impedance.mapped(mirroredAcrossImaginaryAxis);
     const std::vector<LabelSpec> zLabels = impedanceLabels();
     std::vector<Box> takenLabels;
-    GridLists lists{};
-    lists[0] = composeList(impedance, zLabels, kGridListLengths[0], takenLabels);
-    lists[1] = composeList(admittance, mirroredLabels(zLabels), kGridListLengths[1], takenLabels);
-    lists[2] = composeList(polarCurves(), polarLabels(), kGridListLengths[2], takenLabels);
-    return lists;
+    GridDesign grid{};
+    grid.lists[0] = composeList(impedance, zLabels, 0, takenLabels, grid.labels);
+    grid.lists[1] = composeList(admittance, mirroredLabels(zLabels), 1, takenLabels, grid.labels);
+    grid.lists[2] = composeList(polarCurves(), polarLabels(), 2, takenLabels, grid.labels);
+    return grid;
+}
+
+GridLists designGridLists() {
+    return designGrid().lists;
 }
 
 }  // namespace vdx

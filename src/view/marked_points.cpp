@@ -20,14 +20,14 @@ int chartColourAt(const Raster& screen, int xPx, int yPx) {
     return screen.at(xPx + kChartLeft, yPx + kChartTop);
 }
 
-bool unmarkedUnderTrajectory(const Program& p, int elementCount, int xPx, int yPx) {
-    const auto& s = p.state;
-    const int c = chartColourAt(p.screen, xPx, yPx);
+bool unmarkedUnderTrajectory(const Raster& screen, const EngineCache& engine, double pointsPerArc,
+                             int elementCount, int xPx, int yPx) {
+    const int c = chartColourAt(screen, xPx, yPx);
     if (c < 0) return true;
-    const int points = wholePointsPerArc(s.settings.pointsPerArc);
+    const int points = wholePointsPerArc(pointsPerArc);
     int hits = 0;
     for (int i = 1; i <= elementCount && i <= kMaxElements; ++i) {
-        const auto& store = s.engine.arcPointStore[static_cast<std::size_t>(i)];
+        const auto& store = engine.arcPointStore[static_cast<std::size_t>(i)];
         for (int k = 1; k <= points; ++k) {
             const double storedX = store[static_cast<std::size_t>(2 * k)];
             const double storedY = store[static_cast<std::size_t>(2 * k + 1)];
@@ -42,14 +42,12 @@ bool unmarkedUnderTrajectory(const Program& p, int elementCount, int xPx, int yP
     return (beneath & 8) == 0;
 }
 
-bool appendMarkedPoint(Program& p, int xPx, int yPx) {
-    auto& s = p.state;
-    if (s.marks.markedCount < 0 || s.marks.markedCount >= kMarkedPointPlaces) return false;
-    s.marks.markedPoints[static_cast<std::size_t>(s.marks.markedCount)] = {static_cast<std::int16_t>(xPx),
-                                                                           static_cast<std::int16_t>(yPx)};
-    ++s.marks.markedCount;
-    if (s.marks.markedCount == 4000 || s.marks.markedCount == 4500 || s.marks.markedCount == 4999)
-        p.platform.beep();
+bool appendMarkedPoint(Marks& marks, Platform& platform, int xPx, int yPx) {
+    if (marks.markedCount < 0 || marks.markedCount >= kMarkedPointPlaces) return false;
+    marks.markedPoints[static_cast<std::size_t>(marks.markedCount)] = {static_cast<std::int16_t>(xPx),
+                                                                       static_cast<std::int16_t>(yPx)};
+    ++marks.markedCount;
+    if (marks.markedCount == 4000 || marks.markedCount == 4500 || marks.markedCount == 4999) platform.beep();
     return true;
 }
 
@@ -59,20 +57,20 @@ void flipMarkParity(Marks& marks, int xPx, int yPx) {
     marks.markParity[bit / 64] ^= std::uint64_t{1} << (bit % 64);
 }
 
-void xorMarkDot(Program& p, double x, double y) {
+void xorMarkDot(Raster& screen, const Image& markDot, Marks& marks, double x, double y) {
     int xPx = 0, yPx = 0;
     if (!chartPixel(ChartPoint{x, y}, xPx, yPx)) return;
-    xorSpriteAtPixel(p.screen, p.state.pictures.markDot, xPx, yPx);
-    flipMarkParity(p.state.marks, xPx, yPx);
+    xorSpriteAtPixel(screen, markDot, xPx, yPx);
+    flipMarkParity(marks, xPx, yPx);
 }
 
-void redrawMarks(Program& p) {
-    const auto& parity = p.state.marks.markParity;
+void redrawMarks(Raster& screen, const Marks& marks) {
+    const auto& parity = marks.markParity;
     for (std::size_t word = 0; word < parity.size(); ++word) {
         for (std::uint64_t bits = parity[word]; bits != 0; bits &= bits - 1) {
             const auto bit = word * 64 + static_cast<std::size_t>(std::countr_zero(bits));
             const int x = static_cast<int>(bit % kScreenWidth), y = static_cast<int>(bit / kScreenWidth);
-            toggleMarkBits(p.screen, x - kChartLeft, y - kChartTop);
+            toggleMarkBits(screen, x - kChartLeft, y - kChartTop);
         }
     }
 }
@@ -81,10 +79,9 @@ void clearMarkParity(Marks& marks) {
     marks.markParity.fill(0);
 }
 
-void toggleCursorPixel(Program& p) {
+void toggleCursorPixel(Raster& screen, const PanelState& panel) {
     int x = 0, y = 0;
-    if (chartPixel(ChartPoint{p.state.panel.cursorX, p.state.panel.cursorY}, x, y))
-        invertChartPixel(p.screen, x, y);
+    if (chartPixel(ChartPoint{panel.cursorX, panel.cursorY}, x, y)) invertChartPixel(screen, x, y);
 }
 
 }  // namespace vdx

@@ -15,6 +15,7 @@
 
 #include "app/startup.h"
 #include "commands/frequency.h"
+#include "design/csv_export.h"
 #include "design/network_file.h"
 #include "support/design.h"
 #include "support/headless_run.h"

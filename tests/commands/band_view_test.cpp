@@ -42,10 +42,10 @@ Complex matchOhm(double f) {
     return 1.0 / (1.0 / z + Complex(0, 2 * kProgramPi * f * 31.8e-6));
 }
 
-// What the view shows of a load across f1..f2, straight from the formulas.
+// What the view plots of a load across f1..f2 in its 400 columns, straight from the formulas.
 struct Expected {
     std::vector<double> freq, magnitude;
-    int best = 0, first = -1, last = -1;  // first = -1: no SWR < 2 run
+    int best = 0, first = -1, last = -1;  // the best column and its SWR < 2 run; first = -1: none
 
     Expected(Complex (*load)(double), double f1, double f2) {
         for (int i = 0; i < 400; ++i) {
@@ -64,23 +64,6 @@ struct Expected {
     // 0 dB at chart-viewport y = 30, 40 dB and more at y = 309.
     int row(int i) const {
         return 30 + static_cast<int>(std::lround(std::clamp(lossDb(i), 0.0, 40.0) / 40 * 279));
-    }
-    std::string panel22() const {
-        char text[32];
-        std::snprintf(text, sizeof text, "RLmax=%6s dB", sign(lossDb(best)).c_str());
-        return pad(text);
-    }
-    std::string panel23() const {
-        if (first < 0) return pad("SWR<2: none");
-        char text[48];
-        std::snprintf(text, sizeof text, "SWR<2:%.3f-%.3f", freq[static_cast<std::size_t>(first)],
-                      freq[static_cast<std::size_t>(last)]);
-        return pad(text);
-    }
-    static std::string sign(double v) {
-        char text[16];
-        std::snprintf(text, sizeof text, "%+.2f", v);
-        return text;
     }
     static std::string pad(std::string s) {
         s.resize(21, ' ');
@@ -159,22 +142,29 @@ TEST_F(BandView, PlotPixelsLieWhereTheFormulasPutThem) {
         EXPECT_LE(std::max(*b.begin() - *a.rbegin(), *a.begin() - *b.rbegin()), 1) << i;
     }
 
-    // Labels: the decibels left of the frame, five frequencies under it; nothing else of the chart.
+    // Labels: the decibels left of the frame, round frequencies under it, f0 as typed above its line;
+    // nothing else of the chart.
     EXPECT_EQ(run.cells(2, 4, 5), "dB");
     EXPECT_EQ(run.cells(8, 4, 5), "10");
     EXPECT_EQ(run.cells(13, 4, 5), "20");
     EXPECT_EQ(run.cells(18, 4, 5), "30");
     EXPECT_EQ(run.cells(23, 4, 5), "40");
-    std::string labels;
-    for (const int i : {0, 100, 200, 300, 399}) {
-        char text[16];
-        std::snprintf(text, sizeof text, " %.2f", e.freq[static_cast<std::size_t>(i)]);
-        labels += text;
-    }
     std::string row24 = run.cells(24, 2, 58);  // column 1 holds the chart's frame
     row24.erase(std::unique(row24.begin(), row24.end(), [](char a, char b) { return a == ' ' && b == ' '; }),
                 row24.end());
-    EXPECT_EQ(row24.substr(0, row24.find_last_not_of(' ') + 1), labels);
+    EXPECT_EQ(row24.substr(0, row24.find_last_not_of(' ') + 1), " 50 60 70 80 90 100 110 120 130 140 150");
+    // "f0=100" centred on the line at chart x = 240, screen pixel 241: text column
+    // round((241 - 6 * 4) / 8) + 1 = 28, in the line's colour.
+    const int f0Column = 28, f0Length = 6;
+    EXPECT_EQ(run.cells(2, f0Column - 1, f0Column + f0Length), " f0=100 ");
+    int f0Lit = 0;
+    for (int y = 14; y < 28; ++y)
+        for (int x = (f0Column - 1) * 8; x < (f0Column - 1 + f0Length) * 8; ++x) {
+            const int colour = screen.at(x, y);
+            EXPECT_TRUE(colour == 0 || colour == 10) << x << " " << y << ": " << colour;
+            f0Lit += colour == 10;
+        }
+    EXPECT_GT(f0Lit, 0);
     int strays = 0;
     for (int y = 1; y <= 348; ++y)
         for (int x = 1; x <= 470; ++x) {
@@ -182,38 +172,71 @@ TEST_F(BandView, PlotPixelsLieWhereTheFormulasPutThem) {
             const int row = y / 14 + 1, column = x / 8 + 1;
             const bool label = (column >= 4 && column <= 5 &&
                                 (row == 2 || row == 8 || row == 13 || row == 18 || row == 23)) ||
-                               row == 24;
+                               row == 24 || (row == 2 && column >= f0Column && column < f0Column + f0Length);
             if (!plot && !label) strays += screen.at(x, y) != 0;
         }
     EXPECT_EQ(strays, 0);
 }
 
 TEST_F(BandView, PanelShowsTheBestMatchAndItsSwrRun) {
+    // The best return loss and the SWR = 2 edges of the circuit on the continuous band, not at the
+    // columns: with w = 2 pi' f, Zs = 25 + j (w 0.0875 - 1e6 / (w 53.05)) (no L for the start alone) and
+    // Y = 1 / Zs + j w 31.8e-6, 9 |Y - 1/50|^2 = |Y + 1/50|^2 and the zero of the derivative of |Γ|^2,
+    // each a polynomial in f once multiplied out, solved with numpy's Polynomial.roots.
     struct Case {
         const char* name;
         std::string design, band;
-        Complex (*load)(double);
-        double f1, f2;
+        const char *row22, *row23;
     };
     const Case cases[] = {
-        {"the match, default band", kMatch, "{Enter}", matchOhm, 50, 150},
-        {"the match, 0 for the default band", kMatch, "0{Enter}", matchOhm, 50, 150},
-        {"the match, a band cutting its run", kMatch, "95{Enter}130.5{Enter}", matchOhm, 95, 130.5},
-        {"the match, a band without it", kMatch, "300{Enter}400{Enter}", matchOhm, 300, 400},
-        {"no element: the start's own return loss", kStart, "{Enter}", startOhm, 50, 150},
+        // Best at 100.0327 MHz, |Γ| = 3.3697e-4; SWR < 2 from 79.12005 to 118.92564 MHz.
+        {"the match, default band", kMatch, "{Enter}", "RLmax=+69.45 dB", "SWR<2:79.120-118.926"},
+        {"the match, 0 for the default band", kMatch, "0{Enter}", "RLmax=+69.45 dB", "SWR<2:79.120-118.926"},
+        {"the match, a narrower band", kMatch, "75{Enter}125{Enter}", "RLmax=+69.45 dB",
+         "SWR<2:79.120-118.926"},
+        {"the match, a band cutting its run", kMatch, "95{Enter}130.5{Enter}", "RLmax=+69.45 dB",
+         "SWR<2:<95-118.926"},
+        // |Γ| = 0.98769 at 300 MHz, rising beyond.
+        {"the match, a band without it", kMatch, "300{Enter}400{Enter}", "RLmax= +0.11 dB", "SWR<2: none"},
+        // |Γ| = 0.41247 at 150 MHz, the best of the band.
+        {"no element: the start's own return loss", kStart, "{Enter}", "RLmax= +7.69 dB", "SWR<2: none"},
     };
     for (const Case& c : cases) {
         test::HeadlessRun run(c.design + "R" + c.band);
         run.run();
-        const Expected e(c.load, c.f1, c.f2);
-        EXPECT_EQ(run.cells(22, 60, 80), e.panel22()) << c.name;
-        EXPECT_EQ(run.cells(23, 60, 80), e.panel23()) << c.name;
+        EXPECT_EQ(run.cells(22, 60, 80), Expected::pad(c.row22)) << c.name;
+        EXPECT_EQ(run.cells(23, 60, 80), Expected::pad(c.row23)) << c.name;
     }
-    // The match's own numbers, as an engineer reads them.
-    test::HeadlessRun run(kMatch + "R{Enter}");
-    run.run();
-    EXPECT_EQ(run.cells(22, 60, 80), Expected::pad("RLmax=+55.53 dB"));
-    EXPECT_EQ(run.cells(23, 60, 80), Expected::pad("SWR<2:79.323-118.922"));
+}
+
+// 40 ohm, 0.1 uH and 25 pF in series: X = w 0.1 - 1e6 / (w 25) with w = 2 pi' f. SWR < 2 where
+// |X| < X2, X2^2 = ((40 + 50)^2 - 9 (40 - 50)^2) / 8 = 900, so between the roots of
+// 0.1 w^2 -+ 30 w - 1e6 / 25 = 0; the best point is the resonance, |Γ| = 10 / 90.
+TEST_F(BandView, EdgesAndBestMatchDoNotDependOnTheBand) {
+    const std::string design = test::kToMainLoop + "II40{Enter}X0{Enter}{F8}L0.1{Enter}S{F8}C25{Enter}S";
+    const auto edge = [](int side) {
+        const double w = (side * 30 + std::sqrt(900 + 4 * 0.1 * 1e6 / 25)) / (2 * 0.1);
+        return w / (2 * kProgramPi);
+    };
+    char range[32], cutRange[32], best[32];
+    std::snprintf(range, sizeof range, "SWR<2:%.3f-%.3f", edge(-1), edge(1));
+    std::snprintf(cutRange, sizeof cutRange, "SWR<2:<90-%.3f", edge(1));
+    std::snprintf(best, sizeof best, "RLmax=%+.2f dB", -20 * std::log10(10.0 / 90));
+    ASSERT_EQ(std::string(range), "SWR<2:79.577-127.324");
+    struct Case {
+        std::string band;
+        const char* row23;
+    };
+    const Case cases[] = {{"{Enter}", range},
+                          {"70{Enter}140{Enter}", range},
+                          {"75.3{Enter}131.9{Enter}", range},
+                          {"90{Enter}140{Enter}", cutRange}};
+    for (const Case& c : cases) {
+        test::HeadlessRun run(design + "R" + c.band);
+        run.run();
+        EXPECT_EQ(run.cells(22, 60, 80), Expected::pad(best)) << c.band;
+        EXPECT_EQ(run.cells(23, 60, 80), Expected::pad(c.row23)) << c.band;
+    }
 }
 
 TEST_F(BandView, PromptsAndRefusedBands) {

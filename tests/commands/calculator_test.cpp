@@ -34,8 +34,15 @@ cd asComplex(ComplexValue z) {
 ComplexValue asValue(cd z) {
     return {z.real(), z.imag()};
 }
+// A polar term by hand: the angle taken into [0, 360), then measured from the nearer half of the real
+// axis (within 90 degrees) in radians with the program's pi; the far half by a sign, the imaginary
+// axis exactly.
 cd polarTerm(double magnitude, double angleDeg) {
-    return std::polar(magnitude, angleDeg * kProgramPi / 180);
+    double a = std::fmod(angleDeg, 360);
+    if (a < 0) a += 360;
+    if (a == 90 || a == 270) return {0, a == 90 ? magnitude : -magnitude};
+    if (a > 90 && a < 270) return -std::polar(magnitude, (a - 180) * kProgramPi / 180);
+    return std::polar(magnitude, (a < 90 ? a : a - 360) * kProgramPi / 180);
 }
 // The angle in degrees in [0, 360).
 double degreesOf(cd z) {
@@ -119,11 +126,13 @@ TEST(Calculator, PolarTermsAreMagnitudeAndDegrees) {
                     "polar " + std::to_string(fields[1]));
         expectClose(asComplex(termValue(fields, 0)), cd(fields[0], fields[1]), 0, "rectangular");
     }
-    // Products and quotients of polar terms multiply and divide the magnitudes and add and
-    // subtract the angles.
+    // Products and quotients of polar terms multiply and divide the magnitudes and add and subtract the
+    // angles, as far as 3.1415927 is pi (within 1e-7 radians here).
     const ComplexValue a = termValue({2, 30}, 1), b = termValue({4, 100}, 1);
-    expectClose(asComplex(applyOperation('*', a, b).value), polarTerm(8, 130), 1e-14, "product");
-    expectClose(asComplex(applyOperation('/', a, b).value), polarTerm(0.5, -70), 1e-14, "quotient");
+    expectClose(asComplex(applyOperation('*', a, b).value), std::polar(8.0, 130 * kTruePi / 180), 1e-7,
+                "product");
+    expectClose(asComplex(applyOperation('/', a, b).value), std::polar(0.5, -70 * kTruePi / 180), 1e-7,
+                "quotient");
 }
 
 TEST(Calculator, AnglesLieInTheHalfOpenTurn) {
@@ -142,8 +151,8 @@ TEST(Calculator, AnglesLieInTheHalfOpenTurn) {
         {{-3, 4}, degreesOf({-3, 4})},
         {{-3, -4}, degreesOf({-3, -4})},
         {{3, -4}, degreesOf({3, -4})},
-        // A hair below the real axis is a full true turn, 360 pi / pi' in the program's degrees.
-        {{1, -1e-17}, 360 * kTruePi / kProgramPi},
+        // A hair below the real axis: 360 less 6e-16 degrees, which rounds to the whole turn.
+        {{1, -1e-17}, 0},
     };
     for (const Case& c : cases) {
         const double g = angleDegreesOf(asValue(c.z));
@@ -257,13 +266,43 @@ TEST(Calculator, PolarTermsShowTheirDegreesAgain) {
         const double g = angleDegreesOf(termValue(fields, 1));
         EXPECT_NEAR(g, fields[1], fields[1] * 1e-14) << fields[0] << " at " << fields[1];
     }
-    // Rectangular results: the true angle in degrees scaled by pi / pi', exact on the axes.
-    EXPECT_NEAR(angleDegreesOf({3, 4}), degreesOf({3, 4}) * kTruePi / kProgramPi, 1e-12);
-    EXPECT_NEAR(angleDegreesOf({-3, -4}), degreesOf({-3, -4}) * kTruePi / kProgramPi, 1e-12);
-    EXPECT_EQ(angleDegreesOf({-2, 0}), 180);
-    EXPECT_EQ(angleDegreesOf({0, 2}), 90);
-    EXPECT_EQ(angleDegreesOf({0, -2}), 270);
-    EXPECT_EQ(angleDegreesOf({2, 0}), 0);
+    // On the axes exactly, both ways.
+    for (const double g : {0.0, 90.0, 180.0, 270.0, -90.0, 360.0, 540.0, -180.0}) {
+        const ComplexValue z = termValue({2, g}, 1);
+        EXPECT_EQ(std::fmod(g + 720, 360) == 90 || std::fmod(g + 720, 360) == 270 ? z.re : z.im, 0) << g;
+        EXPECT_FALSE(std::signbit(z.re) && z.re == 0) << g;
+        EXPECT_FALSE(std::signbit(z.im) && z.im == 0) << g;
+        EXPECT_EQ(angleDegreesOf(z), std::fmod(g + 720, 360)) << g;
+    }
+}
+
+// Rectangular numbers: the angle from the nearer half of the real axis, atan(im / re), turned into
+// degrees with 180 / 3.1415927, and the half and whole turns added exactly; so an angle a hair off the
+// real axis is a hair off 0, 180 or 360, not 5.3e-6 degrees off as a true-pi turn would make it.
+TEST(Calculator, RectangularAnglesUseTheProgramsPi) {
+    const double degreesPerRadian = 180 / 3.1415927;
+    const double a34 = std::atan(4.0 / 3.0) * degreesPerRadian;  // 53.130101569274
+    struct Case {
+        ComplexValue z;
+        double degrees;
+    };
+    const Case cases[] = {
+        {{3, 4}, a34},
+        {{-3, 4}, 180 - a34},
+        {{-3, -4}, 180 + a34},
+        {{3, -4}, 360 - a34},
+        {{1, -1e-9}, 360 - 1e-9 * degreesPerRadian},  // 359.9999999427042, not 359.9999946
+        {{1, 1e-9}, 1e-9 * degreesPerRadian},
+        {{-1, 1e-9}, 180 - 1e-9 * degreesPerRadian},
+        {{-1, -1e-9}, 180 + 1e-9 * degreesPerRadian},
+        {{-1, 0}, 180},
+        {{1e-300, 1}, 90 * kTruePi / 3.1415927},  // atan of a huge ratio is the true quarter turn
+    };
+    for (const Case& c : cases)
+        EXPECT_NEAR(angleDegreesOf(c.z), c.degrees, 1e-12 * c.degrees) << c.z.re << " " << c.z.im;
+    // No step across the real axis: within 1e-7 degrees of 180 on both sides of -1.
+    EXPECT_NEAR(angleDegreesOf({-1, 1e-9}), 180, 1e-7);
+    EXPECT_NEAR(angleDegreesOf({-1, -1e-9}), 180, 1e-7);
 }
 
 // ---- The command on a headless screen.
@@ -446,6 +485,9 @@ TEST(CalculatorScreen, AnglesAndScaledResultsShowTheirExactText) {
         {"threeAtFourDegrees", typeTerms(3, 4, 0, 0) + ">", 16, 33, " 4 "},
         {"twoAtNinetyDegrees", typeTerms(2, 90, 0, 0) + ">", 16, 33, " 90 "},
         {"oneAtTwoHundredDegrees", typeTerms(1, 200, 0, 0) + ">", 16, 33, " 200 "},
+        {"twoAtTwoHundredSeventyDegrees", typeTerms(2, 270, 0, 0) + ">", 16, 33, " 270 "},
+        {"twoAtOneHundredEightyDegrees", typeTerms(2, 180, 0, 0) + ">", 14, 33, " 0 "},
+        {"justBelowTheRealAxis", typeTerms(1, -1e-9, 0, 0), 16, 33, " 359.9999999427042 "},
         {"minusOne", typeTerms(-1, 0, 0, 0), 16, 33, " 180 "},
         {"lnOfSubnormal", typeTerms(1e-320, 0, 0, 0) + "L", 14, 3, "-736.8272408909739 "},
         {"lnOfSubnormalImaginary", typeTerms(1e-320, 0, 0, 0) + "L", 14, 33, " 0 "},

@@ -158,7 +158,7 @@ TEST_F(Design, AnEditBetweenATuningKeyAndItsRecomputationLeavesNoStaleNode) {
         editElement(p);
         ASSERT_EQ(p.state.engine.recomputePending, 1);
         p.state.engine.recomputePending = 0;  // what the main loop does next
-        computeNetwork(p);
+        computeNetwork(p, pendingRange(p.state.engine));
     });
     ASSERT_EQ(run.state.design.elementCount, 4);
     const double w = 2 * kProgramPi * 100e6;

@@ -149,10 +149,15 @@ struct MonteCarloFixture {
     Probe probe{screen, state};
 };
 
-// Keys for the six tolerance prompts (Z, C, L, T length, T impedance, N) and the trial count.
-std::string runKeys(const std::array<const char*, 6>& percents, const std::string& trials) {
+// Keys for the tolerance prompts a design of the kinds (letters) asks, in the order Z, C, L, T length,
+// T impedance, N, and the trial count.
+std::string runKeys(const std::array<const char*, 6>& percents, const std::string& trials,
+                    std::string_view kinds) {
+    static constexpr std::array<char, 6> kKindOfSlot = {'Z', 'C', 'L', 'T', 'T', 'M'};
     std::string keys;
-    for (const char* t : percents) keys += std::string(t) + "{Enter}";
+    for (std::size_t slot = 0; slot < percents.size(); ++slot)
+        if (kinds.find(kKindOfSlot[slot]) != std::string_view::npos)
+            keys += std::string(percents[slot]) + "{Enter}";
     return keys + trials + "{Enter}";
 }
 constexpr std::array<const char*, 6> kNoTolerance = {"0", "0", "0", "0", "0", "0"};
@@ -180,7 +185,7 @@ TEST(ToleranceFactor, SpansOneMinusToOnePlusTheToleranceOpenAtTheTop) {
 
 TEST(MonteCarlo, EveryTrialScattersTheNominalValuesInElementOrder) {
     // Z 10 %, C 20 %, L 5 %, T length 2 %, T impedance 30 %, N 1 %; two trials.
-    MonteCarloFixture f(runKeys({"10", "20", "5", "2", "30", "1"}, "2"));
+    MonteCarloFixture f(runKeys({"10", "20", "5", "2", "30", "1"}, "2", "ZTCLM"));
     f.add(kKindImpedance, 30, kConnectionSeries, 20);
     Element& line = f.add(kKindLine, 0.5, kLineCascade, 75);
     line.speedFactor = 0.66;
@@ -221,7 +226,7 @@ TEST(MonteCarlo, EveryTrialScattersTheNominalValuesInElementOrder) {
 }
 
 TEST(MonteCarlo, ZeroTolerancesMarkTheNominalEndOnce) {
-    MonteCarloFixture f(runKeys(kNoTolerance, "3"));
+    MonteCarloFixture f(runKeys(kNoTolerance, "3", "L"));
     f.add(kKindInductor, 0.1, kConnectionSeries);
     f.draw();
     const Raster before = f.screen;
@@ -244,7 +249,7 @@ TEST(MonteCarlo, ZeroTolerancesMarkTheNominalEndOnce) {
 TEST(MonteCarlo, AnEndPointInvertedTwiceIsStillMarkedOnce) {
     // A 1:1 transformer leaves the point where the impedance put it: the trajectory toggles that
     // pixel twice, yet the end point is marked, and only once.
-    MonteCarloFixture f(runKeys(kNoTolerance, "4"));
+    MonteCarloFixture f(runKeys(kNoTolerance, "4", "ZM"));
     f.add(kKindImpedance, 25, kConnectionSeries, 25);
     f.add(kKindTransformer, 1, kConnectionBlank);
     f.draw();
@@ -263,7 +268,7 @@ TEST(MonteCarlo, NoTrialCountRunsNothingAndGivesEverythingBack) {
         int beeps;
     };
     for (const Case c : {Case{"0", 0}, Case{"", 0}, Case{"-3", 1}}) {
-        MonteCarloFixture f(runKeys({"10", "10", "10", "10", "10", "10"}, c.trials));
+        MonteCarloFixture f(runKeys({"10", "10", "10", "10", "10", "10"}, c.trials, "CT"));
         f.add(kKindCapacitor, 20, kConnectionParallel);
         f.add(kKindLine, 0.3, kLineCascade, 60);
         f.draw();
@@ -287,7 +292,7 @@ TEST(MonteCarlo, NoTrialCountRunsNothingAndGivesEverythingBack) {
 }
 
 TEST(MonteCarlo, ANetworkWithoutElementsRunsNoTrial) {
-    MonteCarloFixture f(runKeys({"50", "50", "50", "50", "50", "50"}, "25"), cd(0.3, 0.2));
+    MonteCarloFixture f(runKeys({"50", "50", "50", "50", "50", "50"}, "25", ""), cd(0.3, 0.2));
     f.draw();
     const Raster before = f.screen;
     const std::uint64_t seed = f.state.monteCarlo.randomState;
@@ -300,7 +305,7 @@ TEST(MonteCarlo, ANetworkWithoutElementsRunsNoTrial) {
 
 TEST(MonteCarlo, TrialCountAboveTheLimitBeepsAndStillRuns) {
     // Cut to the limit rather than refused: the trials go on until the ESC typed ahead.
-    MonteCarloFixture f(runKeys(kNoTolerance, "{burst}123456") + "ab{Esc}{/burst}");
+    MonteCarloFixture f(runKeys(kNoTolerance, "{burst}123456", "L") + "ab{Esc}{/burst}");
     f.add(kKindInductor, 0.1, kConnectionSeries);
     f.draw();
     f.run();
@@ -327,8 +332,13 @@ TEST(MonteCarlo, PromptsShowTheirLabelsAndFieldsInBothLanguages) {
     };
     for (const Case& c : cases) {
         // Each prompt gets its own digit so that the field it lands in can be seen.
-        MonteCarloFixture f(runKeys({"1", "2", "3", "4", "5", "6"}, "7"), 0, c.language);
+        // One element of every kind, so that every question is asked.
+        MonteCarloFixture f(runKeys({"1", "2", "3", "4", "5", "6"}, "7", "ZCLTM"), 0, c.language);
+        f.add(kKindImpedance, 30, kConnectionSeries, 20);
+        f.add(kKindCapacitor, 10, kConnectionParallel);
         f.add(kKindInductor, 0.1, kConnectionSeries);
+        f.add(kKindLine, 0.5, kLineCascade, 75).speedFactor = 1;
+        f.add(kKindTransformer, 1.5, kConnectionBlank);
         f.draw();
         f.run();
         const auto& panels = f.probe.panels;
@@ -356,7 +366,7 @@ TEST(MonteCarlo, PromptsShowTheirLabelsAndFieldsInBothLanguages) {
 
 TEST(MonteCarlo, OutOfRangeTolerancesAreAskedAgainExceptForC) {
     // Z: 150 and -1 are refused with a beep, 100 is taken; C: 150 is taken as it is.
-    MonteCarloFixture f("150{Enter}-1{Enter}100{Enter}150{Enter}0{Enter}0{Enter}0{Enter}0{Enter}2{Enter}");
+    MonteCarloFixture f("150{Enter}-1{Enter}100{Enter}150{Enter}2{Enter}");
     f.add(kKindImpedance, 40, kConnectionSeries, 30);
     f.add(kKindCapacitor, 10, kConnectionParallel);
     f.draw();
@@ -376,7 +386,7 @@ TEST(MonteCarlo, OutOfRangeTolerancesAreAskedAgainExceptForC) {
 TEST(MonteCarlo, SpreadEndPointsFillTheListToFiveThousandAndStop) {
     // R and X each scattered over 0..2 times their value: the end points cover a wide patch of
     // the chart, and every pixel is recorded once.
-    MonteCarloFixture f(runKeys({"100", "0", "0", "100", "100", "0"}, "99999"));
+    MonteCarloFixture f(runKeys({"100", "0", "0", "100", "100", "0"}, "99999", "ZT"));
     f.add(kKindImpedance, 25, kConnectionSeries, 25);
     f.add(kKindLine, 0.5, kLineCascade, 75).speedFactor = 1;
     f.draw();
@@ -409,7 +419,7 @@ TEST(MonteCarlo, SpreadEndPointsFillTheListToFiveThousandAndStop) {
 
 TEST(MonteCarlo, EndPointsOffTheChartAreRecordedButNeverDrawn) {
     // Gamma = 3 lies right of the chart (x = 930): every trial passes the pixel test.
-    MonteCarloFixture f(runKeys({"50", "0", "0", "0", "0", "0"}, "99999"), cd(3, 0));
+    MonteCarloFixture f(runKeys({"50", "0", "0", "0", "0", "0"}, "99999", "Z"), cd(3, 0));
     f.add(kKindImpedance, 0, kConnectionSeries, 0);
     f.draw();
     const Raster before = f.screen;
@@ -462,7 +472,8 @@ TEST(ToggleMarks, AnEmptyListChangesNothing) {
 
 // The whole program: start 50 ohm at the cursor, a series 0.1 uH, then what follows.
 const std::string kProgramStart = test::kToMainLoop + "{F9}{F8}L0.1{Enter}S";
-const std::string kScatterL = "0{Enter}0{Enter}20{Enter}0{Enter}0{Enter}0{Enter}";
+// A design of one inductor is asked only the L tolerance.
+const std::string kScatterL = "20{Enter}";
 
 // What each F10 left behind, kept by the handler below.
 struct KeptRun {

@@ -132,13 +132,13 @@ TEST(TuningKeys, KeysTypedAheadRecomputeFromTheLowestElementChanged) {
     for (const char* key : {"F", "S", "G"}) f.press(key);
     EXPECT_EQ(f.run.state.engine.computeFrom, 2);
     f.run.state.engine.recomputePending = 0;
-    f.run.runWith(computeNetwork);
+    f.run.runWith(test::computePending);
 
     TuningFixture full(6);
     for (const int i : {4, 2, 5})
         full.run.state.design.elementTable[static_cast<std::size_t>(i)].value *= 1.01;
     full.run.state.engine.computeFrom = 1;
-    full.run.runWith(computeNetwork);
+    full.run.runWith(test::computePending);
     for (int i = 1; i <= 6; ++i) {
         EXPECT_EQ(f.run.state.engine.gammaTable[static_cast<std::size_t>(i)][0],
                   full.run.state.engine.gammaTable[static_cast<std::size_t>(i)][0])
@@ -158,7 +158,7 @@ TEST(TuningKeys, AfterARecomputationTheNextKeyStartsAtItsOwnElement) {
     TuningFixture f(4);
     f.press("A");
     f.run.state.engine.recomputePending = 0;  // as the main loop does before computing
-    f.run.runWith(computeNetwork);
+    f.run.runWith(test::computePending);
     f.press("F");
     EXPECT_EQ(f.run.state.engine.computeFrom, 4);
 }

@@ -155,3 +155,40 @@ TEST(WriteFaults, AFullDiskKeepsThePreviousDesign) {
 
 }  // namespace
 }  // namespace vdx
+
+namespace vdx {
+namespace {
+
+// A save, a picture or a print that fails says why across the chart's bottom row while its notice
+// is held, and puts back what was there.
+TEST(WriteFaults, AFailedWriteSaysWhyWhileItsNoticeIsHeld) {
+    struct Case {
+        const char* name;
+        const char* keys;
+        void (*command)(Program&);
+    };
+    const Case cases[] = {
+        {"Ctrl-S", "12{Enter}", saveNetwork},
+        {"W", "E", hardcopyCommand},
+    };
+    for (const Case& c : cases) {
+        test::TempDir dir;
+        FaultyFileSystem full(FileStep::write, 1, ENOSPC);
+        Bench b(c.keys);
+        b.platform.setFiles(full);
+        b.platform.setPrinter(std::make_unique<FilePrinterPort>(".", full));
+        std::vector<std::string> bottomRow;
+        b.platform.setObserver([&](HeadlessPlatform::Moment moment) {
+            if (moment == HeadlessPlatform::Moment::wait) bottomRow.push_back(b.cells(24, 2, 58));
+        });
+        const std::string before = b.cells(24, 2, 58);
+        EXPECT_TRUE(b.run(c.command)) << c.name;
+        ASSERT_FALSE(bottomRow.empty()) << c.name;
+        EXPECT_NE(bottomRow.back().find(std::strerror(ENOSPC)), std::string::npos)
+            << c.name << ": " << bottomRow.back();
+        EXPECT_EQ(b.cells(24, 2, 58), before) << c.name;
+    }
+}
+
+}  // namespace
+}  // namespace vdx

@@ -11,6 +11,7 @@
 
 #include "commands/frequency.h"
 #include "design/band_response.h"
+#include "design/start_values.h"
 #include "rf/element.h"
 #include "rf/numbers.h"
 #include "support/design.h"
@@ -146,7 +147,8 @@ std::vector<Design> designs() {
 // The output at the 400 columns of f1..f2, as the view asks for it.
 std::array<Gamma, kBandColumns> columnsOf(const ProgramState& s, double f1, double f2) {
     std::array<Gamma, kBandColumns> out;
-    bandResponse(s, bandFrequencies(f1, f2, kBandColumns), out);
+    bandResponse(s.design, s.settings, storedStartGamma(s.engine), bandFrequencies(f1, f2, kBandColumns),
+                 out);
     return out;
 }
 
@@ -224,7 +226,8 @@ TEST(BandColumns, IsWhatTheChartShowsAfterAFrequencyChange) {
             b.state = stateOf(d);
             b.state.settings.pointsPerArc = 7;
             Gamma expected;
-            bandResponse(b.state, std::span<const double>(&f, 1), std::span<Gamma>(&expected, 1));
+            bandResponse(b.state.design, b.state.settings, storedStartGamma(b.state.engine),
+                         std::span<const double>(&f, 1), std::span<Gamma>(&expected, 1));
             b.state.settings.workingFrequency = f;
             ASSERT_TRUE(b.run(applyWorkingFrequency));
             const auto& node =

@@ -22,7 +22,7 @@ TEST(ByteOrderMark, TheConfigurationKeepsItsFirstItem) {
     test::TempDir dir;
     dir.write("vdx.cfg", kMark + "300\r\n50\r\n\r\nE\r\n");
     ProgramState s;
-    readConfiguration(s, "vdx.cfg");
+    readConfiguration(s.settings, "vdx.cfg");
     EXPECT_EQ(s.settings.lightSpeed, 300);
     EXPECT_EQ(s.settings.configuredPointsPerArc, 50);
     EXPECT_EQ(s.settings.language, 'E');

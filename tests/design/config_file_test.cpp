@@ -12,7 +12,7 @@ TEST(Configuration, NoFileGivesTheDefaults) {
     ProgramState s;
     s.settings.configuredPointsPerArc = 3;
     s.settings.language = 'I';
-    applyConfiguration(s, "");
+    applyConfiguration(s.settings, "");
     EXPECT_EQ(s.settings.lightSpeed, 299.792);
     EXPECT_EQ(s.settings.configuredPointsPerArc, 20);
     EXPECT_EQ(s.settings.filePrefix, "");
@@ -24,7 +24,7 @@ TEST(Configuration, NoFileGivesTheDefaults) {
 
 TEST(Configuration, AllTenItems) {
     ProgramState s;
-    applyConfiguration(s, "300\r\n50\r\n\"nets/a,b/\"\r\ni\r\n31\r\n0\r\n0\r\n73\r\n4\r\n7\r\n");
+    applyConfiguration(s.settings, "300\r\n50\r\n\"nets/a,b/\"\r\ni\r\n31\r\n0\r\n0\r\n73\r\n4\r\n7\r\n");
     EXPECT_EQ(s.settings.lightSpeed, 300);
     EXPECT_EQ(s.settings.configuredPointsPerArc, 50);
     EXPECT_EQ(s.settings.filePrefix, "nets/a,b/");
@@ -48,7 +48,7 @@ class ConfigurationLimits : public ::testing::TestWithParam<LimitCase> {};
 TEST_P(ConfigurationLimits, AreApplied) {
     const LimitCase& c = GetParam();
     ProgramState s;
-    applyConfiguration(s, c.content);
+    applyConfiguration(s.settings, c.content);
     EXPECT_EQ(s.settings.lightSpeed, c.lightSpeed);
     EXPECT_EQ(s.settings.configuredPointsPerArc, c.pointsPerArc);
     EXPECT_EQ(s.settings.repeatRateAtStart, c.repeatAtStart);

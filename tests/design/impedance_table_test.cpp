@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "rf/start_entry.h"
+
 namespace vdx {
 namespace {
 

@@ -241,8 +241,11 @@ TEST(NetworkFileRead, ShortFileKeepsWhatWasReadAndOnlyWholeElements) {
         loaded.design.elementTable[4].value = -1;  // left over from the design before
         applyNetworkFile(read, loaded);
         EXPECT_EQ(loaded.design.elementCount, c.elements) << c.lines;
-        EXPECT_EQ(loaded.engine.computeFrom, c.elements > 0 ? 1 : 0) << c.lines;
-        EXPECT_EQ(loaded.engine.computeTo, c.elements) << c.lines;
+        // The file's range (1 to 1) once lines 6 and 7 are read and it ends within the elements;
+        // else the whole network.
+        const bool fileRange = c.lines >= 7 && c.elements >= 1;
+        EXPECT_EQ(loaded.engine.computeFrom, fileRange || c.elements > 0 ? 1 : 0) << c.lines;
+        EXPECT_EQ(loaded.engine.computeTo, fileRange ? 1 : c.elements) << c.lines;
         EXPECT_EQ(loaded.settings.workingFrequency, c.lines >= 2 ? 100 : 1) << c.lines;
         EXPECT_EQ(loaded.settings.referenceImpedance, c.lines >= 3 ? 50 : 75) << c.lines;
         EXPECT_EQ(loaded.engine.gammaTable[0][2], c.lines >= 19 ? 1 : 0) << c.lines;
@@ -538,14 +541,11 @@ TEST_F(NetworkFileRuns, DesignComesBackAsItWasSaved) {
     expectSameDisplay(saved, loaded);
     EXPECT_EQ(loaded.cells(1, 60, 80), "     50.0000 Ohm     ");
     EXPECT_EQ(loaded.cells(2, 60, 80), "    100.0000 MHz     ");
-    // Saved again, the file is the same but for the engine range, which a load sets to the whole network.
-    std::vector<std::string> first = linesOf(fileContent("12.vdx")), second = linesOf(fileContent("13.vdx"));
+    // Saved again, the file is the same, the range it was last computed for included.
+    const std::vector<std::string> first = linesOf(fileContent("12.vdx"));
     ASSERT_EQ(first.size(), 127u);
-    ASSERT_EQ(second.size(), 127u);
     EXPECT_EQ(first[5], " 5 ");
-    EXPECT_EQ(second[5], " 1 ");
-    second[5] = first[5];
-    EXPECT_EQ(second, first);
+    EXPECT_EQ(fileContent("13.vdx"), fileContent("12.vdx"));
     // The start rows are kept as after "I", for the element editor to put back.
     EXPECT_EQ(loaded.state.saves.panelSaved, 1);
     EXPECT_EQ(loaded.state.panel.selectedRow, 9);
@@ -599,7 +599,7 @@ TEST_F(NetworkFileRuns, PolarAndAdmittanceStartsShowTheirPanel) {
     }
 }
 
-TEST_F(NetworkFileRuns, SignatureDifferingInAnyCharacterIsRefusedSilently) {
+TEST_F(NetworkFileRuns, SignatureDifferingInAnyCharacterIsRefusedWithItsReason) {
     HeadlessRun saved(kToMainLoop + kDesign + kSave + "12{Enter}");
     run(saved);
     const std::string good = fileContent("12.vdx");
@@ -612,26 +612,29 @@ TEST_F(NetworkFileRuns, SignatureDifferingInAnyCharacterIsRefusedSilently) {
         EXPECT_EQ(refused.state.design.elementCount, 0) << first;
         EXPECT_EQ(refused.state.settings.workingFrequency, 100) << first;
         EXPECT_TRUE(test::sameScreen(refused.screen, before.screen)) << first;
-        EXPECT_EQ(refused.platform.events().size(), before.platform.events().size()) << first;  // no beep
+        // One beep and one held reason beside the prompt's own events, nothing else.
+        EXPECT_EQ(test::beeps(refused.platform), test::beeps(before.platform) + 1) << first;
+        EXPECT_EQ(test::countEvents(refused.platform, " wait 3.000"),
+                  test::countEvents(before.platform, " wait 3.000") + 1)
+            << first;
     }
 }
 
-TEST_F(NetworkFileRuns, TableStartIsSavedAsPlainImpedanceAndStaysOne) {
+TEST_F(NetworkFileRuns, TableStartIsSavedAsPlainImpedanceBesideItsFile) {
     dir.write("5.inp", "2\r\n100, 30, -10\r\n200, 50, 10\r\n");
     HeadlessRun saved(kToMainLoop + "IF5{Enter}" + kSave + "12{Enter}{F5}200{Enter}");
     run(saved);
-    const auto& e = saved.state.design.startEntry;
-    EXPECT_EQ(saved.state.design.startImpedanceMode, 1);
-    EXPECT_EQ(e.unitLetter, 'X');
-    EXPECT_EQ(e.menuLetter, 'I');
-    EXPECT_EQ(e.firstValue, 30);
-    EXPECT_EQ(e.secondValue, -10);
-    // At 200 MHz the table would give 50 + j10; the start stays 30 - j10.
-    const cd g = (cd(30, -10) - 50.0) / (cd(30, -10) + 50.0);
+    // The saved design names its table, so the start on screen goes on following it: at 200 MHz the
+    // table gives 50 + j10.
+    EXPECT_EQ(saved.state.design.startImpedanceMode, kStartFromTable);
+    const cd g = (cd(50, 10) - 50.0) / (cd(50, 10) + 50.0);
     EXPECT_NEAR(saved.state.engine.gammaTable[0][0], g.real(), 1e-12);
     EXPECT_NEAR(saved.state.engine.gammaTable[0][1], g.imag(), 1e-12);
     const std::vector<std::string> lines = linesOf(fileContent("12.vdx"));
-    ASSERT_EQ(lines.size(), 127u);
+    // The 127 lines hold the fixed R + jX; the block names the table's file beside the design.
+    ASSERT_EQ(lines.size(), 129u);
+    EXPECT_EQ(lines[127], "[extensions]");
+    EXPECT_EQ(lines[128], "measured.load=5.inp");
     EXPECT_EQ(lines[4], " 1 ");
     EXPECT_EQ(lines[8], "X");
     EXPECT_EQ(lines[9], "-10 ");

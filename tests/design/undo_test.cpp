@@ -1,4 +1,5 @@
-// Undo and redo shown exactly as loading the same design from its file shows it.
+// Undo and redo shown exactly as loading the same design from its file shows it, but for the cursor
+// and the Z0 and f0 rows, which stay as they were.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -13,11 +14,35 @@ namespace {
 const std::string kStart = test::kToMainLoop + "II25{Enter}X-30{Enter}{F8}L0.05{Enter}S{F8}C20{Enter}P";
 const std::string kSave1 = "{Ctrl-S}1{Enter}";
 
-// The screen after a fresh run that loads file `number`.
-Raster loadedScreen(const std::string& number) {
-    test::HeadlessRun run(test::kToMainLoop + "{Ctrl-R}" + number + "{Enter}");
+// The arrow keys that take the cursor from the chart's centre to (x, y).
+std::string arrowsTo(double x, double y) {
+    const int dx = static_cast<int>(x) - kChartCentreX, dy = static_cast<int>(y) - kChartCentreY;
+    std::string keys;
+    if (dx != 0) keys += (dx > 0 ? "{Right*" : "{Left*") + std::to_string(std::abs(dx)) + "}";
+    if (dy != 0) keys += (dy > 0 ? "{Down*" : "{Up*") + std::to_string(std::abs(dy)) + "}";
+    return keys;
+}
+
+// The screen after a fresh run that loads file `number`, then moves the cursor with `moves`.
+Raster loadedScreen(const std::string& number, const std::string& moves = "") {
+    test::HeadlessRun run(test::kToMainLoop + "{Ctrl-R}" + number + "{Enter}" + moves);
     run.run();
     return run.screen;
+}
+
+// A step back or forth shows its design as a fresh load does, with the cursor where it was, and keeps
+// the Z0 and f0 rows of the screen before it whose value it does not change: `loaded` with those rows of
+// `before` (panel rows 1 and 2, columns 60-80).
+Raster withHeaderOf(Raster loaded, const test::HeadlessRun& before, const ProgramState& after) {
+    loaded.setFullViewport();
+    const auto copyRow = [&](int row) {
+        for (int y = (row - 1) * kCellHeight; y < row * kCellHeight; ++y)
+            for (int x = 59 * kCellWidth; x < kScreenWidth; ++x)
+                loaded.setPixel(x, y, before.screen.at(x, y));
+    };
+    if (before.state.settings.referenceImpedance == after.settings.referenceImpedance) copyRow(1);
+    if (before.state.settings.workingFrequency == after.settings.workingFrequency) copyRow(2);
+    return loaded;
 }
 
 class Undo : public ::testing::Test {
@@ -49,17 +74,52 @@ TEST_F(Undo, EveryKindOfChangeComesBackAsAFreshLoadShowsIt) {
         {"frequency keys", "+++"},
         {"loaded design", "{Ctrl-R}7{Enter}"},
     };
-    const Raster expected = [&] {
-        test::HeadlessRun save(kStart + kSave1);
-        save.run();
-        return loadedScreen("1");
-    }();
+    test::HeadlessRun save(kStart + kSave1);
+    save.run();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
+        test::HeadlessRun before(kStart + kSave1 + c.change);
+        before.run();
         test::HeadlessRun run(kStart + kSave1 + c.change + "{Ctrl-Z}");
         run.run();
-        EXPECT_TRUE(test::sameScreen(run.screen, expected));
+        const Raster loaded =
+            loadedScreen("1", arrowsTo(before.state.panel.cursorX, before.state.panel.cursorY));
+        EXPECT_TRUE(test::sameScreen(run.screen, withHeaderOf(loaded, before, run.state)));
         EXPECT_EQ(run.state.design.elementCount, 2);
+    }
+}
+
+TEST_F(Undo, TheCursorAndTheHeaderStayAcrossAStep) {
+    struct Case {
+        const char* name;
+        std::string keys;
+        const char *referenceRow, *frequencyRow;  // columns 60-80 of rows 1 and 2 after the step
+    };
+    // Z0 and f0 as typed at start-up; f0 in the panel's format where the step changes it.
+    const char* typedZ0 = "     Z0=50           ";
+    const char* typedF0 = "f0(MHz)=100          ";
+    const Case cases[] = {
+        {"undo of an element", "{Right*25}{Up*12}{F8}C5{Enter}S{Ctrl-Z}", typedZ0, typedF0},
+        {"redo of an element", "{Left*7}{F8}C5{Enter}S{Down*3}{Ctrl-Z}{Ctrl-Y}", typedZ0, typedF0},
+        {"undo of a tuning run", "{Down*40}AAA{Ctrl-Z}", typedZ0, typedF0},
+        // Each "+" adds 1 MHz; two in a row are one step, an arrow between them makes two.
+        {"undo of frequency keys", "{Right*9}++{Ctrl-Z}", typedZ0, "    100.0000 MHz     "},
+        {"undo of the second of two", "{Right*9}+{Left}+{Ctrl-Z}", typedZ0, "    101.0000 MHz     "},
+        {"redo of a frequency step", "{Right*9}++{Ctrl-Z}{Ctrl-Y}", typedZ0, "    102.0000 MHz     "},
+        {"undo of a loaded design", "{Up*5}{Ctrl-R}7{Enter}{Right*60}{Ctrl-Z}", "     50.0000 Ohm     ",
+         "    100.0000 MHz     "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string beforeStep = c.keys.substr(0, c.keys.find("{Ctrl-Z}"));
+        test::HeadlessRun before(kStart + beforeStep);
+        before.run();
+        test::HeadlessRun run(kStart + c.keys);
+        run.run();
+        EXPECT_EQ(run.state.panel.cursorX, before.state.panel.cursorX);
+        EXPECT_EQ(run.state.panel.cursorY, before.state.panel.cursorY);
+        EXPECT_EQ(run.cells(1, 60, 80), c.referenceRow);
+        EXPECT_EQ(run.cells(2, 60, 80), c.frequencyRow);
     }
 }
 
@@ -73,10 +133,11 @@ TEST_F(Undo, RedoShowsTheChangedDesignAsItsFileWould) {
         SCOPED_TRACE(c.name);
         test::HeadlessRun save(kStart + c.change + "{Ctrl-S}2{Enter}");
         save.run();
-        const Raster expected = loadedScreen("2");
+        test::HeadlessRun before(kStart + c.change);
+        before.run();
         test::HeadlessRun run(kStart + c.change + "{Ctrl-Z}{Ctrl-Y}");
         run.run();
-        EXPECT_TRUE(test::sameScreen(run.screen, expected));
+        EXPECT_TRUE(test::sameScreen(run.screen, withHeaderOf(loadedScreen("2"), before, run.state)));
     }
 }
 
@@ -92,10 +153,13 @@ TEST_F(Undo, MarksStayAcrossAStepBack) {
     // A "Y" mark at the cursor, 30 pixels right of the centre, then a change and its undo.
     test::HeadlessRun save(kStart + kSave1);
     save.run();
-    Raster expected = loadedScreen("1");
+    test::HeadlessRun before(kStart + kSave1 + "{Right*30}Y{F8}C5{Enter}S");
+    before.run();
     test::HeadlessRun run(kStart + kSave1 + "{Right*30}Y{F8}C5{Enter}S{Ctrl-Z}");
     run.run();
-    // The fresh load with the mark's XOR 10 on chart pixel (264, 173), screen pixel (265, 174).
+    // The fresh load with the cursor moved there and the mark's XOR 10 on chart pixel (264, 173),
+    // screen pixel (265, 174).
+    Raster expected = withHeaderOf(loadedScreen("1", "{Right*30}"), before, run.state);
     expected.toggleBit(265, 174, 1);
     expected.toggleBit(265, 174, 3);
     EXPECT_TRUE(test::sameScreen(run.screen, expected));

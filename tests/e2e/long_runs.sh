@@ -14,9 +14,9 @@ runs() {
   set -e
 }
 
-# A step of 0: the ESC after it is never typed (the sweep only peeks at the keyboard), and was once
-# the only way out. Now the 0 beeps, 1 is the step, and the script runs out at the steps per marker.
-runs "$design!100{Enter}200{Enter}0{Enter}1{Enter}{Esc}"
+# A step of 0 once swept for ever. Now the 0 beeps, 1 is the step, and the script runs out at the
+# steps per marker (an Esc there would cancel the sweep).
+runs "$design!100{Enter}200{Enter}0{Enter}1{Enter}"
 [[ $status -eq 0 ]] || fail "step 0: the script did not end by itself (status $status)"
 [[ $(grep -c ' beep$' events.txt) -eq 2 ]] || fail "step 0: not one beep beside the start's: $(cat events.txt)"
 expect_line final.txt 22 " steps per marker  "

@@ -34,6 +34,26 @@ run_keys 'e 50{Enter}100{Enter}qn{text after.txt}' --screen-text final.txt
 [[ $status -eq 0 ]] || fail "q n: status $status"
 expect_line after.txt 25 "q=quit r=new ?=help"
 
+# The language answered at the first start is kept for the user: in $XDG_CONFIG_HOME/veldranox, or
+# in ~/.config/veldranox without it, the folders made then; the next start asks nothing.
+kept_start() {  # keys screen env...: one run with the given environment
+  printf '%s' "$1" > keys.txt
+  local screen="$2"; shift 2
+  env "$@" "$BIN" --headless --keys keys.txt --screen-text "$screen" > out.txt 2> err.txt \
+    || fail "kept language run: $(cat err.txt)"
+}
+kept_start 'i' asked.txt XDG_CONFIG_HOME="$work/xdg"
+[[ "$(cat "$work/xdg/veldranox/settings")" == "language=I" ]] || fail "language not kept under XDG_CONFIG_HOME"
+kept_start '{text again.txt} 50{Enter}100{Enter}' final.txt XDG_CONFIG_HOME="$work/xdg"
+expect_no_text again.txt "Language/Linguaggio"
+expect_line final.txt 12 "Tipo Val Conn Key Sel"
+mkdir "$work/home"
+kept_start 'e' asked.txt -u XDG_CONFIG_HOME HOME="$work/home"
+[[ "$(cat "$work/home/.config/veldranox/settings")" == "language=E" ]] || fail "language not kept under ~/.config"
+kept_start '{text again.txt} 50{Enter}100{Enter}' final.txt -u XDG_CONFIG_HOME HOME="$work/home"
+expect_no_text again.txt "Language/Linguaggio"
+expect_line final.txt 12 "Type Val Conn Key Sel"
+
 # Options and scripts that are wrong: a clear message and status 2.
 set +e
 "$BIN" --bogus > out.txt 2> err.txt; s=$?
@@ -61,6 +81,8 @@ done
 grep -q "big.txt is larger than 10000000 bytes" err-big.txt || fail "big: $(cat err-big.txt)"
 grep -q "more than 10000000 keys in all at line 1, column 1101" err-many.txt || fail "many: $(cat err-many.txt)"
 grep -q "cannot read the key script fifo.txt" err-fifo.txt || fail "fifo: $(cat err-fifo.txt)"
-"$BIN" --help | grep -q -- "--screenshot" || fail "--help lists no options"
+# Through a file: a grep -q that stops reading early would break the pipe of a long --help.
+"$BIN" --help > help.txt
+grep -q -- "--screenshot" help.txt || fail "--help lists no options"
 
 finish

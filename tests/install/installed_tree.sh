@@ -45,7 +45,11 @@ fi
 # and the installed one is drawn instead.
 mkdir "$work/run" && cd "$work/run"
 printf 'e 50{Enter}100{Enter}' > keys.txt
-shot() { "$root/bin/veldranox" --headless --keys keys.txt --screenshot "$1" > /dev/null 2> "${1%.png}.err"; }
+# Each run a first start (the language question answered by "e"), never in the real home.
+shot() {
+  XDG_CONFIG_HOME="$(mktemp -d "$work/config.XXXXXX")" \
+    "$root/bin/veldranox" --headless --keys keys.txt --screenshot "$1" > /dev/null 2> "${1%.png}.err"
+}
 shot installed.png
 cp "$build/vdx.pic" vdx.pic && shot here.png
 : > vdx.pic && shot refused.png
@@ -78,7 +82,7 @@ if [[ -f "$entry" ]]; then
   # The command as the launcher runs it (the entry's quoting undone), from another folder.
   mkdir -p "$work/home" && cd /
   printf 'e 50{Enter}100{Enter}{Ctrl-S}7{Enter}' > "$work/home/keys.txt"
-  HOME="$work/home" PATH="$root/bin:$PATH" sh -c "cd ~ && exec veldranox --headless --keys keys.txt" > /dev/null ||
+  XDG_CONFIG_HOME= HOME="$work/home" PATH="$root/bin:$PATH" sh -c "cd ~ && exec veldranox --headless --keys keys.txt" > /dev/null ||
     fail "the desktop entry's command failed"
   [[ -f "$work/home/7.vdx" ]] || fail "the desktop entry's command did not save in the home folder"
   cd "$work/run"

@@ -288,11 +288,11 @@ TEST(HardcopyTable, EmptyNetworkIsEmptyLineHeadingTwoEmptyLinesAndFrequency) {
     ProgramState s;
     s.settings.workingFrequency = 100;
     s.settings.referenceImpedance = 50;
-    EXPECT_EQ(elementTableText(s), kEmptyTable);
+    EXPECT_EQ(elementTableText(s.design, s.settings), kEmptyTable);
     // Free-format numbers, each followed by its blank.
     s.settings.workingFrequency = 0.5;
     s.settings.referenceImpedance = 75.25;
-    EXPECT_EQ(elementTableText(s), tableWith("", " fo= .5  MHz    Zo= 75.25  ohm"));
+    EXPECT_EQ(elementTableText(s.design, s.settings), tableWith("", " fo= .5  MHz    Zo= 75.25  ohm"));
 }
 
 TEST(HardcopyTable, OneLinePerElementWithTheNumbersOfItsKind) {
@@ -310,7 +310,7 @@ TEST(HardcopyTable, OneLinePerElementWithTheNumbersOfItsKind) {
                               sp(5) + "+1.250E+01 -7.250E+00 " + "\r\n T" + sp(7) + "2" + sp(5) +
                               "+3.000E-01 +7.500E+01 +1.000E-02 +6.600E-01 " + "\r\n M" + sp(7) + " " +
                               sp(5) + "+1.500E+00 " + "\r\n C" + sp(7) + "P" + sp(5) + "+2.250E+01 ";
-    EXPECT_EQ(elementTableText(s), tableWith(lines, " fo= 145.2  MHz    Zo= 50  ohm"));
+    EXPECT_EQ(elementTableText(s.design, s.settings), tableWith(lines, " fo= 145.2  MHz    Zo= 50  ohm"));
 }
 
 TEST(HardcopyTable, EveryNumberIsTheCorrectlyRoundedValue) {
@@ -336,7 +336,7 @@ TEST(HardcopyTable, EveryNumberIsTheCorrectlyRoundedValue) {
         s.design.elementCount = 1;
         s.design.elementTable[1] = makeElement('T', '0', c.value, c.value, c.value, c.value);
         const std::string p = std::string(c.printed) + " ";
-        EXPECT_EQ(elementTableText(s),
+        EXPECT_EQ(elementTableText(s.design, s.settings),
                   tableWith("\r\n T" + sp(7) + "0" + sp(5) + p + p + p + p, " fo= 100  MHz    Zo= 50  ohm"))
             << c.value;
     }
@@ -355,7 +355,7 @@ TEST(HardcopyTable, CodesThatAreNoPrintableCharacterPrintAsBlanks) {
     s.design.elementTable[3].connection = 80.5;
     const std::string lines = "\r\n L" + sp(7) + " " + sp(5) + "+1.000E+00 " + "\r\n  " + sp(7) + " " +
                               sp(5) + "+1.000E+00 " + "\r\n C" + sp(7) + " " + sp(5) + "+1.000E+00 ";
-    EXPECT_EQ(elementTableText(s), tableWith(lines, " fo= 100  MHz    Zo= 50  ohm"));
+    EXPECT_EQ(elementTableText(s.design, s.settings), tableWith(lines, " fo= 100  MHz    Zo= 50  ohm"));
 }
 
 // ---- "W" where the program offers it ----

@@ -1,14 +1,17 @@
-// Reading files: only regular files, never more than the limit, and never waiting on a FIFO.
+// Reading files: only regular files, never more than the limit, never waiting on a FIFO, and nothing
+// of a file whose read fails at any step.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <string>
 
 #include "platform/file_io.h"
+#include "support/faulty_file_system.h"
 #include "support/temp_dir.h"
 #include "support/text_read.h"
 
@@ -49,6 +52,7 @@ TEST(ReadRegularFile, OtherKindsOfFileAreRefusedLikeAMissingOneWithoutWaiting) {
         const Result<std::string> read = readTextFile(c.path, 100);
         EXPECT_EQ(read.message(), c.message);
         EXPECT_EQ(read.status().errorNumber(), c.errorNumber) << c.path;
+        EXPECT_EQ(read.status().kind(), ErrorKind::notFound) << c.path;
     }
 }
 
@@ -83,6 +87,57 @@ TEST(ReadRegularFile, AtMostTheLimitIsRead) {
     EXPECT_EQ(start.bytes, "line one\nlin");
     EXPECT_EQ(test::textOf(readTextFile("huge", 12)), "line one\n");  // whole lines only
     EXPECT_EQ(test::textOf(readTextFile("ten", 10)), "0123456789");   // exactly the limit is not cut
+}
+
+TEST(ReadRegularFile, AReadThatFailsAtAnyStepGivesNothingAndSaysWhy) {
+    test::TempDir dir;
+    const std::string content = "first line\r\nsecond line\r\nthird line\r\n";
+    dir.write("text", content);
+    // Reads of a few bytes each take the file in many steps and give it whole.
+    test::FaultyFileSystem trickle(test::FileStep::read, 0);
+    trickle.setBytesPerRead(3);
+    EXPECT_EQ(test::textOf(readTextFile("text", 100, trickle)), content);
+    const int reads = trickle.calls(test::FileStep::read);
+    ASSERT_GT(reads, 10);
+    struct Case {
+        test::FileStep step;
+        int occurrence;
+        int errorNumber;
+    };
+    const Case cases[] = {
+        {test::FileStep::openToRead, 1, EACCES}, {test::FileStep::describe, 1, EIO},
+        {test::FileStep::read, 1, EIO},          {test::FileStep::read, reads / 2, EIO},
+        {test::FileStep::read, reads, EIO},  // the read that would have seen the end
+    };
+    for (const Case& c : cases) {
+        const std::string where = std::string(test::nameOf(c.step)) + " #" + std::to_string(c.occurrence);
+        test::FaultyFileSystem faulty(c.step, c.occurrence, c.errorNumber);
+        faulty.setBytesPerRead(3);
+        const FileRead read = readRegularFile("text", 100, false, faulty);
+        EXPECT_TRUE(faulty.failed()) << where;
+        EXPECT_NE(read.status, ReadStatus::ok) << where;
+        EXPECT_EQ(read.bytes, "") << where;
+        EXPECT_EQ(read.errorNumber, c.errorNumber) << where;
+
+        test::FaultyFileSystem again(c.step, c.occurrence, c.errorNumber);
+        again.setBytesPerRead(3);
+        const Result<std::string> text = readTextFile("text", 100, again);
+        EXPECT_FALSE(text) << where;
+        EXPECT_EQ(text.status().kind(), ErrorKind::io) << where;
+        EXPECT_EQ(text.status().errorNumber(), c.errorNumber) << where;
+        EXPECT_EQ(text.message(), "cannot read text: " + std::string(std::strerror(c.errorNumber))) << where;
+    }
+}
+
+TEST(ReadTextFile, ALongerFileIsCutAtItsLastLineOrRefused) {
+    test::TempDir dir;
+    dir.write("text", "one\ntwo\nthree\n");
+    EXPECT_EQ(test::textOf(readTextFile("text", 10)), "one\ntwo\n");
+    const Result<std::string> refused = readTextFile("text", 10, realFileSystem(), LongerText::refused);
+    EXPECT_EQ(refused.status().kind(), ErrorKind::tooLarge);
+    EXPECT_EQ(refused.message(), "cannot read text: larger than 10 bytes");
+    EXPECT_EQ(test::textOf(readTextFile("text", 14, realFileSystem(), LongerText::refused)),
+              "one\ntwo\nthree\n");
 }
 
 }  // namespace

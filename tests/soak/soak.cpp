@@ -1,9 +1,14 @@
-// Random-key soak: seeded random sessions of every command key, the function keys, digits, Enter,
-// Esc, Backspace and the arrows, run in-process under whatever sanitizers the build has. After each
-// session the program must have ended normally, and undoing what it drew (the layers toggled back,
-// the arcs, markers and marks erased) must give the chart of a fresh run.
+// Random-key soak: seeded random sessions of every command key, the function keys and the named keys
+// (Del, Ctrl-Z/Ctrl-Y, F11, F12, Ctrl+arrows), clicks and the wheel, digits, Enter, Esc, Backspace and
+// the arrows, and loads of good and bad impedance tables and measured loads from its folder, run
+// in-process under whatever sanitizers the build has. After each session the program must have ended
+// normally; every second session is then checked at rest in the main loop: undoing every step gives
+// back the first design's screen and file and redoing every step the last's, leaving the band view
+// restores the screen, and undoing what the session drew (the layers toggled back, the arcs, markers
+// and marks erased) gives the chart of a fresh run. With --check-roundtrip, save, load and save again
+// must write the same bytes.
 //
-// Usage: veldranox_soak [--keys N] [--seed S] [--long]   (--long: ten million keys)
+// Usage: veldranox_soak [--keys N] [--seed S] [--long] [--check-roundtrip]   (--long: ten million keys)
 //        veldranox_soak --shrink soak-failure-SEED-N.txt   (prints the fewest keys that still fail)
 #include <sys/resource.h>
 
@@ -15,16 +20,25 @@
 #include <fstream>
 #include <iterator>
 #include <random>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "commands/design_commands.h"
 #include "commands/frequency.h"
 #include "commands/layers.h"
 #include "commands/montecarlo.h"
+#include "design/design_history.h"
+#include "design/network_file.h"
+#include "layout/panel_layout.h"
 #include "panel/cursor_readout.h"
+#include "platform/keys.h"
+#include "platform/screen_text.h"
 #include "support/erase_network.h"
 #include "support/headless_run.h"
 #include "support/test_picture.h"
+#include "view/marked_points.h"
 #include "view/raster_primitives.h"
 
 namespace vdx {
@@ -104,6 +118,18 @@ void recordedPointMark(Program& p) {
     markPoint(p);
 }
 
+// A step of the history rebuilds the screen with the Z layer alone and puts every mark back.
+template <void (*kStep)(Program&)>
+void countedStep(Program& p) {
+    forgetWipedDrawing(p);
+    kStep(p);
+    if (drawn.screenClears == p.screen.clearCount()) return;
+    drawn.layerToggles = {};
+    drawn.screenClears = p.screen.clearCount();
+}
+constexpr auto undoStep = countedStep<undoCommand>;
+constexpr auto redoStep = countedStep<redoCommand>;
+
 void undoDrawing(Program& p) {
     forgetWipedDrawing(p);
     for (int n = 1; n <= 4; ++n)
@@ -126,28 +152,55 @@ const std::string kBackToMainLoop = "{Esc}{Esc}" + kEnters + "{Esc}n{Esc}" + kEn
 const std::string kFurtherBack = "{burst}$" + kBackToMainLoop + "{/burst}";
 constexpr int kFurtherTries = 3;
 
+// The soak's own key: in the main loop it runs the soak's next check (a prompt takes it as a key
+// like any other). The random keys never type it; they have the other Ctrl+arrows.
+const std::string kCheckpoint = "{Ctrl-Up}";
+
+// The files of the soak's folder that "I", "F" reads: good and bad impedance tables and measured
+// loads, one without rows, and a number with no file.
+const std::vector<std::pair<std::string, std::string>> kLoadFiles = {
+    {"1.inp", "3\r\n50,40,-10\r\n100,60,5\r\n200,80,20\r\n"},
+    {"2.inp", "2\r\n100,abc,5\r\n"},
+    {"3.s1p", "# MHz S RI R 50\n50 0.2 0.1\n100 0.3 -0.2\n200 0.1 0.4\n"},
+    {"4.s1p", "# MHz S RI R 50\n100 zz 0.1\n"},
+    {"5.inp", "0\r\n"},
+};
+constexpr int kLoadNumbers = 6;
+
+// The keys of a script part: "{name}" or one character each.
+std::size_t countKeys(const std::string& keys) {
+    std::size_t n = 0;
+    for (std::size_t i = 0; i < keys.size(); ++n)
+        i = keys[i] == '{' ? std::min(keys.size(), keys.find('}', i) + 1) : i + 1;
+    return n;
+}
+
 // The keys a session is made of, weighted so that commands open their prompts and the prompts get
 // values: digits and a point, Enter, Esc and Backspace.
 class SessionMaker {
   public:
     explicit SessionMaker(std::uint64_t seed) : random_(seed) {}
 
-    // About `keys` keys. `undoable`: no construction circles ("T", "t"), which keep no record of
-    // earlier circles to undo; every other key is used.
+    // About `keys` keys, typed ahead in one burst. `undoable`: no construction circles ("T", "t"),
+    // which keep no record of earlier circles to undo; every other key is used.
     std::string make(std::size_t keys, bool undoable, std::size_t& typed) {
         static const std::vector<std::string> kCommands = {
-            "{Ctrl-P}", "{Ctrl-R}", "{Ctrl-S}", "#", "+", "-", "=", "A", "Z", "^", "S", "X", "D", "C", "F",
-            "V",        "G",        "B",        "H", "N", "J", "M", "K", ",", "P", "O", "a", "z", "s", "x",
-            "d",        "c",        "f",        "v", "g", "b", "h", "n", "j", "m", "k", ";", "I", "Y", "W",
-            "U",        "!",        "/",        "$", "?", "r", "q", "T", "t", "e", "E", "L", "R", "G", "Q"};
+            "{Ctrl-P}", "{Ctrl-R}", "{Ctrl-S}", "#",     "+",     "-",     "=",        "A",       "Z", "^",
+            "S",        "X",        "D",        "C",     "F",     "V",     "G",        "B",       "H", "N",
+            "J",        "M",        "K",        ",",     "P",     "O",     "a",        "z",       "s", "x",
+            "d",        "c",        "f",        "v",     "g",     "b",     "h",        "n",       "j", "m",
+            "k",        ";",        "I",        "Y",     "W",     "U",     "!",        "/",       "$", "?",
+            "r",        "q",        "T",        "t",     "e",     "E",     "L",        "R",       "G", "Q",
+            "{Del}",    "{Ctrl-Z}", "{Ctrl-Y}", "{F11}", "{F12}", "{Del}", "{Ctrl-Z}", "{Ctrl-Y}"};
         static const std::vector<std::string> kFunctionKeys = {"{F1}", "{F2}", "{F3}", "{F4}", "{F5}",
                                                                "{F6}", "{F7}", "{F8}", "{F9}", "{F10}"};
-        static const std::vector<std::string> kEditing = {"{Enter}", "{Enter}", "{Esc}",   "{Bksp}", "{Up}",
-                                                          "{Down}",  "{Left}",  "{Right}", "n",      "y"};
+        static const std::vector<std::string> kEditing = {
+            "{Enter}", "{Enter}", "{Esc}", "{Bksp}",      "{Up}",        "{Down}",      "{Left}",
+            "{Right}", "n",       "y",     "{Ctrl-Down}", "{Ctrl-Left}", "{Ctrl-Right}"};
         static const std::string kNoUndo = "Tt";
         // Typed ahead: long runs (sweeps, MonteCarlo, autotune) only peek at the keyboard, so the
         // keys after them must be queued already for an Esc to stop them.
-        std::string out = test::kToMainLoop + "{burst}";
+        std::string out = "{burst}";
         typed = 0;
         while (typed < keys) {
             const int pick = static_cast<int>(random_() % 100);
@@ -156,28 +209,229 @@ class SessionMaker {
                 do key = kCommands[random_() % kCommands.size()];
                 while (undoable && kNoUndo.find(key) != std::string::npos);
             } else if (pick < 45) {
-                do key = kFunctionKeys[random_() % kFunctionKeys.size()];
-                while (undoable && kNoUndo.find(key) != std::string::npos);
-            } else if (pick < 75) {
+                key = kFunctionKeys[random_() % kFunctionKeys.size()];
+            } else if (pick < 72) {
                 // A value: a few digits, maybe a point or a sign.
                 const int digits = 1 + static_cast<int>(random_() % 4);
                 if (random_() % 8 == 0) key += "-";
                 for (int d = 0; d < digits; ++d) key += static_cast<char>('0' + random_() % 10);
                 if (random_() % 4 == 0) key += "." + std::to_string(random_() % 100);
+            } else if (pick < 78) {
+                key = mouse();
+            } else if (pick < 80) {
+                // A start from a file of the folder: "I", "F", its number.
+                key = "IF" + std::to_string(1 + random_() % kLoadNumbers) + "{Enter}";
             } else {
                 key = kEditing[random_() % kEditing.size()];
             }
             out += key;
             typed += countKeys(key);
         }
-        out += kBackToMainLoop + "{/burst}";
-        return out;
+        return out + kBackToMainLoop + "{/burst}";
     }
 
   private:
-    static std::size_t countKeys(const std::string& key) { return key[0] == '{' ? 1 : key.size(); }
+    // A click on the chart or on the panel's element rows, or a turn of the wheel.
+    std::string mouse() {
+        const auto within = [this](int from, int to) {
+            return from + static_cast<int>(random_() % (to - from));
+        };
+        switch (random_() % 3) {
+            case 0:
+                return "{click " + std::to_string(within(0, 480)) + "," + std::to_string(within(0, 350)) +
+                       "}";
+            case 1:
+                return "{click " + std::to_string(within(472, 640)) + "," +
+                       std::to_string(within(12 * kCellHeight, 21 * kCellHeight)) + "}";
+            default: {
+                const int notches = within(1, 6) * (random_() % 2 ? 1 : -1);
+                return "{wheel " + std::to_string(notches) + (random_() % 3 == 0 ? " shift}" : "}");
+            }
+        }
+    }
     std::mt19937_64 random_;
 };
+
+// ---- The checks of a session at rest, each run by one checkpoint key.
+
+bool checkRoundTrip = false;
+
+// Lines of the network file where a design shown again differs from the one saved, as is known
+// (line 6 the computed range, 20 and 21 the start point's pixels): compared only with
+// --check-roundtrip.
+const std::set<int> kKnownDifferentLines = {6, 20, 21};
+
+std::vector<std::string> fileLines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+// The lines in which two network files differ, empty when they are the same.
+std::string fileDifference(const std::string& expected, const std::string& actual) {
+    const std::vector<std::string> a = fileLines(expected), b = fileLines(actual);
+    std::string out;
+    for (std::size_t i = 0; i < std::max(a.size(), b.size()); ++i) {
+        const std::string x = i < a.size() ? a[i] : "(none)", y = i < b.size() ? b[i] : "(none)";
+        if (x != y && (checkRoundTrip || !kKnownDifferentLines.contains(static_cast<int>(i) + 1)))
+            out += " line " + std::to_string(i + 1) + " \"" + x + "\" -> \"" + y + "\"";
+    }
+    return out;
+}
+
+struct Screen {
+    Raster pixels;
+    std::vector<std::string> text;
+};
+Screen screenOf(const Program& p) {
+    return {p.screen, screenTextLines(p.screen)};
+}
+
+// How two screens differ: the number of chart pixels (or of all pixels), the text rows from..to
+// apart from Z0 and f0 (a step of the history prints them in the panel's format when it changes
+// them, and keeps them as they are otherwise, so that they show the way the design came).
+std::string screenDifference(const Screen& expected, const Raster& actual, bool wholeScreen, int fromRow,
+                             int toRow) {
+    int pixels = 0;
+    const int right = wholeScreen ? kScreenWidth - 1 : 470, bottom = wholeScreen ? kScreenHeight - 1 : 348;
+    for (int y = wholeScreen ? 0 : 1; y <= bottom; ++y)
+        for (int x = wholeScreen ? 0 : 1; x <= right; ++x) {
+            const bool header = x >= (kPanelColumn - 1) * kCellWidth && y < kFrequencyRow * kCellHeight;
+            pixels += !header && expected.pixels.at(x, y) != actual.at(x, y);
+        }
+    std::string out;
+    if (pixels > 0) out += " " + std::to_string(pixels) + " pixels";
+    const std::vector<std::string> text = screenTextLines(actual);
+    for (int row = std::max(fromRow, kFrequencyRow + 1); row <= toRow; ++row) {
+        const std::string& was = expected.text[static_cast<std::size_t>(row - 1)];
+        const std::string& is = text[static_cast<std::size_t>(row - 1)];
+        if (was.substr(kPanelColumn - 1) != is.substr(kPanelColumn - 1))
+            out += " row " + std::to_string(row) + " \"" + was.substr(kPanelColumn - 1) + "\" -> \"" +
+                   is.substr(kPanelColumn - 1) + "\"";
+    }
+    return out;
+}
+
+struct Checks {
+    int reached = 0;  // checkpoints run
+    Screen first, beforeBand;
+    NetworkRecord firstDesign;
+    double firstCursorX = 0, firstCursorY = 0;
+    std::vector<std::string> faults;  // valid only when every checkpoint ran
+};
+Checks checks;
+
+void expect(const std::string& what, const std::string& difference) {
+    if (!difference.empty()) checks.faults.push_back(what + ":" + difference);
+}
+
+// The record of the design shown, for the files to compare: the calculator's terms and the
+// selection are no part of a step of the history.
+std::string shownFile(const Program& p, NetworkRecord expected, std::string& actual) {
+    const NetworkRecord now = savedRecordOf(p.state);
+    expected.calculatorFirst = now.calculatorFirst;
+    expected.calculatorSecond = now.calculatorSecond;
+    expected.calculatorFirstPolar = now.calculatorFirstPolar;
+    expected.calculatorSecondPolar = now.calculatorSecondPolar;
+    expected.calculatorOperation = now.calculatorOperation;
+    expected.elementSelected = 0;
+    actual = networkFileText(now);
+    return networkFileText(expected);
+}
+
+void recordFirstDesign(Program& p) {
+    checks.first = screenOf(p);
+    checks.firstDesign = savedRecordOf(p.state);
+    checks.firstCursorX = p.state.panel.cursorX;
+    checks.firstCursorY = p.state.panel.cursorY;
+}
+
+// Redo to the last step, undo every step, then redo every step. A step keeps the cursor and the marks where
+// they are: for the first design's chart they are taken off (and put back after), and its element list
+// compared. The last design's screen is as one step back and forth shows it (a step rebuilds the screen as a
+// load does, with the Z layer alone).
+void undoAndRedoAll(Program& p) {
+    auto& h = p.state.history;
+    while (h.redoable > 0) redoStep(p);
+    if (h.undoable == 0) return;
+    const NetworkRecord lastDesign = savedRecordOf(p.state);
+    undoStep(p);
+    redoStep(p);
+    const Screen last = screenOf(p);
+    int undone = 0;
+    while (h.undoable > 0) {
+        undoStep(p);
+        ++undone;
+    }
+    std::string actual;
+    // A full ring may have dropped the first design.
+    if (undone < kUndoSteps) {
+        const std::string expected = shownFile(p, checks.firstDesign, actual);
+        expect("undo all, the file", fileDifference(expected, actual));
+        const auto takeOffCursorAndMarks = [&] {
+            redrawMarks(p.screen, p.state.marks);
+            xorSprite(p.screen, p.state.pictures.cursorDot, p.state.panel.cursorX, p.state.panel.cursorY);
+            xorSprite(p.screen, p.state.pictures.cursorDot, checks.firstCursorX, checks.firstCursorY);
+        };
+        takeOffCursorAndMarks();
+        expect("undo all, the chart",
+               screenDifference(checks.first, p.screen, false, kTableHeaderRow, kStartListRow));
+        takeOffCursorAndMarks();
+    }
+    while (h.redoable > 0) redoStep(p);
+    const std::string expected = shownFile(p, lastDesign, actual);
+    expect("redo all, the file", fileDifference(expected, actual));
+    expect("redo all, the screen", screenDifference(last, p.screen, true, 1, kTextRows));
+}
+
+void recordBeforeBandView(Program& p) {
+    checks.beforeBand = screenOf(p);
+}
+
+void compareAfterBandView(Program& p) {
+    expect("the band view left", screenDifference(checks.beforeBand, p.screen, true, 1, kTextRows));
+}
+
+// The two saves around a load of the first.
+const std::string kRoundTripKeys = "{Ctrl-S}90001{Enter}{Ctrl-R}90001{Enter}{Ctrl-S}90002{Enter}";
+std::string fileText(const char* path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+void compareRoundTrip(Program&) {
+    const std::string first = fileText("90001.vdx"), second = fileText("90002.vdx");
+    if (first.empty() || second.empty())
+        expect("save, load, save", " a file was not written");
+    else
+        expect("save, load, save", fileDifference(first, second));
+}
+
+// What the checkpoint keys of a checked session run, in order. The round trip comes first, while the
+// design is as the session left it, before the steps of the history show it anew.
+const std::vector<void (*)(Program&)>& checkpointActions() {
+    static const std::vector<void (*)(Program&)> withoutRoundTrip = {
+        recordFirstDesign, undoAndRedoAll, recordBeforeBandView, compareAfterBandView};
+    static const std::vector<void (*)(Program&)> withRoundTrip = {
+        recordFirstDesign, compareRoundTrip, undoAndRedoAll, recordBeforeBandView, compareAfterBandView};
+    return checkRoundTrip ? withRoundTrip : withoutRoundTrip;
+}
+
+void checkpoint(Program& p) {
+    const auto& actions = checkpointActions();
+    if (checks.reached < static_cast<int>(actions.size()))
+        actions[static_cast<std::size_t>(checks.reached)](p);
+    ++checks.reached;
+}
+
+// The keys after a checked session: the checks at rest in the main loop.
+std::string checkKeys() {
+    const std::string roundTrip = checkRoundTrip ? kRoundTripKeys + kCheckpoint : "";
+    return roundTrip + kCheckpoint + kCheckpoint + "R{Enter}{Esc}" + kCheckpoint;
+}
 
 long residentKilobytes() {
     std::ifstream status("/proc/self/status");
@@ -230,49 +484,82 @@ struct Outcome {
     bool atRest = false;
     bool quit = false;  // the session quit the program
     int stray = -1;     // when compared
+    bool checked = false;
+    std::vector<std::string> faults;  // of the checks at rest
+
+    bool failed() const { return status != 0 || stray > 0 || !faults.empty(); }
 };
 
-// Runs one script with the soak's hooks; an undoable one that came to rest is undone and compared.
+// What a session leaves in the folder that the next one must not find: pictures of F12 (thousands
+// would fill it) and the files of the round trip.
+void tidyFolder() {
+    for (const auto& entry : std::filesystem::directory_iterator("."))
+        if (const std::string name = entry.path().filename().string();
+            name.starts_with("vdx-shot-") || name.starts_with("9000"))
+            std::filesystem::remove(entry.path());
+}
+
+// Runs one script with the soak's hooks; a checked one that came to rest with every checkpoint run
+// has its checks' faults, and is undone and compared.
 Outcome runScript(const std::string& script, bool undoable) {
+    tidyFolder();
     test::HeadlessRun run(script);
     run.platform.setPrinter(std::make_unique<DiscardingPrinter>());
     drawn = Drawn{};
+    checks = Checks{};
     run.program.functionKeys.handlers[1] = countedLayer<1>;
     run.program.functionKeys.handlers[2] = countedLayer<2>;
     run.program.functionKeys.handlers[3] = countedLayer<3>;
     run.program.functionKeys.handlers[4] = countedLayer<4>;
     run.program.functionKeys.handlers[10] = monteCarloKeepingMarks;
-    run.program.commandOverrides = {
-        {"!", sweepKeepingMarks}, {"^", countedMarkToggle}, {"Y", recordedPointMark}};
+    run.program.commandOverrides = {{"!", sweepKeepingMarks}, {"^", countedMarkToggle},
+                                    {"Y", recordedPointMark}, {ctrlKey('Z'), undoStep},
+                                    {ctrlKey('Y'), redoStep}, {extendedKey(kScanCtrlUp), checkpoint}};
     Outcome outcome;
     outcome.status = run.run();
     outcome.quit = run.ended;
-    outcome.atRest = outcome.status == 0 && !run.ended && run.program.waitingInMainLoop;
-    if (undoable && outcome.atRest) outcome.stray = strayPixels(run);
+    outcome.atRest = outcome.status == 0 && !run.ended && run.program.waitingInMainLoop &&
+                     (!undoable || checks.reached == static_cast<int>(checkpointActions().size()));
+    if (undoable && outcome.atRest) {
+        outcome.checked = true;
+        outcome.faults = checks.faults;
+        outcome.stray = strayPixels(run);
+    }
     return outcome;
 }
 
-// One session; false when it broke a property. An undoable session that did not come back to the
+// A session's keys: the start, the random keys in a burst, the further ways back of its retries,
+// and for a checked one the checks at rest.
+struct SessionScript {
+    std::string head, further, tail;
+    std::string text() const { return head + further + tail; }
+};
+
+SessionScript sessionScript(const std::string& burst, bool undoable) {
+    if (!undoable) return {test::kToMainLoop + burst, "", ""};
+    return {test::kToMainLoop + kCheckpoint + burst, "", checkKeys()};
+}
+
+// One session; false when it broke a property. A checked session that did not come back to the
 // main loop is typed again with further ways back; `script` becomes the keys last typed.
-bool runSession(std::string& script, bool undoable, Totals& totals) {
-    Outcome outcome = runScript(script, undoable);
-    for (int k = 0; undoable && outcome.status == 0 && !outcome.atRest && !outcome.quit && k < kFurtherTries;
-         ++k) {
-        script += kFurtherBack;
-        outcome = runScript(script, undoable);
+bool runSession(SessionScript& script, bool undoable, Totals& totals) {
+    Outcome outcome = runScript(script.text(), undoable);
+    for (int k = 0; outcome.status == 0 && !outcome.atRest && !outcome.quit && k < kFurtherTries; ++k) {
+        script.further += kFurtherBack;
+        outcome = runScript(script.text(), undoable);
     }
     if (outcome.status != 0) {
         std::fprintf(stderr, "soak: the session ended with status %d\n", outcome.status);
         return false;
     }
-    if (outcome.stray < 0) return true;
+    if (!outcome.checked) return true;
     ++totals.checked;
+    for (const auto& fault : outcome.faults) std::fprintf(stderr, "soak: %s\n", fault.c_str());
     if (outcome.stray > 0) {
         std::fprintf(stderr, "soak: undoing the session leaves %d pixels on the chart\n", outcome.stray);
         ++totals.strayCharts;
-        return false;
     }
-    return true;
+    return !outcome.failed();
 }
 
 // The keys of a script: "{name}" or one character each.
@@ -295,25 +582,28 @@ std::string joined(const std::vector<std::string>& keys) {
     return out;
 }
 
-// Cuts a failing script down to keys none of which can go without the stray pixels going too
-// (keeping the way to the main loop), and prints it: the smallest sequence to study.
+// Cuts a failing checked session down to keys none of which can go without its fault (stray pixels
+// or a check) going too, keeping the way to the main loop and the checks, and prints it: the
+// smallest sequence to study.
 int shrink(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     const std::string script((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    const std::size_t head = test::kToMainLoop.size() + std::string("{burst}").size();
-    if (script.compare(0, head, test::kToMainLoop + "{burst}") != 0) {
-        std::fprintf(stderr, "soak: %s is not a soak script\n", path.c_str());
+    const std::string start = test::kToMainLoop + kCheckpoint + "{burst}";
+    const std::size_t tailAt = script.rfind("{/burst}");
+    if (!script.starts_with(start) || tailAt == std::string::npos) {
+        std::fprintf(stderr, "soak: %s is not the script of a checked session\n", path.c_str());
         return 2;
     }
-    const std::string tail = "{/burst}";
-    std::vector<std::string> keys = scriptKeys(script.substr(head, script.rfind(tail) - head));
-    const auto failing = [&](const std::vector<std::string>& candidate, int& stray) {
-        stray = runScript(script.substr(0, head) + joined(candidate) + tail, true).stray;
-        return stray > 0;
+    const std::string tail = script.substr(tailAt);
+    std::vector<std::string> keys = scriptKeys(script.substr(start.size(), tailAt - start.size()));
+    const auto failing = [&](const std::vector<std::string>& candidate) {
+        const Outcome outcome = runScript(start + joined(candidate) + tail, true);
+        if (showStray)
+            for (const auto& fault : outcome.faults) std::fprintf(stderr, "  %s\n", fault.c_str());
+        return outcome.checked && outcome.failed();
     };
-    int stray = 0;
-    if (!failing(keys, stray)) {
-        std::fprintf(stderr, "soak: %s leaves no stray pixels\n", path.c_str());
+    if (!failing(keys)) {
+        std::fprintf(stderr, "soak: %s fails no check\n", path.c_str());
         return 1;
     }
     // Delta debugging: drop chunks of halving size while the fault stays.
@@ -322,10 +612,8 @@ int shrink(const std::string& path) {
         for (std::size_t at = 0; at + chunk <= keys.size();) {
             std::vector<std::string> candidate(keys.begin(), keys.begin() + static_cast<long>(at));
             candidate.insert(candidate.end(), keys.begin() + static_cast<long>(at + chunk), keys.end());
-            int candidateStray = 0;
-            if (failing(candidate, candidateStray)) {
+            if (failing(candidate)) {
                 keys = std::move(candidate);
-                stray = candidateStray;
                 dropped = true;
             } else {
                 at += chunk;
@@ -334,9 +622,9 @@ int shrink(const std::string& path) {
         chunk = dropped ? std::min(chunk, std::max<std::size_t>(1, keys.size() / 2)) : chunk / 2;
     }
     showStray = true;
-    failing(keys, stray);
-    std::printf("%s%s%s\n", script.substr(0, head).c_str(), joined(keys).c_str(), tail.c_str());
-    std::fprintf(stderr, "soak: %zu keys leave %d stray pixels\n", keys.size(), stray);
+    failing(keys);
+    std::printf("%s%s%s\n", start.c_str(), joined(keys).c_str(), tail.c_str());
+    std::fprintf(stderr, "soak: %zu keys still fail\n", keys.size());
     return 0;
 }
 
@@ -357,14 +645,19 @@ int main(int argc, char** argv) {
             keys = std::strtoull(argv[++i], nullptr, 10);
         } else if (arg == "--seed" && i + 1 < argc) {
             seed = std::strtoull(argv[++i], nullptr, 10);
+        } else if (arg == "--check-roundtrip") {
+            vdx::checkRoundTrip = true;
         } else {
-            std::fprintf(stderr, "usage: veldranox_soak [--keys N] [--seed S] [--long] [--shrink SCRIPT]\n");
+            std::fprintf(stderr,
+                         "usage: veldranox_soak [--keys N] [--seed S] [--long] [--check-roundtrip] [--shrink "
+                         "SCRIPT]\n");
             return 2;
         }
     }
     vdx::test::TempDir dir;
     dir.write("vdx.cfg", vdx::test::kEnglishConfig);
     dir.write("vdx.pic", vdx::test::designPictureFile());
+    for (const auto& [name, content] : vdx::kLoadFiles) dir.write(name, content);
     if (!shrinkPath.empty()) return vdx::shrink(shrinkPath);
 
     vdx::SessionMaker maker(seed);
@@ -374,11 +667,12 @@ int main(int argc, char** argv) {
     while (totals.keys < keys) {
         std::size_t typed = 0;
         const bool undoable = totals.sessions % 2 == 1;
-        std::string script = maker.make(std::min(kSessionKeys, keys - totals.keys), undoable, typed);
+        vdx::SessionScript script = vdx::sessionScript(
+            maker.make(std::min(kSessionKeys, keys - totals.keys), undoable, typed), undoable);
         if (!vdx::runSession(script, undoable, totals)) {
             const std::string name =
                 "soak-failure-" + std::to_string(seed) + "-" + std::to_string(totals.sessions);
-            std::ofstream(dir.path().parent_path() / (name + ".txt")) << script;
+            std::ofstream(dir.path().parent_path() / (name + ".txt")) << script.text();
             std::fprintf(stderr, "soak: session %zu (seed %llu) failed; its script is %s\n", totals.sessions,
                          static_cast<unsigned long long>(seed),
                          (dir.path().parent_path() / (name + ".txt")).c_str());
@@ -394,7 +688,7 @@ int main(int argc, char** argv) {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     std::printf(
-        "soak: %zu keys in %zu sessions, %zu chart comparisons (%zu with stray pixels), %zu failures; RSS "
+        "soak: %zu keys in %zu sessions, %zu checked at rest (%zu with stray pixels), %zu failures; RSS "
         "%ld kB, "
         "peak %ld kB\n",
         totals.keys, totals.sessions, totals.checked, totals.strayCharts, totals.failures,

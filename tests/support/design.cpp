@@ -24,7 +24,11 @@ void Design::setUp(Program& p) const {
 void drawNetwork(Program& p) {
     p.state.engine.computeFrom = 1;
     p.state.engine.computeTo = p.state.design.elementCount;
-    computeNetwork(p);
+    computeNetwork(p, {1, p.state.design.elementCount});
+}
+
+void computePending(Program& p) {
+    computeNetwork(p, pendingRange(p.state.engine));
 }
 
 }  // namespace vdx::test

@@ -48,5 +48,7 @@ struct Design {
 
 // Element 1 onwards: the network the way the main loop draws it after an edit.
 void drawNetwork(Program& p);
+// The recomputation the main loop makes when one is pending: computeFrom..computeTo.
+void computePending(Program& p);
 
 }  // namespace vdx::test

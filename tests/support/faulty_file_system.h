@@ -1,23 +1,29 @@
 #pragma once
-// A file system that does what the machine's does, but fails one chosen step of writing a file:
-// the n-th call of open, write, sync, close (the flush), rename or the folder sync. It can also
-// take only a few bytes per write, so that a small file is written in several steps.
+// A file system that does what the machine's does, but fails one chosen step of writing a file (the
+// n-th call of open, write, sync, close (the flush), rename or the folder sync) or of reading one
+// (the n-th open to read, look at the file, or read). It can also take only a few bytes per write
+// and give only a few per read, so that a small file is written and read in several steps.
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "platform/file_io.h"
 
 namespace vdx::test {
 
-enum class FileStep { open, write, sync, close, rename, syncFolder };
+enum class FileStep { open, write, sync, close, rename, syncFolder, openToRead, describe, read };
+// The steps of writing a file, and those of reading one.
 inline constexpr std::array kFileSteps = {FileStep::open,  FileStep::write,  FileStep::sync,
                                           FileStep::close, FileStep::rename, FileStep::syncFolder};
+inline constexpr std::array kReadSteps = {FileStep::openToRead, FileStep::describe, FileStep::read};
 
 inline const char* nameOf(FileStep step) {
-    constexpr std::array<const char*, 6> names = {"open", "write", "sync", "close", "rename", "syncFolder"};
+    constexpr std::array<const char*, 9> names = {"open",       "write",      "sync",     "close", "rename",
+                                                  "syncFolder", "openToRead", "describe", "read"};
     return names[static_cast<std::size_t>(step)];
 }
 
@@ -29,6 +35,28 @@ class FaultyFileSystem : public FileSystem {
 
     int calls(FileStep step) const { return calls_[static_cast<std::size_t>(step)]; }
     bool failed() const { return failed_; }
+    // Every read gives at most this many bytes.
+    void setBytesPerRead(std::size_t bytes) { bytesPerRead_ = bytes; }
+    // Only the reading of this one file counts and can fail; other files are read as they are.
+    void setReadPath(std::string path) { readPath_ = std::move(path); }
+
+    int openToRead(const std::string& path, int& fd) override {
+        fd = -1;
+        const bool watched = readPath_.empty() || path == readPath_;
+        if (watched && fails(FileStep::openToRead)) return error_;
+        const int code = real().openToRead(path, fd);
+        if (watched && code == 0) watchedFd_ = fd;
+        return code;
+    }
+    int describe(int fd, bool& regular, std::size_t& size) override {
+        if (isWatched(fd) && fails(FileStep::describe)) return error_;
+        return real().describe(fd, regular, size);
+    }
+    int read(int fd, char* buffer, std::size_t size, std::size_t& got) override {
+        got = 0;
+        if (isWatched(fd) && fails(FileStep::read)) return error_;
+        return real().read(fd, buffer, std::min(size, bytesPerRead_), got);
+    }
 
     int open(const std::string& path, std::optional<unsigned> mode, int& fd) override {
         if (fails(FileStep::open)) return error_;
@@ -42,6 +70,7 @@ class FaultyFileSystem : public FileSystem {
     int sync(int fd) override { return fails(FileStep::sync) ? error_ : real().sync(fd); }
     int close(int fd) override {
         // The descriptor is closed even when the close reports a failure, as close(2) does.
+        if (fd == watchedFd_) watchedFd_ = -1;  // its number may come back for another file
         const int code = real().close(fd);
         return fails(FileStep::close) ? error_ : code;
     }
@@ -58,6 +87,7 @@ class FaultyFileSystem : public FileSystem {
 
   private:
     static FileSystem& real() { return realFileSystem(); }
+    bool isWatched(int fd) const { return readPath_.empty() || fd == watchedFd_; }
     bool fails(FileStep step) {
         const bool fail = ++calls_[static_cast<std::size_t>(step)] == occurrence_ && step == step_;
         failed_ = failed_ || fail;
@@ -68,7 +98,10 @@ class FaultyFileSystem : public FileSystem {
     int occurrence_;
     int error_;
     std::size_t bytesPerWrite_;
-    std::array<int, 6> calls_{};
+    std::size_t bytesPerRead_ = static_cast<std::size_t>(-1);
+    std::string readPath_;
+    int watchedFd_ = -1;
+    std::array<int, 9> calls_{};
     bool failed_ = false;
 };
 

@@ -72,18 +72,26 @@ const std::vector<NamedEntry>& allEntries() {
         {"msgBadFile", &MessageTable::msgBadFile},
         {"msgPictureSaved", &MessageTable::msgPictureSaved},
         {"msgBadPicture", &MessageTable::msgBadPicture},
+        {"msgTuningStep", &MessageTable::msgTuningStep},
+        {"msgBadNumber", &MessageTable::msgBadNumber},
+        {"msgMatchTarget", &MessageTable::msgMatchTarget},
+        {"msgMatchQ", &MessageTable::msgMatchQ},
+        {"msgNoSolution", &MessageTable::msgNoSolution},
+        {"msgTooManyElements", &MessageTable::msgTooManyElements},
+        {"msgLoadMissing", &MessageTable::msgLoadMissing},
+        {"msgLoadFixedUsed", &MessageTable::msgLoadFixedUsed},
     };
     return entries;
 }
 
-static_assert(sizeof(MessageTable) == 39 * sizeof(std::string), "a message entry is missing from allEntries");
+static_assert(sizeof(MessageTable) == 47 * sizeof(std::string), "a message entry is missing from allEntries");
 
 bool isPrintableAscii(unsigned char c) {
     return c >= 32 && c <= 126;
 }
 
 TEST(MessageTable, EveryEntryFilledAndTheTwoLanguagesDistinct) {
-    ASSERT_EQ(allEntries().size(), 39u);
+    ASSERT_EQ(allEntries().size(), 47u);
     for (const auto& [name, entry] : allEntries()) {
         SCOPED_TRACE(name);
         EXPECT_FALSE((english().*entry).empty());
@@ -145,6 +153,10 @@ TEST(MessageTable, Lengths) {
         {"msgBadFile", &MessageTable::msgBadFile, 19, 19},
         {"msgPictureSaved", &MessageTable::msgPictureSaved, 19, 19},
         {"msgBadPicture", &MessageTable::msgBadPicture, 19, 19},
+        {"msgBadNumber", &MessageTable::msgBadNumber, 19, 19},
+        {"msgTooManyElements", &MessageTable::msgTooManyElements, 19, 19},
+        {"msgLoadMissing", &MessageTable::msgLoadMissing, 19, 19},
+        {"msgLoadFixedUsed", &MessageTable::msgLoadFixedUsed, 19, 19},
         // 19 in Italian only.
         {"msgLineImpedancePrompt", &MessageTable::msgLineImpedancePrompt, 20, 19},
         {"msgSaveNet", &MessageTable::msgSaveNet, 20, 19},
@@ -165,7 +177,7 @@ TEST(MessageTable, PanelTextsEndInsideTheScreen) {
         if (n == "msgPleaseWait" || n == "msgPressKeyToContinue" || n == "msgPressKeyToExit" ||
             n == "msgErrorBanner")
             continue;  // written over the chart
-        const std::size_t column = n == "msgKeyReminder" ? 61 : 60;
+        const std::size_t column = n == "msgKeyReminder" ? 61 : n == "msgMatchTarget" ? 57 : 60;
         SCOPED_TRACE(name);
         EXPECT_LE(column + (english().*entry).size() - 1, 80u);
         EXPECT_LE(column + (italian().*entry).size() - 1, 80u);

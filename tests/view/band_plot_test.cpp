@@ -164,9 +164,118 @@ TEST(BandPlot, PanelTexts) {
         {false, 62.5, 125.2, "SWR<2: none"},
     };
     for (const Case& c : cases) {
-        const std::string text = bandRangeText(c.matched, c.from, c.to);
+        const std::string text = bandRangeText(BandRun{c.matched, c.from, c.to});
         EXPECT_EQ(text, c.text);
         EXPECT_LE(text.size(), 21u) << c.text;
+    }
+}
+
+TEST(BandPlot, AnEndCutByTheBandIsMarkedAsTheLimit) {
+    struct Case {
+        BandRun run;
+        const char* text;
+    };
+    const Case cases[] = {
+        {{true, 130, 150.0648, true, false}, "SWR<2:<130-150.065"},
+        {{true, 140.5402, 160, false, true}, "SWR<2:140.540->160"},
+        {{true, 72.5, 217.5, true, true}, "SWR<2:<72.5->217.5"},
+        {{true, 90.25, 110.125, true, true}, "SWR<2:<90.25->110.125"},
+        // Too long with three decimals: two, as for uncut ends; a cut end keeps no trailing zeros.
+        {{true, 1000, 1234.5678, true, false}, "SWR<2:<1000-1234.568"},
+        {{true, 999.5, 1234.5678, true, false}, "SWR<2:<999.5-1234.568"},
+        {{true, 1000.0625, 1234.5678, false, false}, "SWR<2:1000.06-1234.57"},
+        {{true, 1000.0625, 2345.6789, true, false}, "SWR<2:<1000.1-2345.7"},
+        {{true, 1234.5678, 2345.6789, true, true}, "SWR<2:<1234.6->2345.7"},
+        {{false, 130, 160, true, true}, "SWR<2: none"},
+    };
+    for (const Case& c : cases) {
+        const std::string text = bandRangeText(c.run);
+        EXPECT_EQ(text, c.text);
+        EXPECT_LE(text.size(), 21u) << c.text;
+    }
+}
+
+// The labels as the view writes them: one row of text from column 2, each at its text column.
+std::string labelRow(const std::vector<AxisLabel>& labels) {
+    std::string row(58, ' ');
+    for (const AxisLabel& label : labels)
+        row.replace(static_cast<std::size_t>(label.textColumn - 1), label.text.size(), label.text);
+    return row.substr(1, row.find_last_not_of(' '));
+}
+
+TEST(BandPlot, FrequencyLabelsAreRoundNumbers) {
+    struct Case {
+        double f1, f2;
+        std::vector<double> values;
+    };
+    const Case cases[] = {
+        {130, 160, {130, 135, 140, 145, 150, 155, 160}},
+        {50, 150, {50, 60, 70, 80, 90, 100, 110, 120, 130, 140, 150}},
+        {90, 110, {90, 92, 94, 96, 98, 100, 102, 104, 106, 108, 110}},
+        {140, 151, {140, 142, 144, 146, 148, 150}},
+        {70, 75.5, {70, 71, 72, 73, 74, 75}},
+        {72.5, 217.5, {80, 100, 120, 140, 160, 180, 200}},
+        {0.5, 1.5, {0.5, 0.6, 0.7, 0.8, 0.9, 1, 1.1, 1.2, 1.3, 1.4, 1.5}},
+        {1000, 3000, {1000, 1500, 2000, 2500, 3000}},
+        {144.2, 144.4, {144.2, 144.25, 144.3, 144.35, 144.4}},
+    };
+    for (const Case& c : cases) {
+        const std::vector<AxisLabel> labels = frequencyAxisLabels(c.f1, c.f2);
+        ASSERT_EQ(labels.size(), c.values.size()) << c.f1 << " " << c.f2 << ": " << labelRow(labels);
+        for (std::size_t i = 0; i < labels.size(); ++i) {
+            const double v = c.values[i];
+            // The value's own column, f1 at 0 and f2 at 399, and the text centred on it: chart-viewport
+            // x = 40 + column is screen pixel x + 1, text column c covers pixels 8 (c - 1) .. 8 c - 1.
+            const long column = std::lround((v - c.f1) / (c.f2 - c.f1) * 399);
+            EXPECT_EQ(labels[i].plotColumn, column) << v;
+            const double centrePx = 40 + column + 1;
+            const double length = static_cast<double>(labels[i].text.size());
+            EXPECT_EQ(labels[i].textColumn, std::lround((centrePx - 4 * length) / 8) + 1) << v;
+            EXPECT_DOUBLE_EQ(std::stod(labels[i].text), v) << labels[i].text;
+        }
+    }
+    // The step's decimals on every label, "0.5" as 0.5 and 144.2 as "144.20" among 0.05 steps.
+    const auto texts = [](double f1, double f2) {
+        std::vector<std::string> out;
+        for (const AxisLabel& label : frequencyAxisLabels(f1, f2)) out.push_back(label.text);
+        return out;
+    };
+    EXPECT_EQ(texts(144.2, 144.4),
+              (std::vector<std::string>{"144.20", "144.25", "144.30", "144.35", "144.40"}));
+    EXPECT_EQ(texts(0.5, 1.5).front(), "0.5");
+    EXPECT_EQ(texts(1000, 3000).back(), "3000");
+}
+
+TEST(BandPlot, FrequencyLabelsHaveRoomAndAreAtLeastFour) {
+    const double bands[][2] = {{1, 2},        {0.1, 30},  {3.5, 3.8},   {7, 7.2},
+                               {14, 14.35},   {50, 54},   {87.5, 108},  {144, 146},
+                               {99.9, 100.1}, {400, 470}, {1240, 1300}, {2300, 2450},
+                               {5650, 5850},  {1, 1000},  {100, 10000}, {123.456, 789.012}};
+    for (const auto& band : bands) {
+        const double f1 = band[0], f2 = band[1];
+        const std::vector<AxisLabel> labels = frequencyAxisLabels(f1, f2);
+        const std::string row = labelRow(labels);
+        EXPECT_GE(labels.size(), 4u) << f1 << " " << f2 << ": " << row;
+        for (std::size_t i = 0; i < labels.size(); ++i) {
+            const double v = std::stod(labels[i].text);
+            EXPECT_GE(v, f1 - 1e-9) << row;
+            EXPECT_LE(v, f2 + 1e-9) << row;
+            EXPECT_GE(labels[i].textColumn, 2) << row;
+            EXPECT_LE(labels[i].textColumn + static_cast<int>(labels[i].text.size()) - 1, 58) << row;
+            if (i > 0) {
+                const AxisLabel& before = labels[i - 1];
+                // Two free cells at least between labels.
+                EXPECT_GT(labels[i].textColumn, before.textColumn + static_cast<int>(before.text.size()) + 1)
+                    << row;
+                // Equal steps of 1, 2 or 5 times a power of ten.
+                const double step = v - std::stod(before.text);
+                const double decade = std::pow(10.0, std::floor(std::log10(step) + 1e-9));
+                const double mantissa = step / decade;
+                EXPECT_TRUE(std::abs(mantissa - 1) < 1e-6 || std::abs(mantissa - 2) < 1e-6 ||
+                            std::abs(mantissa - 5) < 1e-6)
+                    << step << " in " << row;
+            }
+        }
     }
 }
 

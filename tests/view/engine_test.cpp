@@ -49,7 +49,7 @@ struct EngineFixture {
     void compute(int from = 1) {
         run.state.engine.computeFrom = from;
         run.state.engine.computeTo = run.state.design.elementCount;
-        run.runWith(computeNetwork);
+        run.runWith(test::computePending);
     }
     cd nodeZ(int i) const {
         return impedanceOf(run.state.engine.gammaTable[static_cast<std::size_t>(i)],

@@ -1,8 +1,7 @@
-#include "platform/window_picture.h"
+#include "output/window_picture.h"
 
 #include <algorithm>
 #include <array>
-#include <cerrno>
 #include <cmath>
 #include <cstdio>
 
@@ -82,7 +81,7 @@ Result<std::string> saveWindowPicture(const Raster& screen, const std::string& f
     for (int number = 1; number <= kMaxPictureFiles; ++number) {
         const std::string path = base + "/" + pictureFileName(number);
         Status written = writeFileAtomically(path, encoded, files, Replace::never);
-        if (written.errorNumber() == EEXIST) continue;  // taken, maybe only just now
+        if (written.kind() == ErrorKind::exists) continue;  // taken, maybe only just now
         if (!written) return written;
         return path;
     }
