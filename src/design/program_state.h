@@ -79,6 +79,8 @@ struct Settings {
     // Display modes (kept across a restart).
     int componentMode = kShowReactance;
     int reflectionMode = kShowPolar;
+    // Standard values for L and C: 0 off, else the E series 6, 12, 24, 48, 96 or 192 (rf/e_series).
+    int standardSeries = 0;
 };
 
 // The design itself: the start and the elements, which of them autotune leaves alone, and what the

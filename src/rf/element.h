@@ -25,6 +25,9 @@ struct Element {
     double ztx = 0;
     double speedFactor = 0;
     double attenuation = 0;  // dB per metre
+    // Unloaded Q of an L or C, constant over frequency (rf/lossy); 0 is an ideal part. Not one of the
+    // network file's lines: the design file keeps it in its extension block.
+    double quality = 0;
 };
 
 }  // namespace vdx
