@@ -53,8 +53,9 @@ constexpr double kBeepGapSeconds = 0.05;  // keeps beeps in a row apart
 constexpr double kBeepQueueLimitSeconds = 1.0;
 constexpr int kLongestWaitMs = 1000000;
 // Long runs peek at the keyboard between every few points; asking the window system each time
-// would cost more than the work.
-constexpr double kPumpIntervalSeconds = 0.002;
+// would cost more than the work. Half a display refresh: an Esc still stops a run before the next
+// frame, and a MonteCarlo run in the window pays for a quarter of the round trips it paid at 2 ms.
+constexpr double kPumpIntervalSeconds = 0.008;
 
 std::string sdlError(const char* what) {
     return std::string(what) + ": " + SDL_GetError();
