@@ -236,8 +236,28 @@ int dotSizeFor(int resolutionDpi) {
     }
 }
 
-Result<PrintImage> renderPcl(std::string_view s) {
-    Canvas canvas;
+// Adds a row of `count` bytes at the state's row and dot size to the raster, unless it lies beyond
+// the paper or makes the picture larger than a page (as Canvas::cover judges each of its dots).
+bool addPclRow(PclRaster& raster, const PclState& st, std::string_view bytes) {
+    const long long dot = dotSizeFor(st.resolutionDpi);
+    const long long width = static_cast<long long>(bytes.size()) * 8 * dot;
+    const long long top = st.y, bottom = st.y + dot - 1;
+    if (width > kMaxPrintWidth || bottom >= kMaxPrintImageSide) return false;
+    const bool first = raster.rows.empty();
+    const long long newTop = first ? top : std::min<long long>(raster.top, top);
+    const long long newBottom = first ? bottom : std::max<long long>(raster.bottom, bottom);
+    if (newBottom - newTop >= kMaxPrintHeight) return false;
+    raster.top = static_cast<int>(newTop);
+    raster.bottom = static_cast<int>(newBottom);
+    raster.right = std::max(first ? 0 : raster.right, static_cast<int>(width - 1));
+    raster.rows.push_back({static_cast<int>(top), static_cast<int>(dot), bytes});
+    return true;
+}
+
+}  // namespace
+
+Result<PclRaster> readPclRaster(std::string_view s) {
+    PclRaster raster;
     PclState st;
     for (std::size_t i = 0; i < s.size();) {
         if (s[i++] != kEsc) continue;  // text and control codes draw nothing here
@@ -254,10 +274,11 @@ Result<PrintImage> renderPcl(std::string_view s) {
         if (i < s.size() && isGroupCharacter(s[i])) group = s[i++];
         // Value and terminator pairs; a lower-case terminator continues the same command.
         for (;;) {
-            std::string value;
+            const std::size_t valueStart = i;
             while (i < s.size() &&
                    (s[i] == '+' || s[i] == '-' || s[i] == '.' || (s[i] >= '0' && s[i] <= '9')))
-                value.push_back(s[i++]);
+                ++i;
+            const std::string_view value = s.substr(valueStart, i - valueStart);
             if (i >= s.size()) return Status::failure("the stream ends inside a command");
             const char terminator = s[i++];
             const bool last = isTerminator(terminator);
@@ -283,25 +304,49 @@ Result<PrintImage> renderPcl(std::string_view s) {
                 if (st.compression != 0)
                     return Status::failure("compressed raster rows (ESC * b " +
                                            std::to_string(st.compression) + " M) are not understood");
-                const int dot = dotSizeFor(st.resolutionDpi);
-                for (std::size_t k = 0; k < count; ++k) {
-                    const auto byte = static_cast<unsigned char>(s[i + k]);
-                    for (int bit = 0; bit < 8; ++bit) {
-                        const long long x0 = (static_cast<long long>(k) * 8 + bit) * dot;
-                        for (int dy = 0; dy < dot; ++dy)
-                            for (int dx = 0; dx < dot; ++dx)
-                                if (!canvas.cover(x0 + dx, st.y + dy, (byte >> (7 - bit)) & 1))
-                                    return Status::failure(kTooLarge);
-                    }
-                }
+                if (count > 0 && !addPclRow(raster, st, s.substr(i, count)))
+                    return Status::failure(kTooLarge);
                 i += count;
-                st.y += dot;
+                st.y += dotSizeFor(st.resolutionDpi);
             }
             if (last) break;
         }
         if (st.y > static_cast<long long>(INT_MAX)) return Status::failure("the stream feeds too much paper");
     }
-    return canvas.toImage();
+    if (raster.rows.empty()) return Status::failure("the stream holds no graphics");
+    return raster;
+}
+
+PrintImage pictureOf(const PclRaster& raster) {
+    PrintImage image;
+    if (raster.rows.empty()) return image;
+    image.width = raster.right + 1;
+    image.height = raster.bottom - raster.top + 1;
+    const auto width = static_cast<std::size_t>(image.width);
+    image.grey.assign(width * static_cast<std::size_t>(image.height), 255);
+    for (const PclRaster::Row& row : raster.rows) {
+        const auto dot = static_cast<std::size_t>(row.dotSize);
+        for (std::size_t k = 0; k < row.bytes.size(); ++k) {
+            const auto byte = static_cast<unsigned char>(row.bytes[k]);
+            for (int bit = 0; bit < 8; ++bit) {
+                if (((byte >> (7 - bit)) & 1) == 0) continue;
+                const std::size_t x0 = (k * 8 + static_cast<std::size_t>(bit)) * dot;
+                for (std::size_t dy = 0; dy < dot; ++dy) {
+                    const std::size_t y = static_cast<std::size_t>(row.y - raster.top) + dy;
+                    std::fill_n(image.grey.begin() + static_cast<std::ptrdiff_t>(y * width + x0), dot, 0);
+                }
+            }
+        }
+    }
+    return image;
+}
+
+namespace {
+
+Result<PrintImage> renderPcl(std::string_view s) {
+    const Result<PclRaster> raster = readPclRaster(s);
+    if (!raster) return raster.status();
+    return pictureOf(*raster);
 }
 
 }  // namespace
