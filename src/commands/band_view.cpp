@@ -100,8 +100,9 @@ void drawWorkingFrequency(Program& p, const Band& band) {
     p.screen.line(x, kBandPlotTop, x, kBandPlotBottom, kWorkingFrequencyColour);
     const std::string label = "f0=" + freeFormat(f0).substr(1);
     const int firstColumn = kDecibelColumn + 3;
-    p.screen.writeText(kDecibelLabelRow, labelTextColumn(x, static_cast<int>(label.size()), firstColumn),
-                       label, kWorkingFrequencyColour);
+    const int labelColumn = labelTextColumn(x, static_cast<int>(label.size()), firstColumn);
+    if (labelFits(labelColumn, static_cast<int>(label.size())))
+        p.screen.writeText(kDecibelLabelRow, labelColumn, label, kWorkingFrequencyColour);
 }
 
 // The columns whose start is measured data: all of them, but for a load's table only those within
