@@ -15,7 +15,8 @@ void resetScreen(Program& p) {
     p.screen.clearScreen();
     p.screen.box(0, 0, kFrameRight, kFrameBottom, kFrameColour);
     setChartViewport(p);
-    clearMarkParity(p.state.marks);  // the marks went with the screen
+    clearMarkParity(p.state.marks);    // the marks went with the screen
+    p.state.marks.switchedLayers = 0;  // and the layers but the one drawn afresh
     p.state.panel.loadRangeMarked = false;
     serviceEvents(p);
 }

@@ -139,6 +139,10 @@ struct Marks {
     // One bit per screen pixel: set where an odd number of marks ("Y", sweep, MonteCarlo, "^") lie,
     // so that a design brought back by undo can show them again. Cleared with the screen.
     std::array<std::uint64_t, kScreenWidth * kScreenHeight / 64> markParity{};
+    // Bit i set: chart layer i (Z, Y, R, Q) switched an odd number of times since the screen was last
+    // cleared, so that a design brought back by undo shows the layers as they were. The screen's XOR
+    // parity alone shows or hides a layer; this only follows it.
+    int switchedLayers = 0;
     int circleState = 0;
     CircleRecord circle;
 };
