@@ -12,57 +12,40 @@ const std::string kTooLarge = "the picture is larger than an A3 page at 600 dpi 
                               std::to_string(kMaxPrintWidth) + " x " + std::to_string(kMaxPrintHeight) +
                               " dots), or lies beyond its paper";
 
-// Black dots by row; rows and columns grow as graphics arrive. Tracks the area the graphics
-// commands cover, white parts included.
-class Canvas {
-  public:
-    // Marks the cell as covered and, when `black`, as a dot. False when it lies beyond the limits
-    // or makes the picture larger than a page; the cell is then left alone.
-    bool cover(long long x, long long y, bool black) {
-        if (x < 0 || y < 0 || x >= kMaxPrintWidth || y >= kMaxPrintImageSide) return false;
-        const auto xi = static_cast<int>(x), yi = static_cast<int>(y);
-        if (any_ && (std::max(bottom_, yi) - std::min(top_, yi) >= kMaxPrintHeight)) return false;
-        if (!any_) {
-            top_ = bottom_ = yi;
-            right_ = xi;
-            any_ = true;
-        }
-        top_ = std::min(top_, yi);
-        bottom_ = std::max(bottom_, yi);
-        right_ = std::max(right_, xi);
-        if (black) {
-            if (rows_.size() <= static_cast<std::size_t>(yi)) rows_.resize(static_cast<std::size_t>(yi) + 1);
-            std::vector<bool>& row = rows_[static_cast<std::size_t>(yi)];
-            if (row.size() <= static_cast<std::size_t>(xi))
-                row.resize(static_cast<std::size_t>(xi) + 1, false);
-            row[static_cast<std::size_t>(xi)] = true;
-        }
+// The covered area of a picture as commands add rectangles to it: false when one lies beyond the limits
+// or makes the picture larger than a page (the area is then left as it was).
+struct CoveredArea {
+    bool any = false;
+    int top = 0, bottom = 0, right = 0;
+
+    bool add(long long fromX, long long toX, long long fromY, long long toY) {
+        if (fromX < 0 || fromY < 0 || toX >= kMaxPrintWidth || toY >= kMaxPrintImageSide) return false;
+        const long long newTop = any ? std::min<long long>(top, fromY) : fromY;
+        const long long newBottom = any ? std::max<long long>(bottom, toY) : toY;
+        if (newBottom - newTop >= kMaxPrintHeight) return false;
+        top = static_cast<int>(newTop);
+        bottom = static_cast<int>(newBottom);
+        right = static_cast<int>(any ? std::max<long long>(right, toX) : toX);
+        any = true;
         return true;
     }
-
-    bool empty() const { return !any_; }
-
-    Result<PrintImage> toImage() const {
-        if (!any_) return Status::failure("the stream holds no graphics");
-        const int width = right_ + 1, height = bottom_ - top_ + 1;
-        PrintImage image;
-        image.width = width;
-        image.height = height;
-        image.grey.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 255);
-        for (int y = top_; y <= bottom_ && static_cast<std::size_t>(y) < rows_.size(); ++y) {
-            const std::vector<bool>& row = rows_[static_cast<std::size_t>(y)];
-            for (std::size_t x = 0; x < row.size(); ++x)
-                if (row[x])
-                    image.grey[static_cast<std::size_t>(y - top_) * static_cast<std::size_t>(width) + x] = 0;
-        }
-        return image;
-    }
-
-  private:
-    std::vector<std::vector<bool>> rows_;
-    int top_ = 0, bottom_ = 0, right_ = 0;
-    bool any_ = false;
 };
+
+// A white picture of the area, for the dots to be put in.
+PrintImage blankPicture(int top, int bottom, int right) {
+    PrintImage image;
+    image.width = right + 1;
+    image.height = bottom - top + 1;
+    image.grey.assign(static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height), 255);
+    return image;
+}
+
+// Blackens `width` dots of picture row y from column x.
+void blacken(PrintImage& image, std::size_t x, std::size_t y, std::size_t width) {
+    std::fill_n(
+        image.grey.begin() + static_cast<std::ptrdiff_t>(y * static_cast<std::size_t>(image.width) + x),
+        width, 0);
+}
 
 // ---- ESC/P ----
 
@@ -139,8 +122,11 @@ int escpParameterCount(char command) {
     }
 }
 
-Result<PrintImage> renderEscp(std::string_view s) {
-    Canvas canvas;
+}  // namespace
+
+Result<EscpBitImages> readEscpBitImages(std::string_view s) {
+    EscpBitImages result;
+    CoveredArea area;
     long long x = 0;   // picture columns
     long long y = 0;   // 1/216 inch
     int spacing = 36;  // 1/216 inch
@@ -167,16 +153,12 @@ Result<PrintImage> renderEscp(std::string_view s) {
                 const std::size_t bytesPerColumn = width ? 1 : (mode >= 32 && mode <= 40 ? 3 : 1);
                 if (i + columns * bytesPerColumn > s.size())
                     return Status::failure("the stream ends inside a bit image");
-                if (width) {
-                    const long long row = y / 3;
-                    for (std::size_t k = 0; k < columns; ++k) {
-                        const unsigned char dots = byteAt(i + k);
-                        for (int w = 0; w < *width; ++w)
-                            for (int pin = 0; pin < 8; ++pin)
-                                if (!canvas.cover(x + w, row + pin, (dots >> (7 - pin)) & 1))
-                                    return Status::failure(kTooLarge);
-                        x += *width;
-                    }
+                if (width && columns > 0) {
+                    const long long row = y / 3, wide = static_cast<long long>(columns) * *width;
+                    if (!area.add(x, x + wide - 1, row, row + 7)) return Status::failure(kTooLarge);
+                    result.images.push_back(
+                        {static_cast<int>(x), static_cast<int>(row), *width, s.substr(i, columns)});
+                    x += wide;
                 }
                 i += columns * bytesPerColumn;
             } else if (command == '3') {
@@ -202,8 +184,30 @@ Result<PrintImage> renderEscp(std::string_view s) {
         // Printable text, form feeds and other control codes draw nothing here.
         if (y > static_cast<long long>(INT_MAX)) return Status::failure("the stream feeds too much paper");
     }
-    return canvas.toImage();
+    if (!area.any) return Status::failure("the stream holds no graphics");
+    result.top = area.top;
+    result.bottom = area.bottom;
+    result.right = area.right;
+    return result;
 }
+
+PrintImage pictureOf(const EscpBitImages& images) {
+    if (images.images.empty()) return PrintImage{};
+    PrintImage image = blankPicture(images.top, images.bottom, images.right);
+    for (const EscpBitImages::Image& bits : images.images) {
+        const auto width = static_cast<std::size_t>(bits.columnWidth);
+        for (std::size_t k = 0; k < bits.bytes.size(); ++k) {
+            const auto dots = static_cast<unsigned char>(bits.bytes[k]);
+            for (int pin = 0; pin < 8; ++pin)
+                if ((dots >> (7 - pin)) & 1)
+                    blacken(image, static_cast<std::size_t>(bits.x) + k * width,
+                            static_cast<std::size_t>(bits.row - images.top + pin), width);
+        }
+    }
+    return image;
+}
+
+namespace {
 
 // ---- PCL ----
 
@@ -236,8 +240,11 @@ int dotSizeFor(int resolutionDpi) {
     }
 }
 
-Result<PrintImage> renderPcl(std::string_view s) {
-    Canvas canvas;
+}  // namespace
+
+Result<PclRaster> readPclRaster(std::string_view s) {
+    PclRaster raster;
+    CoveredArea area;
     PclState st;
     for (std::size_t i = 0; i < s.size();) {
         if (s[i++] != kEsc) continue;  // text and control codes draw nothing here
@@ -254,10 +261,11 @@ Result<PrintImage> renderPcl(std::string_view s) {
         if (i < s.size() && isGroupCharacter(s[i])) group = s[i++];
         // Value and terminator pairs; a lower-case terminator continues the same command.
         for (;;) {
-            std::string value;
+            const std::size_t valueStart = i;
             while (i < s.size() &&
                    (s[i] == '+' || s[i] == '-' || s[i] == '.' || (s[i] >= '0' && s[i] <= '9')))
-                value.push_back(s[i++]);
+                ++i;
+            const std::string_view value = s.substr(valueStart, i - valueStart);
             if (i >= s.size()) return Status::failure("the stream ends inside a command");
             const char terminator = s[i++];
             const bool last = isTerminator(terminator);
@@ -284,24 +292,48 @@ Result<PrintImage> renderPcl(std::string_view s) {
                     return Status::failure("compressed raster rows (ESC * b " +
                                            std::to_string(st.compression) + " M) are not understood");
                 const int dot = dotSizeFor(st.resolutionDpi);
-                for (std::size_t k = 0; k < count; ++k) {
-                    const auto byte = static_cast<unsigned char>(s[i + k]);
-                    for (int bit = 0; bit < 8; ++bit) {
-                        const long long x0 = (static_cast<long long>(k) * 8 + bit) * dot;
-                        for (int dy = 0; dy < dot; ++dy)
-                            for (int dx = 0; dx < dot; ++dx)
-                                if (!canvas.cover(x0 + dx, st.y + dy, (byte >> (7 - bit)) & 1))
-                                    return Status::failure(kTooLarge);
-                    }
+                if (count > 0) {
+                    if (!area.add(0, static_cast<long long>(count) * 8 * dot - 1, st.y, st.y + dot - 1))
+                        return Status::failure(kTooLarge);
+                    raster.rows.push_back({static_cast<int>(st.y), dot, s.substr(i, count)});
                 }
                 i += count;
-                st.y += dot;
+                st.y += dotSizeFor(st.resolutionDpi);
             }
             if (last) break;
         }
         if (st.y > static_cast<long long>(INT_MAX)) return Status::failure("the stream feeds too much paper");
     }
-    return canvas.toImage();
+    if (!area.any) return Status::failure("the stream holds no graphics");
+    raster.top = area.top;
+    raster.bottom = area.bottom;
+    raster.right = area.right;
+    return raster;
+}
+
+PrintImage pictureOf(const PclRaster& raster) {
+    if (raster.rows.empty()) return PrintImage{};
+    PrintImage image = blankPicture(raster.top, raster.bottom, raster.right);
+    for (const PclRaster::Row& row : raster.rows) {
+        const auto dot = static_cast<std::size_t>(row.dotSize);
+        for (std::size_t k = 0; k < row.bytes.size(); ++k) {
+            const auto byte = static_cast<unsigned char>(row.bytes[k]);
+            for (int bit = 0; bit < 8; ++bit)
+                if ((byte >> (7 - bit)) & 1)
+                    for (std::size_t dy = 0; dy < dot; ++dy)
+                        blacken(image, (k * 8 + static_cast<std::size_t>(bit)) * dot,
+                                static_cast<std::size_t>(row.y - raster.top) + dy, dot);
+        }
+    }
+    return image;
+}
+
+namespace {
+
+template <class Record>
+Result<PrintImage> pictureOfRead(const Result<Record>& read) {
+    if (!read) return read.status();
+    return pictureOf(*read);
 }
 
 }  // namespace
@@ -326,7 +358,8 @@ Result<PrintImage> renderPrintStream(std::string_view stream) {
 }
 
 Result<PrintImage> renderPrintStream(std::string_view stream, PrintFormat format) {
-    return format == PrintFormat::pcl ? renderPcl(stream) : renderEscp(stream);
+    return format == PrintFormat::pcl ? pictureOfRead(readPclRaster(stream))
+                                      : pictureOfRead(readEscpBitImages(stream));
 }
 
 }  // namespace vdx

@@ -24,6 +24,31 @@ struct PrintImage {
     }
 };
 
+// The raster rows a PCL stream sends, as sent, and the area of the 300-dpi picture they cover (white
+// dots included): what the picture is made from, without the page itself.
+struct PclRaster {
+    struct Row {
+        int y = 0;               // the picture row its top dots land on
+        int dotSize = 1;         // picture dots per sent dot, across and down
+        std::string_view bytes;  // 8 dots a byte, the first at the left edge; never empty
+    };
+    std::vector<Row> rows;
+    int top = 0, bottom = 0, right = 0;  // covered rows top..bottom, columns 0..right
+};
+
+// The bit images an ESC/P stream sends, as sent, and the area of the picture they cover (white dots
+// included).
+struct EscpBitImages {
+    struct Image {
+        int x = 0;               // the picture column of its first dot column
+        int row = 0;             // the picture row of its top pin
+        int columnWidth = 1;     // picture columns per dot column
+        std::string_view bytes;  // a dot column a byte, bit 7 the top pin; never empty
+    };
+    std::vector<Image> images;
+    int top = 0, bottom = 0, right = 0;  // covered rows top..bottom, columns 0..right
+};
+
 // PCL when a parameterised PCL command (ESC, a character "!".."/", a group character "`".."~"),
 // which ESC/P never sends, comes before any ESC/P bit image; ESC/P otherwise.
 PrintFormat detectPrintFormat(std::string_view stream);
@@ -44,6 +69,14 @@ PrintFormat detectPrintFormat(std::string_view stream);
 Result<PrintImage> renderPrintStream(std::string_view stream);
 // The same in a format given rather than detected.
 Result<PrintImage> renderPrintStream(std::string_view stream, PrintFormat format);
+// The rows of a PCL stream, refused as renderPrintStream refuses it; the rows view the stream.
+Result<PclRaster> readPclRaster(std::string_view stream);
+// The picture of rows read by readPclRaster.
+PrintImage pictureOf(const PclRaster& raster);
+// The bit images of an ESC/P stream, refused as renderPrintStream refuses it; they view the stream.
+Result<EscpBitImages> readEscpBitImages(std::string_view stream);
+// The picture of bit images read by readEscpBitImages.
+PrintImage pictureOf(const EscpBitImages& images);
 
 inline constexpr int kMaxPrintWidth = 7016;   // 297 mm at 600 dpi
 inline constexpr int kMaxPrintHeight = 9921;  // 420 mm at 600 dpi

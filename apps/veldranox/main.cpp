@@ -27,10 +27,8 @@
 #include "platform/key_script.h"
 #include "platform/printer_port.h"
 #include "platform/raster.h"
+#include "platform/window_plugin.h"
 #include "program/program.h"
-#ifdef VDX_HAVE_WINDOW
-#include "platform/sdl_platform.h"
-#endif
 
 namespace {
 
@@ -274,7 +272,7 @@ int main(int argc, char** argv) {
 #ifdef VDX_HAVE_WINDOW
         vdx::WindowOptions windowOptions;
         windowOptions.fullscreen = options.fullscreen;
-        vdx::Result<std::unique_ptr<vdx::Platform>> window = vdx::makeWindowPlatform(screen, windowOptions);
+        vdx::Result<std::unique_ptr<vdx::Platform>> window = vdx::openWindow(screen, windowOptions);
         if (!window) {
             std::fprintf(stderr, "veldranox: cannot open the window: %s\n", window.message().c_str());
             return 1;

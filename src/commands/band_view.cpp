@@ -108,8 +108,9 @@ void drawWorkingFrequency(Program& p, const Band& band) {
     p.screen.line(x, kBandPlotTop, x, kBandPlotBottom, kWorkingFrequencyColour);
     const std::string label = "f0=" + freeFormat(f0).substr(1);
     const int firstColumn = kDecibelColumn + 3;
-    p.screen.writeText(kDecibelLabelRow, labelTextColumn(x, static_cast<int>(label.size()), firstColumn),
-                       label, kWorkingFrequencyColour);
+    const int labelColumn = labelTextColumn(x, static_cast<int>(label.size()), firstColumn);
+    if (labelFits(labelColumn, static_cast<int>(label.size())))
+        p.screen.writeText(kDecibelLabelRow, labelColumn, label, kWorkingFrequencyColour);
 }
 
 // The design's band spec: its SWR limit as a line over the spec's columns, and its edges dotted.

@@ -1,5 +1,6 @@
 #include "commands/design_commands.h"
 
+#include "commands/layers.h"
 #include "commands/network_commands.h"
 #include "design/design_history.h"
 #include "design/network_file.h"
@@ -25,11 +26,14 @@ void showStep(Program& p, const NetworkRecord* design) {
     read.record.calculatorSecondPolar = now.calculatorSecondPolar;
     read.record.calculatorOperation = now.calculatorOperation;
     read.record.elementSelected = 0;
-    // The rebuilt screen has lost the marks; the parity of every pixel says where they were.
+    // The rebuilt screen has lost the marks; the parity of every pixel says where they were. It shows
+    // the Z layer alone, as a load does: the layers are then switched back to how they were shown.
     const auto marks = s.marks.markParity;
+    const std::array<bool, 4> layers = s.marks.layersShown;
     showDesign(p, read, ShownDesign::historyStep);
     s.marks.markParity = marks;
     redrawMarks(p.screen, p.state.marks);
+    switchLayersAgain(p, layers);
     replaceCurrent(s.history, savedRecordOf(s));
     serviceEvents(p);
 }

@@ -152,7 +152,8 @@ struct Marks {
     int circleState = 0;
     CircleRecord circle;
     // Which grids the chart shows, Z, Y, R and Q, as the XOR toggles left them: none once the screen is
-    // cleared, Z after a design is drawn.
+    // cleared, Z after a design is drawn. The screen's XOR parity alone shows or hides a layer; this
+    // follows it, so that a design brought back by undo shows the layers as they were.
     std::array<bool, 4> layersShown{};
 };
 

@@ -1,5 +1,5 @@
-#include "platform/sdl_platform.h"
-
+// The desktop window: SDL behind the platform interface, built as the plugin the program loads
+// when it opens a window (platform/window_plugin.h).
 #include <SDL.h>
 
 #if defined(__unix__) || defined(__APPLE__)
@@ -18,7 +18,9 @@
 #include <vector>
 
 #include "platform/keys.h"
+#include "platform/window_plugin.h"
 #include "platform/window_policy.h"
+#include "platform/window_redraw.h"
 
 namespace vdx {
 namespace {
@@ -51,8 +53,9 @@ constexpr double kBeepGapSeconds = 0.05;  // keeps beeps in a row apart
 constexpr double kBeepQueueLimitSeconds = 1.0;
 constexpr int kLongestWaitMs = 1000000;
 // Long runs peek at the keyboard between every few points; asking the window system each time
-// would cost more than the work.
-constexpr double kPumpIntervalSeconds = 0.002;
+// would cost more than the work. Half a display refresh: an Esc still stops a run before the next
+// frame, and a MonteCarlo run in the window pays for a quarter of the round trips it paid at 2 ms.
+constexpr double kPumpIntervalSeconds = 0.008;
 
 std::string sdlError(const char* what) {
     return std::string(what) + ": " + SDL_GetError();
@@ -93,9 +96,15 @@ class SdlPlatform final : public Platform {
     bool dirty() const;
     void presentIfDue();
     void present();
+    void presentThroughTextures(RasterArea changed, bool flash);
+    void presentDrawn(const std::vector<RasterArea>& changed, bool everything, bool flash);
+    bool outputSize(int& widthPx, int& heightPx);
+    void clearWindow(bool flash);
+    void keepUploaded(int top, int bottom, const std::array<Uint32, 16>& palette);
     void uploadRows(int top, int bottom, const std::array<Uint32, 16>& palette);
-    bool createRasterTexture();
+    bool createTextures();
     SDL_Texture* targetFor(int widthPx, int heightPx);
+    bool pictureFor(const PixelRect& rect, const PixelRect& outer, Uint32 windowFormat, bool& made);
     void readRefreshRate();
     void toggleFullscreen();
     bool openAudio();
@@ -120,9 +129,15 @@ class SdlPlatform final : public Platform {
     bool uploaded_ = false;
     std::uint64_t uploadedVersion_ = 0;
     std::vector<std::uint8_t> uploadedPixels_ = std::vector<std::uint8_t>(kScreenWidth * kScreenHeight);
-    // The software renderer draws into the window's own surface, which keeps its pixels from one
-    // present to the next: there only the rows that changed need drawing again.
-    bool keepsWindowPixels_ = false;
+    // Without a GPU the only renderer is SDL's software one, which would copy the picture into the
+    // window's surface and hand the whole window to the display at every present. The program
+    // draws into that surface itself instead: it smooths the picture into a surface of the
+    // picture's size, and a change redraws, copies and hands over only the pixels around it, at
+    // every window size. The window's surface keeps its pixels from one present to the next.
+    bool drawsWindowSurface_ = false;
+    SDL_Surface* picture_ = nullptr;
+    PictureScaler scaler_;
+    SDL_Surface* presentedSurface_ = nullptr;
     SDL_Rect presentedRect_{0, 0, 0, 0};
     SDL_Texture* presentedSource_ = nullptr;
     std::array<Uint32, 16> uploadedPalette_{};
@@ -144,6 +159,7 @@ class SdlPlatform final : public Platform {
 
 SdlPlatform::~SdlPlatform() {
     if (audioDevice_ != 0) SDL_CloseAudioDevice(audioDevice_);
+    if (picture_) SDL_FreeSurface(picture_);
     if (target_) SDL_DestroyTexture(target_);
     if (rasterTexture_) SDL_DestroyTexture(rasterTexture_);
     if (renderer_) SDL_DestroyRenderer(renderer_);
@@ -193,9 +209,15 @@ Status SdlPlatform::open(const WindowOptions& options) {
         targetsSupported_ = (info.flags & SDL_RENDERER_TARGETTEXTURE) != 0;
         maxTextureWidth_ = info.max_texture_width;
         maxTextureHeight_ = info.max_texture_height;
-        keepsWindowPixels_ = info.name && std::string_view(info.name) == "software";
+        drawsWindowSurface_ = info.name && std::string_view(info.name) == "software";
     }
-    if (!createRasterTexture()) return Status::failure(sdlError("no screen texture"));
+    if (drawsWindowSurface_) {
+        SDL_DestroyRenderer(renderer_);
+        renderer_ = nullptr;
+        if (!SDL_GetWindowSurface(window_)) return Status::failure(sdlError("no window surface"));
+    } else if (!createTextures()) {
+        return Status::failure(sdlError("no screen texture"));
+    }
 
     // The desktop's usable area leaves out panels but not our own title bar and borders.
     int top = 0, left = 0, bottom = 0, right = 0;
@@ -216,10 +238,10 @@ Status SdlPlatform::open(const WindowOptions& options) {
     return Status::success();
 }
 
-bool SdlPlatform::createRasterTexture() {
+bool SdlPlatform::createTextures() {
     if (rasterTexture_) SDL_DestroyTexture(rasterTexture_);
     if (target_) SDL_DestroyTexture(target_);
-    target_ = nullptr;
+    rasterTexture_ = target_ = nullptr;
     presentedSource_ = nullptr;
     uploaded_ = false;
     rasterTexture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
@@ -329,7 +351,7 @@ void SdlPlatform::handleEvent(const SDL_Event& event) {
             break;
         case SDL_RENDER_DEVICE_RESET:
             // The textures' contents are gone with the device.
-            createRasterTexture();
+            if (renderer_) createTextures();
             redrawNeeded_ = true;
             break;
         default:
@@ -369,9 +391,7 @@ void SdlPlatform::handleMouseButton(const SDL_MouseButtonEvent& button) {
     if (button.button != SDL_BUTTON_LEFT || button.which == SDL_TOUCH_MOUSEID) return;
     int windowWidth = 0, windowHeight = 0, outputWidth = 0, outputHeight = 0;
     SDL_GetWindowSize(window_, &windowWidth, &windowHeight);
-    if (SDL_GetRendererOutputSize(renderer_, &outputWidth, &outputHeight) != 0 || windowWidth <= 0 ||
-        windowHeight <= 0)
-        return;
+    if (!outputSize(outputWidth, outputHeight) || windowWidth <= 0 || windowHeight <= 0) return;
     // Window points to output pixels (they differ on high-density displays).
     const int x = static_cast<int>(static_cast<long long>(button.x) * outputWidth / windowWidth);
     const int y = static_cast<int>(static_cast<long long>(button.y) * outputHeight / windowHeight);
@@ -436,6 +456,16 @@ void SdlPlatform::presentIfDue() {
     if (dirty() && now() >= lastPresentSeconds_ + framePeriodSeconds_) present();
 }
 
+// The raster rows top..bottom as now shown: the next present compares with them.
+void SdlPlatform::keepUploaded(int top, int bottom, const std::array<Uint32, 16>& palette) {
+    const std::size_t offset = static_cast<std::size_t>(top) * kScreenWidth;
+    std::copy_n(screen_.data() + offset, static_cast<std::size_t>(bottom - top + 1) * kScreenWidth,
+                uploadedPixels_.begin() + offset);
+    uploaded_ = true;
+    uploadedVersion_ = screen_.version();
+    uploadedPalette_ = palette;
+}
+
 void SdlPlatform::uploadRows(int top, int bottom, const std::array<Uint32, 16>& palette) {
     void* pixels = nullptr;
     int pitch = 0;
@@ -449,12 +479,7 @@ void SdlPlatform::uploadRows(int top, int bottom, const std::array<Uint32, 16>& 
         for (int x = 0; x < kScreenWidth; ++x) row[x] = palette[from[x] & 15];
     }
     SDL_UnlockTexture(rasterTexture_);
-    const std::size_t offset = static_cast<std::size_t>(top) * kScreenWidth;
-    std::copy_n(source + offset, static_cast<std::size_t>(area.h) * kScreenWidth,
-                uploadedPixels_.begin() + offset);
-    uploaded_ = true;
-    uploadedVersion_ = screen_.version();
-    uploadedPalette_ = palette;
+    keepUploaded(top, bottom, palette);
 }
 
 SDL_Texture* SdlPlatform::targetFor(int widthPx, int heightPx) {
@@ -470,37 +495,150 @@ SDL_Texture* SdlPlatform::targetFor(int widthPx, int heightPx) {
     return target_;
 }
 
+// A surface of the picture's size in the window's own pixel format, so that showing a part of it
+// is a plain copy, and the scaler for that size. `made` tells that both are new: nothing is drawn.
+bool SdlPlatform::pictureFor(const PixelRect& rect, const PixelRect& outer, Uint32 windowFormat, bool& made) {
+    made = false;
+    // The integer step is chosen for the whole 4:3 area, so the thin bell frame costs no sharpness.
+    const PreScale scale = preScaleFactors(outer.w, outer.h);
+    // The scaler writes 0xAARRGGBB, which these two take as they are.
+    const Uint32 format =
+        windowFormat == SDL_PIXELFORMAT_RGB888 ? windowFormat : static_cast<Uint32>(SDL_PIXELFORMAT_ARGB8888);
+    if (picture_ && picture_->w == rect.w && picture_->h == rect.h && picture_->format->format == format &&
+        scaler_.scale().x == scale.x && scaler_.scale().y == scale.y)
+        return true;
+    if (picture_) SDL_FreeSurface(picture_);
+    picture_ = SDL_CreateRGBSurfaceWithFormat(0, rect.w, rect.h, 32, format);
+    if (!picture_) return false;
+    SDL_SetSurfaceBlendMode(picture_, SDL_BLENDMODE_NONE);
+    scaler_ = PictureScaler(rect.w, rect.h, scale);
+    made = true;
+    return true;
+}
+
+// The visible bell: everything around the picture, the picture itself untouched.
+void SdlPlatform::clearWindow(bool flash) {
+    if (flash)
+        SDL_SetRenderDrawColor(renderer_, kBellRed, kBellGreen, kBellBlue, 255);
+    else
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+}
+
 void SdlPlatform::present() {
     lastPresentSeconds_ = now();
     const std::array<Uint32, 16> palette = currentPalette();
-    const RasterArea whole{0, 0, kScreenWidth - 1, kScreenHeight - 1};
-    bool everything = redrawNeeded_ || !uploaded_ || palette != uploadedPalette_ ||
-                      flashShown_ != (now() < flashUntilSeconds_);
+    const bool flash = now() < flashUntilSeconds_;
+    const bool everything = redrawNeeded_ || !uploaded_ || palette != uploadedPalette_;
     redrawNeeded_ = false;
-    RasterArea changed = whole;
-    if (!everything) {
+    if (drawsWindowSurface_) {
+        std::vector<RasterArea> changed;
+        if (!everything) {
+            changed = changedAreas(uploadedPixels_.data(), screen_.data());
+            uploadedVersion_ = screen_.version();
+            // Drawn and taken back again (an XOR twice, a field rewritten as it was): nothing to show.
+            if (changed.empty() && flash == flashShown_) return;
+        }
+        int top = 0, bottom = kScreenHeight - 1;
+        if (!everything) {
+            top = kScreenHeight, bottom = -1;
+            for (const RasterArea& area : changed)
+                top = std::min(top, area.top), bottom = std::max(bottom, area.bottom);
+        }
+        if (top <= bottom) keepUploaded(top, bottom, palette);
+        presentDrawn(changed, everything, flash);
+        return;
+    }
+    RasterArea changed{0, 0, kScreenWidth - 1, kScreenHeight - 1};
+    if (!everything && flash == flashShown_) {
         changed = changedArea(uploadedPixels_.data(), screen_.data());
         uploadedVersion_ = screen_.version();
-        // Drawn and taken back again (an XOR twice, a field rewritten as it was): nothing to show.
         if (changed.empty()) return;
     }
     uploadRows(changed.top, changed.bottom, palette);
+    presentThroughTextures(changed, flash);
+}
+
+bool SdlPlatform::outputSize(int& widthPx, int& heightPx) {
+    if (renderer_) return SDL_GetRendererOutputSize(renderer_, &widthPx, &heightPx) == 0;
+    const SDL_Surface* surface = SDL_GetWindowSurface(window_);
+    if (!surface) return false;
+    widthPx = surface->w;
+    heightPx = surface->h;
+    return true;
+}
+
+void SdlPlatform::presentDrawn(const std::vector<RasterArea>& changed, bool everything, bool flash) {
     // Nothing to see; showing the window again brings an expose event and a redraw.
     if (SDL_GetWindowFlags(window_) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) return;
+    // A new size makes a new surface.
+    SDL_Surface* window = SDL_GetWindowSurface(window_);
+    if (!window) return;
+    const PixelRect rect = framedPictureRect(window->w, window->h);
+    const SDL_Rect destination{rect.x, rect.y, rect.w, rect.h};
+    bool made = false;
+    const bool drawable =
+        rect.w > 0 && pictureFor(rect, letterboxRect(window->w, window->h), window->format->format, made);
+    everything =
+        everything || made || window != presentedSurface_ || !SDL_RectEquals(&destination, &presentedRect_);
+    const bool frameChanged = flash != flashShown_;
+    flashShown_ = flash;
+    presentedSurface_ = window;
+    presentedRect_ = destination;
+    // Smooths `part` of the picture and copies it into the window; where it went there.
+    const auto show = [&](const PixelRect& part) {
+        auto* pixels = static_cast<std::uint32_t*>(picture_->pixels) +
+                       static_cast<std::ptrdiff_t>(part.y) * (picture_->pitch / 4) + part.x;
+        scaler_.draw(uploadedPixels_.data(), uploadedPalette_, part, pixels, picture_->pitch / 4);
+        SDL_Rect from{part.x, part.y, part.w, part.h};
+        SDL_Rect to{rect.x + part.x, rect.y + part.y, part.w, part.h};
+        // A part that could not be copied leaves the window behind: draw it whole next time.
+        if (SDL_BlitSurface(picture_, &from, window, &to) != 0) redrawNeeded_ = true;
+        return to;
+    };
+    // The visible bell: everything around the picture, the picture itself untouched.
+    const Uint32 frame = flash ? SDL_MapRGB(window->format, kBellRed, kBellGreen, kBellBlue)
+                               : SDL_MapRGB(window->format, 0, 0, 0);
+    if (everything || !drawable) {
+        SDL_FillRect(window, nullptr, frame);
+        if (drawable) show({0, 0, rect.w, rect.h});
+        SDL_UpdateWindowSurface(window_);
+        return;
+    }
+    std::vector<SDL_Rect> shown;
+    if (frameChanged) {
+        const int right = rect.x + rect.w, bottom = rect.y + rect.h;
+        for (SDL_Rect band :
+             {SDL_Rect{0, 0, window->w, rect.y}, SDL_Rect{0, bottom, window->w, window->h - bottom},
+              SDL_Rect{0, rect.y, rect.x, rect.h}, SDL_Rect{right, rect.y, window->w - right, rect.h}}) {
+            if (band.w <= 0 || band.h <= 0) continue;
+            SDL_FillRect(window, &band, frame);
+            shown.push_back(band);
+        }
+    }
+    for (const RasterArea& area : changed) {
+        const PixelRect part = scaler_.reach(area);
+        if (part.w > 0) shown.push_back(show(part));
+    }
+    if (!shown.empty()) SDL_UpdateWindowSurfaceRects(window_, shown.data(), static_cast<int>(shown.size()));
+}
 
+// Renderers that start every frame afresh: the raster texture, enlarged by whole numbers into a
+// target texture where one is available, is smoothed onto the whole picture each time.
+void SdlPlatform::presentThroughTextures(RasterArea changed, bool flash) {
+    if (SDL_GetWindowFlags(window_) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) return;
     int outputWidth = 0, outputHeight = 0;
     if (SDL_GetRendererOutputSize(renderer_, &outputWidth, &outputHeight) != 0) return;
     const PixelRect rect = framedPictureRect(outputWidth, outputHeight);
     const SDL_Rect destination{rect.x, rect.y, rect.w, rect.h};
     // Sharp pixels: an integer nearest-neighbour step, then a smooth step to the 4:3 rectangle.
     SDL_Texture* source = rasterTexture_;
-    PreScale scale{};
-    // The integer step is chosen for the whole 4:3 area, so the thin bell frame costs no sharpness.
     const PixelRect outer = letterboxRect(outputWidth, outputHeight);
     SDL_Texture* target = rect.w > 0 ? targetFor(outer.w, outer.h) : nullptr;
     if (target && SDL_SetRenderTarget(renderer_, target) == 0) {
-        if (target != presentedSource_) changed = whole;  // a new target holds nothing yet
-        scale = targetScale_;
+        // A new target holds nothing yet.
+        if (target != presentedSource_) changed = RasterArea{0, 0, kScreenWidth - 1, kScreenHeight - 1};
+        const PreScale scale = targetScale_;
         const SDL_Rect from{changed.left, changed.top, changed.right - changed.left + 1,
                             changed.bottom - changed.top + 1};
         const SDL_Rect to{from.x * scale.x, from.y * scale.y, from.w * scale.x, from.h * scale.y};
@@ -508,30 +646,10 @@ void SdlPlatform::present() {
         source = target;
     }
     SDL_SetRenderTarget(renderer_, nullptr);
-    // The visible bell: everything around the picture, the picture itself untouched.
-    const bool flash = now() < flashUntilSeconds_;
-    everything = everything || flash != flashShown_ || !keepsWindowPixels_ || source != presentedSource_ ||
-                 !SDL_RectEquals(&destination, &presentedRect_);
     flashShown_ = flash;
     presentedSource_ = source;
-    presentedRect_ = destination;
-    if (everything || rect.w <= 0 || !source) {
-        if (flash)
-            SDL_SetRenderDrawColor(renderer_, kBellRed, kBellGreen, kBellBlue, 255);
-        else
-            SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-        SDL_RenderClear(renderer_);
-        if (rect.w > 0 && source) SDL_RenderCopy(renderer_, source, nullptr, &destination);
-    } else {
-        // Only the part around the change, its edges where the whole picture's mapping puts them.
-        const RasterArea part = smoothingArea(changed, rect.w, rect.h, screen_.data());
-        const int columns = part.right - part.left + 1, rows = part.bottom - part.top + 1;
-        const SDL_Rect from{part.left * scale.x, part.top * scale.y, columns * scale.x, rows * scale.y};
-        const SDL_Rect to{rect.x + part.left * rect.w / kScreenWidth,
-                          rect.y + part.top * rect.h / kScreenHeight, columns * rect.w / kScreenWidth,
-                          rows * rect.h / kScreenHeight};
-        SDL_RenderCopy(renderer_, source, &from, &to);
-    }
+    clearWindow(flash);
+    if (rect.w > 0 && source) SDL_RenderCopy(renderer_, source, nullptr, &destination);
     SDL_RenderPresent(renderer_);
 }
 
@@ -566,6 +684,9 @@ void SdlPlatform::pumpEvents() {
 
 void SdlPlatform::idle(double deadlineSeconds) {
     if (!keys_.empty()) return;
+    // The program stops to wait: what it drew last is shown now, not a refresh later (the end of a
+    // long run, a key's echo). While it works, frames stay a refresh apart.
+    if (dirty()) present();
     const bool hasDeadline = deadlineSeconds >= 0.0;
     const unsigned long pressesBefore = pressCount_;
     for (;;) {
@@ -664,12 +785,15 @@ void SdlPlatform::beep() {
                    static_cast<Uint32>(beepSamples_.size() * sizeof(std::int16_t)));
 }
 
-}  // namespace
-
 Result<std::unique_ptr<Platform>> makeWindowPlatform(Raster& screen, const WindowOptions& options) {
     auto platform = std::make_unique<SdlPlatform>(screen);
     if (Status opened = platform->open(options); !opened) return opened;
     return std::unique_ptr<Platform>(std::move(platform));
 }
 
+}  // namespace
 }  // namespace vdx
+
+// The plugin's one exported symbol, named as kWindowEntrySymbol says.
+extern "C" __attribute__((visibility("default"))) const vdx::WindowEntry vdx_window_entry =
+    vdx::windowEntryOf(&vdx::makeWindowPlatform);

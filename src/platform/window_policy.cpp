@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <numeric>
 
 #include "platform/cp437.h"
 #include "platform/keys.h"
@@ -70,42 +69,6 @@ RasterArea changedArea(const std::uint8_t* before, const std::uint8_t* after) {
             if (a[x] != b[x]) area.right = x;
     }
     return area;
-}
-
-RasterArea smoothingArea(RasterArea changed, int destinationWidthPx, int destinationHeightPx,
-                         const std::uint8_t* pixels) {
-    const RasterArea whole{0, 0, kScreenWidth - 1, kScreenHeight - 1};
-    if (changed.empty() || destinationWidthPx <= 0 || destinationHeightPx <= 0) return whole;
-    // Line k starts on a whole destination pixel when k * destination / raster is whole.
-    const int stepX = kScreenWidth / std::gcd(kScreenWidth, destinationWidthPx);
-    const int stepY = kScreenHeight / std::gcd(kScreenHeight, destinationHeightPx);
-    const auto at = [pixels](int x, int y) { return pixels[static_cast<std::size_t>(y) * kScreenWidth + x]; };
-    // Edges as the first line of the part and one past its last line.
-    int left = std::max(changed.left - 1, 0) / stepX * stepX;
-    int top = std::max(changed.top - 1, 0) / stepY * stepY;
-    int right = std::min((changed.right + 2 + stepX - 1) / stepX * stepX, kScreenWidth);
-    int bottom = std::min((changed.bottom + 2 + stepY - 1) / stepY * stepY, kScreenHeight);
-    const auto rowsMeet = [&](int y) {  // rows y - 1 and y equal across the part
-        if (y <= 0 || y >= kScreenHeight) return true;
-        for (int x = left; x < right; ++x)
-            if (at(x, y - 1) != at(x, y)) return false;
-        return true;
-    };
-    const auto columnsMeet = [&](int x) {
-        if (x <= 0 || x >= kScreenWidth) return true;
-        for (int y = top; y < bottom; ++y)
-            if (at(x - 1, y) != at(x, y)) return false;
-        return true;
-    };
-    // Growing one edge changes what the others must match, so grow until all hold at once.
-    for (bool grown = true; grown;) {
-        grown = false;
-        for (; !rowsMeet(top); grown = true) top -= stepY;
-        for (; !rowsMeet(bottom); grown = true) bottom = std::min(bottom + stepY, kScreenHeight);
-        for (; !columnsMeet(left); grown = true) left -= stepX;
-        for (; !columnsMeet(right); grown = true) right = std::min(right + stepX, kScreenWidth);
-    }
-    return RasterArea{left, top, right - 1, bottom - 1};
 }
 
 PixelRect letterboxRect(int outputWidthPx, int outputHeightPx) {

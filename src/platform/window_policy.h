@@ -57,15 +57,6 @@ struct RasterArea {
 // Where two 640 x 350 pictures differ: the smallest rectangle holding every differing pixel.
 RasterArea changedArea(const std::uint8_t* before, const std::uint8_t* after);
 
-// The part of the picture to smooth again onto a destination of `destinationWidthPx` x
-// `destinationHeightPx` when the `changed` area changed, so that the part drawn alone looks as the
-// whole picture drawn would. It covers the change and one more pixel on each side (the smoothing
-// reaches that far), its edges fall on whole destination pixels, and each edge is the picture's
-// edge or lies between two equal lines of the part (where a scaler that clamps at the edge
-// blends alike). The whole picture when no such part is found.
-RasterArea smoothingArea(RasterArea changed, int destinationWidthPx, int destinationHeightPx,
-                         const std::uint8_t* pixels);
-
 // The window's first size: 1280 x 960 (an exact 2x of the logical screen) when it fits the usable
 // desktop, else the largest 4:3 size in steps of 160 x 120 that fits, else the largest exact 4:3
 // size that fits. Unknown desktop bounds (0 or less) give 1280 x 960.

@@ -2,7 +2,12 @@
 // The start impedance as it was entered: its kind, the values typed, and the impedance table of a file
 // with the interpolation between its rows. Data and pure arithmetic, shared by the readers of the table
 // files, the start commands and the band response.
+#include <cstddef>
+#include <cstdlib>
+#include <new>
 #include <span>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "rf/conversions.h"
@@ -16,6 +21,30 @@ struct ImpedanceRow {
 inline constexpr int kMaxImpedanceRows = 100;   // rows an ".inp" file may give
 inline constexpr int kMaxTablePoints = 100000;  // points a measured load (".s1p") may give
 
+// Memory the system hands out zeroed, where a row made without values is left as it is: a table of
+// all-zero rows then costs no time until rows are written in it (zeroing 2.4 MB was a fifth of the start).
+template <class T>
+struct ZeroedAllocator {
+    static_assert(std::is_trivially_copyable_v<T> && std::is_aggregate_v<T>);
+    using value_type = T;
+    ZeroedAllocator() = default;
+    template <class U>
+    explicit ZeroedAllocator(const ZeroedAllocator<U>&) noexcept {}
+    T* allocate(std::size_t n) {
+        void* memory = std::calloc(n, sizeof(T));
+        if (memory == nullptr) throw std::bad_alloc();
+        return static_cast<T*>(memory);
+    }
+    void deallocate(T* memory, std::size_t) noexcept { std::free(memory); }
+    template <class U>
+    void construct(U*) noexcept {}  // calloc's zero bytes are the row of zeros
+    template <class U, class... Args>
+    void construct(U* at, Args&&... args) {
+        ::new (static_cast<void*>(at)) U(std::forward<Args>(args)...);
+    }
+    friend bool operator==(const ZeroedAllocator&, const ZeroedAllocator&) = default;
+};
+
 // How the start impedance was entered, kept so that a frequency change can re-derive it.
 struct StartEntry {
     double firstValue = 0;   // R in ohm or G in siemens
@@ -25,7 +54,8 @@ struct StartEntry {
     double polarMagnitude = 0, polarAngleDeg = 0;
     double derivedReactance = 0;
     // Rows 1..tableRows; sized once here so that reading a table never allocates.
-    std::vector<ImpedanceRow> table = std::vector<ImpedanceRow>(kMaxTablePoints + 1);
+    std::vector<ImpedanceRow, ZeroedAllocator<ImpedanceRow>> table =
+        std::vector<ImpedanceRow, ZeroedAllocator<ImpedanceRow>>(kMaxTablePoints + 1);
     int tableRows = 0;
 };
 

@@ -61,6 +61,8 @@ std::vector<AxisLabel> labelsWithStep(double f1Mhz, double f2Mhz, int mantissa, 
         label.text = frequencyText(value, std::max(0, -exponent));
         label.textColumn =
             labelTextColumn(kBandPlotLeft + label.plotColumn, static_cast<int>(label.text.size()));
+        // A label wider than the label columns would run on into the panel, which the view leaves as it is.
+        if (!labelFits(label.textColumn, static_cast<int>(label.text.size()))) return {};
         if (!labels.empty() && label.textColumn < labels.back().textColumn +
                                                       static_cast<int>(labels.back().text.size()) + kLabelGap)
             return {};
@@ -75,6 +77,10 @@ int labelTextColumn(int chartX, int length, int firstColumn) {
     const int centred =
         static_cast<int>(std::lround((chartX + 1 - length * kLabelCellWidth / 2.0) / kLabelCellWidth)) + 1;
     return std::clamp(centred, firstColumn, std::max(firstColumn, kLastLabelColumn - length + 1));
+}
+
+bool labelFits(int textColumn, int length) {
+    return textColumn >= kFirstLabelColumn && textColumn + length - 1 <= kLastLabelColumn;
 }
 
 std::vector<AxisLabel> frequencyAxisLabels(double f1Mhz, double f2Mhz) {

@@ -54,6 +54,8 @@ inline constexpr int kLabelCellWidth = 8;
 // The first text column of a label of `length` cells centred on chart-viewport x, kept within
 // firstColumn .. kLastLabelColumn.
 int labelTextColumn(int chartX, int length, int firstColumn = kFirstLabelColumn);
+// Whether a label of `length` cells from textColumn stays within the label columns.
+bool labelFits(int textColumn, int length);
 
 // A label of the frequency axis: its value's plot column (0 .. kBandColumns - 1), and its text and the
 // text column where that starts, centred on the column as far as the label columns allow.
@@ -64,7 +66,7 @@ struct AxisLabel {
 };
 // The labels of f1..f2 (f1 < f2): every multiple of the smallest 1-2-5 step (.., 0.5, 1, 2, 5, 10, ..)
 // whose labels keep at least two free cells between them, each written with the decimals the step needs
-// ("135", "145.5").
+// ("135", "145.5"). None when a label would not fit in the label columns (a band of huge frequencies).
 std::vector<AxisLabel> frequencyAxisLabels(double f1Mhz, double f2Mhz);
 
 // Panel row 22: "RLmax=" with the best return loss in "+##.##" and " dB".

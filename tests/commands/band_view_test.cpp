@@ -311,6 +311,20 @@ TEST_F(BandView, ChartPanelAndStateComeBackExactly) {
     }
 }
 
+// At a huge f0 the band's frequency labels are too long for the chart: the panel's row 24 beside
+// them stays as it was.
+TEST_F(BandView, AtAHugeFrequencyTheScreenComesBackExactly) {
+    const std::string atHugeF0 = test::kToMainLoop + "{F5}7e67{Enter}{F9}";
+    test::HeadlessRun before(atHugeF0);
+    before.run();
+    for (const char* keys : {"R{Enter}{Esc}", "R6e67{Enter}8e67{Enter}x"}) {
+        test::HeadlessRun after(atHugeF0 + keys);
+        after.run();
+        EXPECT_EQ(before.line(24), after.line(24)) << keys;
+        EXPECT_TRUE(test::sameScreen(before.screen, after.screen)) << keys;
+    }
+}
+
 TEST_F(BandView, WithoutAStartItBeepsAndDoesNothing) {
     test::HeadlessRun plain(test::kToMainLoop);
     plain.run();

@@ -178,6 +178,35 @@ TEST_F(Undo, MarksStayAcrossAStepBack) {
     EXPECT_TRUE(test::sameScreen(run.screen, expected));
 }
 
+// The layers are shown or hidden by the screen alone: a step back or forth leaves them as they were
+// switched, as the same keys would after a fresh load.
+TEST_F(Undo, TheLayersStayAsTheyWereSwitched) {
+    const std::string change = "{F8}C5{Enter}S";
+    test::HeadlessRun changed(kStart + change + "{Ctrl-S}2{Enter}");
+    changed.run();
+    for (const char* layers : {"{F2}", "{F1}{F3}", "{F4}", "{F2}{F4}{F3}{F2}"}) {
+        SCOPED_TRACE(layers);
+        test::HeadlessRun shown(kStart + kSave1 + layers);
+        shown.run();
+        test::HeadlessRun undone(kStart + kSave1 + layers + change + "{Ctrl-Z}");
+        undone.run();
+        EXPECT_TRUE(test::sameScreen(
+            undone.screen,
+            withNameOf(withHeaderOf(loadedScreen("1", layers), shown, undone.state), undone.screen)));
+        test::HeadlessRun redone(kStart + kSave1 + layers + change + "{Ctrl-Z}{Ctrl-Y}");
+        redone.run();
+        EXPECT_TRUE(test::sameScreen(
+            redone.screen,
+            withNameOf(withHeaderOf(loadedScreen("2", layers), shown, redone.state), redone.screen)));
+    }
+    // With the Y grid on, the chart after a step back is the chart before the change, pixel for pixel.
+    test::HeadlessRun before(kStart + "{F2}");
+    before.run();
+    test::HeadlessRun undone(kStart + "{F2}" + change + "{Ctrl-Z}");
+    undone.run();
+    EXPECT_TRUE(test::sameScreen(before.screen, undone.screen));
+}
+
 TEST_F(Undo, NothingToUndoOrRedoBeeps) {
     test::HeadlessRun run(test::kToMainLoop + "{Ctrl-Z}{Ctrl-Y}");
     run.run();

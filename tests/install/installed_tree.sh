@@ -25,6 +25,17 @@ for text in "Copyright (c) 2010 Dimitar Toshkov Zhekov" "SIL OPEN FONT LICENSE V
   grep -qF "$text" "$copyright" 2>/dev/null || fail "share/doc/veldranox/copyright lacks the font licence ($text)"
 done
 
+# The window plugin is installed where the installed program looks for it: without a display the
+# program gets as far as asking SDL for one. (A build without the window has no plugin.)
+if grep -qx 'VDX_BUILD_WINDOW:BOOL=ON' "$build/CMakeCache.txt"; then
+  plugins="$(find "$root" -name veldranox-window.so)"
+  [[ "$plugins" == "$root"/lib*/veldranox/veldranox-window.so ]] || fail "the window plugin is not installed as lib/veldranox/veldranox-window.so: ${plugins:-none}"
+  [[ "$(stat -c %a "$plugins" 2>/dev/null)" == 644 ]] || fail "the window plugin is not rw-r--r--"
+  message="$(cd / && env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 "$root/bin/veldranox" 2>&1 >/dev/null)" || true
+  [[ "$message" == "veldranox: cannot open the window: no video system: "* ]] ||
+    fail "the installed program did not reach SDL through its plugin: $message"
+fi
+
 # One version everywhere: the program, the manual page and the project.
 [[ "$("$root/bin/veldranox" --version)" == "veldranox $version" ]] ||
   fail "--version says '$("$root/bin/veldranox" --version)', the project is $version"

@@ -97,50 +97,6 @@ TEST(WindowRedraw, ChangedAreaIsTheSmallestRectangleOfDifferences) {
     EXPECT_EQ(area.bottom, 349);
 }
 
-// The part redrawn covers the change with a pixel to spare, its edges map onto whole destination
-// pixels, and on each edge the lines on both sides are equal; otherwise it grows, up to the whole.
-TEST(WindowRedraw, SmoothingAreaEdgesAreWholePixelsBetweenEqualLines) {
-    Picture picture = blankPicture();
-    // A row of text-like pixels 100..115 and a column at x = 330 through everything.
-    for (int x = 200; x < 300; x += 3)
-        for (int y = 100; y < 116; ++y) paint(picture, x, y, 15);
-    for (int y = 0; y < kScreenHeight; ++y) paint(picture, 330, y, 14);
-    struct Case {
-        const char* name;
-        RasterArea changed;
-        int width, height;
-    } const cases[] = {
-        {"doubleSize", {210, 104, 217, 113}, 1280, 960},
-        {"oddHeight", {210, 104, 217, 113}, 1280, 938},
-        {"smallWindow", {5, 5, 5, 5}, 320, 240},
-        {"acrossTheColumn", {325, 20, 335, 30}, 1280, 960},
-        {"edges", {0, 0, 639, 0}, 1120, 840},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        const RasterArea part = smoothingArea(c.changed, c.width, c.height, picture.data());
-        ASSERT_FALSE(part.empty());
-        EXPECT_TRUE(part.left <= std::max(c.changed.left - 1, 0) &&
-                    part.top <= std::max(c.changed.top - 1, 0));
-        EXPECT_TRUE(part.right >= std::min(c.changed.right + 1, kScreenWidth - 1) &&
-                    part.bottom >= std::min(c.changed.bottom + 1, kScreenHeight - 1));
-        for (const int x : {part.left, part.right + 1}) EXPECT_EQ(x * c.width % kScreenWidth, 0) << x;
-        for (const int y : {part.top, part.bottom + 1}) EXPECT_EQ(y * c.height % kScreenHeight, 0) << y;
-        const auto at = [&](int x, int y) { return picture[static_cast<std::size_t>(y) * kScreenWidth + x]; };
-        for (const int y : {part.top, part.bottom + 1}) {
-            if (y == 0 || y == kScreenHeight) continue;
-            for (int x = part.left; x <= part.right; ++x) ASSERT_EQ(at(x, y - 1), at(x, y)) << x << "," << y;
-        }
-        for (const int x : {part.left, part.right + 1}) {
-            if (x == 0 || x == kScreenWidth) continue;
-            for (int y = part.top; y <= part.bottom; ++y) ASSERT_EQ(at(x - 1, y), at(x, y)) << x << "," << y;
-        }
-    }
-    // 938 and 350 share only 14: the rows can only break every 25.
-    const RasterArea odd = smoothingArea({210, 104, 217, 113}, 1280, 938, picture.data());
-    EXPECT_EQ(odd.top % 25, 0);
-}
-
 TEST(WindowGeometry, DefaultSizeFitsTheDesktop) {
     struct Case {
         int usableW, usableH, width, height;

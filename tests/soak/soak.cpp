@@ -118,13 +118,12 @@ void recordedPointMark(Program& p) {
     markPoint(p);
 }
 
-// A step of the history rebuilds the screen with the Z layer alone and puts every mark back.
+// A step of the history rebuilds the screen, switches the layers again as they were and puts every
+// mark back: what was drawn stays counted.
 template <void (*kStep)(Program&)>
 void countedStep(Program& p) {
     forgetWipedDrawing(p);
     kStep(p);
-    if (drawn.screenClears == p.screen.clearCount()) return;
-    drawn.layerToggles = {};
     drawn.screenClears = p.screen.clearCount();
 }
 constexpr auto undoStep = countedStep<undoCommand>;
@@ -353,7 +352,7 @@ void recordFirstDesign(Program& p) {
 // Redo to the last step, undo every step, then redo every step. A step keeps the cursor and the marks where
 // they are: for the first design's chart they are taken off (and put back after), and its element list
 // compared. The last design's screen is as one step back and forth shows it (a step rebuilds the screen as a
-// load does, with the Z layer alone).
+// load does, with the layers as they were switched).
 void undoAndRedoAll(Program& p) {
     auto& h = p.state.history;
     while (h.redoable > 0) redoStep(p);

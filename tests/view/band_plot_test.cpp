@@ -279,5 +279,18 @@ TEST(BandPlot, FrequencyLabelsHaveRoomAndAreAtLeastFour) {
     }
 }
 
+// Bands of huge frequencies have labels too long for the label columns: then none, never a label
+// running on into the panel.
+TEST(BandPlot, FrequencyLabelsNeverLeaveTheLabelColumns) {
+    const double bands[][2] = {
+        {6.3e67, 7.7e67}, {1e12, 1.1e12}, {9e15, 1.1e16}, {1e300, 1.7e300}, {0, 1e308}};
+    for (const auto& band : bands)
+        for (const AxisLabel& label : frequencyAxisLabels(band[0], band[1])) {
+            EXPECT_GE(label.textColumn, kFirstLabelColumn) << band[0] << " " << label.text;
+            EXPECT_LE(label.textColumn + static_cast<int>(label.text.size()) - 1, kLastLabelColumn)
+                << band[0] << " " << label.text;
+        }
+}
+
 }  // namespace
 }  // namespace vdx
