@@ -106,7 +106,7 @@ constexpr KeyHelp kSeriesHelp{"E, e", "E: E series of L and C; e: snap all to it
 constexpr KeyHelp kExportHelp{"Ctrl-E", "export the design as .s1p, .csv, .s2p, .cir (ngspice) or .svg"};
 constexpr KeyHelp kQualityHelp{"Q", "Q of the selected L or C (0 = ideal)"};
 constexpr KeyHelp kBandSpecHelp{"Ctrl-B, Ctrl-O", "band spec: f1, f2, SWR max; optimise to it"};
-constexpr KeyHelp kMarkersHelp{"Ctrl-K, Ctrl-F", "frequency markers on the arcs; their MHz"};
+constexpr KeyHelp kMarkersHelp{"Ctrl-K, Ctrl-F", "frequency markers on the arcs, on/off; their MHz"};
 constexpr KeyHelp kMouseHelp{"mouse",
                              "left click on the chart: cursor there; on an element's row: select it;\n"
                              "wheel: tune the selected element (with Shift: its second value)"};

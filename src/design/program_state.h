@@ -193,6 +193,15 @@ struct AmplifierLayer {
     Image panelRows;  // rows 22 and 23 as they were, put back when the circles go
 };
 
+// The frequency markers Ctrl-K keeps shown: the pixels they toggled (chart viewport), which the engine
+// takes off before it redraws the arcs and puts back where the design then puts them, and the list
+// rows the panel shows them on (first..last, none when first is 0).
+struct MarkerLayer {
+    bool shown = false;
+    std::vector<std::array<int, 2>> pixels;
+    int listFirstRow = 0, listLastRow = 0;
+};
+
 // The file the design was last saved to or opened from, and whether it has changed since.
 struct DesignFileState {
     std::string name;          // as the title shows it ("12.vdx", "amp.vdx"); "" for a design never saved
@@ -220,6 +229,7 @@ struct ProgramState {
     DesignHistory history;
     AmplifierLayer amplifier;
     DesignFileState designFile;
+    MarkerLayer markers;
 };
 
 // The drawn flag of node i: for i >= 1 the arc of element i is on the chart, for 0 the start point is set
