@@ -90,7 +90,7 @@ constexpr std::array<KeyHelp, 4> kTuningHelp = {{
 }};
 constexpr KeyHelp kEndHelp{"q, r", "quit; start a new network (each after a confirmation)"};
 constexpr KeyHelp kHelpHelp{"?", "show the help page"};
-constexpr KeyHelp kBandHelp{"R", "band view: return loss and SWR of the design's output across a band"};
+constexpr KeyHelp kBandHelp{"R", "band view: return loss and SWR of the output across a band; C: F10 trials"};
 constexpr KeyHelp kMatchHelp{"L",
                              "match: every L, Pi, T, stub and quarter-wave network from the ladder's\n"
                              "output to the centre or the cursor; Enter appends the one selected\n"
