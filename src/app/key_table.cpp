@@ -90,8 +90,9 @@ constexpr std::array<KeyHelp, 4> kTuningHelp = {{
 }};
 constexpr KeyHelp kEndHelp{"q, r", "quit; start a new network (each after a confirmation)"};
 constexpr KeyHelp kHelpHelp{"?", "show the help page", "mostra la pagina di aiuto"};
-constexpr KeyHelp kBandHelp{"R", "band view: return loss and SWR of the design's output across a band",
-                            "vista di banda: perdita di ritorno e ROS all'uscita della rete lungo una banda"};
+constexpr KeyHelp kBandHelp{
+    "R", "band view: return loss and SWR of the output across a band; C: F10 trials",
+    "vista di banda: perdita di ritorno e ROS all'uscita lungo una banda; C: prove F10"};
 constexpr KeyHelp kMatchHelp{"L",
                              "match: every L, Pi, T, stub and quarter-wave network from the ladder's\n"
                              "output to the centre or the cursor; Enter appends the one selected\n"
@@ -120,8 +121,8 @@ constexpr KeyHelp kQualityHelp{"Q", "Q of the selected L or C (0 = ideal)",
                                "Q dell'L o del C selezionato (0 = ideale)"};
 constexpr KeyHelp kBandSpecHelp{"Ctrl-B, Ctrl-O", "band spec: f1, f2, SWR max; optimise to it",
                                 "specifica di banda: f1, f2, ROS max; ottimizza su di essa"};
-constexpr KeyHelp kMarkersHelp{"Ctrl-K, Ctrl-F", "frequency markers on the arcs; their MHz",
-                               "marcatori di frequenza sugli archi; i loro MHz"};
+constexpr KeyHelp kMarkersHelp{"Ctrl-K, Ctrl-F", "frequency markers on the arcs, on/off; their MHz",
+                               "marcatori di frequenza sugli archi, acceso/spento; i loro MHz"};
 constexpr KeyHelp kMouseHelp{
     "mouse",
     "left click on the chart: cursor there; on an element's row: select it;\n"

@@ -4,6 +4,7 @@
 #include "app/key_table.h"
 #include "commands/design_commands.h"
 #include "commands/design_files.h"
+#include "commands/frequency_markers_command.h"
 #include "panel/cursor_readout.h"
 #include "platform/input_event.h"
 #include "program/function_keys.h"
@@ -60,13 +61,17 @@ LoopExit runMainLoop(Program& p) {
         const CommandResult result = runKeyCommand(p, row, event);
         if (result == CommandResult::quit) return LoopExit::quit;
         if (result == CommandResult::restart) return LoopExit::restart;
-        if (result == CommandResult::done) continue;
+        if (result == CommandResult::done) {
+            showMarkerRows(p);
+            continue;
+        }
         dispatchPoint();
         if (s.engine.recomputePending == 1) {
             s.engine.recomputePending = 0;
             computeNetwork(p, pendingRange(s.engine));
             dispatchPoint();
         }
+        showMarkerRows(p);
     }
 }
 

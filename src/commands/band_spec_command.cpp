@@ -6,6 +6,7 @@
 #include "layout/panel_layout.h"
 #include "panel/panel.h"
 #include "text/number_entry.h"
+#include "view/marker_layer.h"
 
 namespace vdx {
 namespace {
@@ -38,6 +39,7 @@ void bandSpecCommand(Program& p) {
     const std::optional<std::optional<BandSpec>> typed = askBandSpec(p);
     if (typed) setBandSpec(p.state.design.extensions, *typed);
     restorePanelBlock(p);
+    putMarkersOn(p);  // shown markers follow the spec's frequencies
 }
 
 }  // namespace vdx

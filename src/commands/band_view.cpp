@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "commands/trial_curves.h"
 #include "design/band_loss.h"
 #include "design/band_response.h"
 #include "design/band_spec.h"
@@ -272,12 +273,23 @@ void bandViewCommand(Program& p) {
     printAt(p, kBandLossRow, kPanelColumn, lossText(s.messages.msgLossLabel, atF0.dissipatedDb));
     printAt(p, kBandMismatchRow, kPanelColumn, lossText(s.messages.msgMismatchLabel, atF0.mismatchDb));
 
+    std::vector<std::array<int, 2>> curves;
     for (;;) {
         const std::string key = p.platform.readKey();
         // "Z" asks a target Zt and draws the view again against it.
         if (key == "Z") {
             askTarget(p, target);
-            drawBandView(p, band, target);
+            drawBandView(p, band, target);  // afresh, without the curves
+            continue;
+        }
+        // "C" lays the first 50 trials of the last F10 run over the plot, dim, and takes them off.
+        if (key == "C") {
+            if (curves.empty()) curves = curvePixels(lastRunCurves(s, band.f1Mhz, band.f2Mhz));
+            if (curves.empty()) {
+                p.platform.beep();
+                continue;
+            }
+            toggleCurvePixels(p, curves);
             continue;
         }
         // "W" prints the screen with the view on it and leaves the view open.

@@ -17,6 +17,8 @@ void resetScreen(Program& p) {
     setChartViewport(p);
     clearMarkParity(p.state.marks);  // the marks went with the screen
     p.state.marks.layersShown = {};  // and the grids
+    p.state.markers.pixels.clear();  // and the frequency markers, shown again at the next drawing
+    p.state.markers.listFirstRow = p.state.markers.listLastRow = 0;
     p.state.panel.loadRangeMarked = false;
     serviceEvents(p);
 }

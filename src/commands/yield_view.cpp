@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "commands/montecarlo.h"
+#include "commands/trial_curves.h"
 #include "design/band_spec.h"
 #include "design/start_values.h"
 #include "layout/panel_layout.h"
@@ -20,27 +21,14 @@
 namespace vdx {
 namespace {
 
-constexpr std::uint64_t kDrawStep = 0x9E3779B97F4A7C15ULL;  // what one draw adds to the state
-constexpr long long kMostTrials = 99999;                    // F10's bound
-constexpr std::size_t kCurvesShown = 50;
 constexpr int kPassColour = 10, kFailColour = 12, kLimitColour = 13, kCurveColour = 8, kTextColour = 15;
 constexpr int kCaptionRow = 24;  // under the plot, as the band view's frequency labels
 
 struct RunRecord {
     YieldSummary summary;
     std::vector<double> worstSwrs;
-    std::vector<std::array<double, kBandColumns>> lossDb;  // of the first kCurvesShown trials
+    std::vector<std::array<double, kBandColumns>> lossDb;  // of the first kTrialCurvesShown trials
 };
-
-// How many trials of draws numbers each take the state from before to after; nothing when none does.
-std::optional<long long> trialsBetween(std::uint64_t before, std::uint64_t after, int draws) {
-    if (draws <= 0) return std::nullopt;
-    const std::uint64_t perTrial = kDrawStep * static_cast<std::uint64_t>(draws);
-    std::uint64_t state = before;
-    for (long long k = 0; k <= kMostTrials; ++k, state += perTrial)
-        if (state == after) return k;
-    return std::nullopt;
-}
 
 std::string percentText(double share) {
     char text[24];
@@ -124,12 +112,8 @@ void showRunYield(Program& p, std::uint64_t stateBefore, std::uint64_t stateAfte
     run.summary =
         bandYield(s.design, s.settings, storedStartGamma(s.engine), request, [&run](const YieldTrial& t) {
             run.worstSwrs.push_back(t.worstSwr);
-            if (run.lossDb.size() >= kCurvesShown) return;
-            auto& curve = run.lossDb.emplace_back();
-            for (std::size_t c = 0; c < curve.size(); ++c) {
-                const double m = t.ladder->reflectionAt(c);
-                curve[c] = m > 0 ? -20 * std::log10(m) : kReturnLossLimitDb;
-            }
+            if (run.lossDb.size() >= kTrialCurvesShown) return;
+            run.lossDb.push_back(trialLossCurve(t));
         });
 
     const Image panel = capturePanelBlock(p);
@@ -156,6 +140,8 @@ void monteCarloWithYield(Program& p) {
     const std::uint64_t before = s.monteCarlo.randomState;
     monteCarloRun(p);
     if (s.monteCarlo.randomState == before || !bandSpecOf(s.design.extensions)) return;
+    s.monteCarlo.lastRunFrom = before;
+    s.monteCarlo.lastRunTo = s.monteCarlo.randomState;
     // The run kept its tolerances with the design (montecarlo.tolerances), so that --yield on the saved
     // design counts the same trials.
     showRunYield(p, before, s.monteCarlo.randomState, s.monteCarlo.lastTolerancesPercent);

@@ -164,6 +164,9 @@ struct MonteCarloState {
     std::uint64_t randomState = 0x2545F4914F6CDD1DULL;
     // The tolerances of the last run in percent, by tolerance slot: the defaults of the next run.
     std::array<double, 6> lastTolerancesPercent{};
+    // The generator's state before and after the last F10 run on a design with a band spec, for the
+    // band view's curves of its trials; equal while there was none.
+    std::uint64_t lastRunFrom = 0, lastRunTo = 0;
 };
 
 // Tables and images made at start.
@@ -196,6 +199,15 @@ struct AmplifierLayer {
     Image panelRows;  // rows 22 and 23 as they were, put back when the circles go
 };
 
+// The frequency markers Ctrl-K keeps shown: the pixels they toggled (chart viewport), which the engine
+// takes off before it redraws the arcs and puts back where the design then puts them, and the list
+// rows the panel shows them on (first..last, none when first is 0).
+struct MarkerLayer {
+    bool shown = false;
+    std::vector<std::array<int, 2>> pixels;
+    int listFirstRow = 0, listLastRow = 0;
+};
+
 // The file the design was last saved to or opened from, and whether it has changed since.
 struct DesignFileState {
     std::string name;          // as the title shows it ("12.vdx", "amp.vdx"); "" for a design never saved
@@ -223,6 +235,7 @@ struct ProgramState {
     DesignHistory history;
     AmplifierLayer amplifier;
     DesignFileState designFile;
+    MarkerLayer markers;
 };
 
 // The drawn flag of node i: for i >= 1 the arc of element i is on the chart, for 0 the start point is set

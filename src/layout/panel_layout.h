@@ -50,6 +50,9 @@ inline constexpr int kListRowWidth = 13;     // kind, value and connection of a 
 inline constexpr int kKeyLabelColumn = 73;   // the pair of tuning keys of the row
 inline constexpr int kExclusionColumn = 78;  // "X" when autotune leaves the element alone
 inline constexpr int kSelectionColumn = 80;  // "*" on the selected row
+// While Ctrl-K shows the frequency markers, the list rows below the last element list them, one a row
+// over the row's cells and its key labels (columns 60-76).
+inline constexpr int kMarkerRowWidth = 17;
 
 // ---- Rows 22-25: prompts.
 

@@ -63,12 +63,16 @@ std::string parameterBoxNumber(double value) {
     return formatInField(kBoxNumberFormat, value, kBoxNumberWidth);
 }
 
-void drawElementListLegend(Program& p) {
+void showKeyLabel(Program& p, int i) {
     static constexpr std::array<const char*, 8> kKeyLabels = {" A-Z", " S-X", " D-C", " F-V",
                                                               " G-B", " H-N", " J-M", " K-,"};
+    if (i < 1 || i > 8) return;
     setColour(p, kTextColour);
-    for (int i = 0; i < 8; ++i)
-        printAt(p, kListFirstRow + i, kKeyLabelColumn, kKeyLabels[static_cast<std::size_t>(i)]);
+    printAt(p, listRow(i), kKeyLabelColumn, kKeyLabels[static_cast<std::size_t>(i - 1)]);
+}
+
+void drawElementListLegend(Program& p) {
+    for (int i = 1; i <= 8; ++i) showKeyLabel(p, i);
     setColour(p, kHeaderColour);
     printAt(p, kStartListRow, kPanelColumn, "start\xAA    cursor\xC4");
     setColour(p, kTextColour);

@@ -11,6 +11,8 @@ namespace vdx {
 // True when row is one of the network's elements (1..elementCount, at most 8).
 bool isElementRow(const Design& design, int row);
 
+// The pair of tuning keys beside list row i (1..8), as the legend shows them.
+void showKeyLabel(Program& p, int i);
 // Key labels of rows 13-20, the start/cursor row 21 and its selection mark; selects row 9.
 void drawElementListLegend(Program& p);
 // Moves the "*" back to the start/cursor row; elementSelected stays as it is.

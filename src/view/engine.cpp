@@ -10,6 +10,7 @@
 #include "view/arc_drawer.h"
 #include "view/arc_store.h"
 #include "view/chart_mapping.h"
+#include "view/marker_layer.h"
 #include "view/raster_primitives.h"
 
 namespace vdx {
@@ -20,12 +21,15 @@ void toggleEndMarker(Program& p) {
 
 void eraseArcs(Program& p, int from, int to) {
     auto& s = p.state;
+    // The frequency markers go with the arcs they sit on.
+    takeMarkersOff(p);
     const int drawn = wholePointsPerArc(s.engine.drawnPointsPerArc);
     for (int i = std::max(from, 1); i <= std::min(to, kMaxElements); ++i) {
         if (!nodeDrawn(s.engine, i)) continue;
         eraseArc(p.screen, s.engine.arcPointStore[static_cast<std::size_t>(i)], drawn);
         setNodeDrawn(s.engine, i, false);
     }
+    putMarkersOn(p);
 }
 
 namespace {
@@ -112,7 +116,7 @@ Nodes nodesBefore(const EngineCache& e, ElementRange computed) {
 // their old arcs; stores the nodes, the output and the Q penalty, and moves the end marker to the
 // output. All the drawing is XOR and nothing reads the chart meanwhile, so an end marker that stays on
 // its pixels is left as it is.
-void drawNetwork(Program& p, ElementRange asked, ElementRange computed, std::span<const Gamma> nodes) {
+void drawArcs(Program& p, ElementRange asked, ElementRange computed, std::span<const Gamma> nodes) {
     auto& s = p.state;
     const bool markerShown = nodeDrawn(s.engine, 1);
     const double oldEndX = s.engine.endPointX, oldEndY = s.engine.endPointY;
@@ -167,6 +171,13 @@ void drawNetwork(Program& p, ElementRange asked, ElementRange computed, std::spa
     if (!markerDrawn) return;
     s.marks.markX = s.engine.endPointX;
     s.marks.markY = s.engine.endPointY;
+}
+
+// The frequency markers are taken off before and put back after, where the new design puts them.
+void drawNetwork(Program& p, ElementRange asked, ElementRange computed, std::span<const Gamma> nodes) {
+    takeMarkersOff(p);
+    drawArcs(p, asked, computed, nodes);
+    putMarkersOn(p);
 }
 
 }  // namespace

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <set>
 
 #include "design/start_values.h"
 #include "rf/ladder.h"
@@ -80,9 +79,11 @@ std::vector<MarkerPoint> markerPoints(const Design& design, const Settings& sett
 }
 
 std::vector<PixelAt> markerPixels(const std::vector<MarkerPoint>& points) {
-    std::set<PixelAt> lit;
+    // Sorted and made unique at the end: the engine puts them on at every redraw.
+    std::vector<PixelAt> lit;
+    lit.reserve(points.size() * 24);
     const auto light = [&lit](int x, int y) {
-        if (insideChartViewport(x, y)) lit.insert({x, y});
+        if (insideChartViewport(x, y)) lit.push_back({x, y});
     };
     for (const MarkerPoint& m : points) {
         int x = 0, y = 0;
@@ -94,7 +95,9 @@ std::vector<PixelAt> markerPixels(const std::vector<MarkerPoint>& points) {
             for (int column = 0; column < 3; ++column)
                 if (digit[static_cast<std::size_t>(row)] & (4 >> column)) light(x + 3 + column, y - 7 + row);
     }
-    return {lit.begin(), lit.end()};
+    std::sort(lit.begin(), lit.end());
+    lit.erase(std::unique(lit.begin(), lit.end()), lit.end());
+    return lit;
 }
 
 }  // namespace vdx

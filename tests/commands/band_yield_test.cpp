@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <complex>
 #include <cstdint>
@@ -126,6 +127,52 @@ TEST_F(BandYield, F10WithASpecShowsTheYieldOfItsOwnTrialsThenGivesTheScreenBack)
     test::HeadlessRun specAfter(design + f10 + spec);
     specAfter.run();
     EXPECT_TRUE(test::sameScreen(closed.screen, specAfter.screen));
+}
+
+TEST_F(BandYield, CInTheBandViewLaysTheRunsFirstTrialsOverThePlotAndTakesThemOff) {
+    const std::string design =
+        test::kToMainLoop + "II25{Enter}C53.05{Enter}{F8}L0.0875{Enter}S{F8}C31.8{Enter}P";
+    const std::string run = "{Ctrl-B}90{Enter}110{Enter}1.5{Enter}{F10}5{Enter}5{Enter}60{Enter}x";
+    const std::string view = "R80{Enter}120{Enter}";
+    test::HeadlessRun plain(design + run + view);
+    plain.run();
+    test::HeadlessRun overlaid(design + run + view + "C");
+    overlaid.run();
+    // Only the trials' pixels change, each by the dim colour's bits.
+    int changed = 0;
+    for (int y = 0; y < 350; ++y)
+        for (int x = 0; x < 640; ++x)
+            if (plain.screen.at(x, y) != overlaid.screen.at(x, y)) {
+                ++changed;
+                EXPECT_EQ(plain.screen.at(x, y) ^ 8, overlaid.screen.at(x, y)) << x << " " << y;
+            }
+    EXPECT_GT(changed, 0);
+    // The first 50 of the 60 trials, L then C drawn from the first state, against Z0 50, on the
+    // plot's rows (0 dB at y 30, 40 dB at y 309) over 80..120 MHz.
+    std::uint64_t state = MonteCarloState{}.randomState;
+    for (int trial = 0; trial < 50; ++trial) {
+        const auto factor = [&] { return 1 + 2 * (splitmixUniform(state) - 0.5) * 0.05; };
+        const double l = 0.0875 * factor(), c = 31.8 * factor();
+        for (const int column : {0, 133, 266, 399}) {
+            const double f = 80 + 40.0 * column / 399;
+            const double w = 2 * test::kProgramPi * f;
+            const std::complex<double> zs(25, -1 / (w * 53.05e-6) + w * l);
+            const std::complex<double> z = 1.0 / (1.0 / zs + std::complex<double>(0, w * c * 1e-6));
+            const double db = std::clamp(-20 * std::log10(std::abs((z - 50.0) / (z + 50.0))), 0.0, 40.0);
+            const int x = 40 + column + 1, y = 30 + static_cast<int>(std::lround(db / 40 * 279)) + 1;
+            EXPECT_EQ(overlaid.screen.at(x, y), plain.screen.at(x, y) ^ 8) << trial << " " << column;
+        }
+    }
+    // C again takes them off to the pixel; without a run, C beeps and changes nothing.
+    test::HeadlessRun again(design + run + view + "CC");
+    again.run();
+    EXPECT_TRUE(test::sameScreen(plain.screen, again.screen));
+    test::HeadlessRun noRun(design + "{Ctrl-B}90{Enter}110{Enter}1.5{Enter}" + view);
+    noRun.run();
+    test::HeadlessRun noRunC(design + "{Ctrl-B}90{Enter}110{Enter}1.5{Enter}" + view + "C");
+    noRunC.run();
+    EXPECT_TRUE(test::sameScreen(noRun.screen, noRunC.screen));
+    EXPECT_EQ(test::beeps(noRunC.platform), test::beeps(noRun.platform) + 1);
 }
 
 TEST(WilsonInterval, ClosedFormsAtTheEnds) {
