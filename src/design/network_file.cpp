@@ -402,14 +402,19 @@ void fixTableStart(DesignParts s) {
 NetworkRecord savedRecordOf(ConstDesignParts s) {
     NetworkRecord r = networkRecordOf(s);
     if (s.design.startImpedanceMode != kStartFromTable) return r;
-    StartEntry e = s.design.startEntry;
-    int mode = s.design.startImpedanceMode;
-    fixTableStart(e, mode, s.settings.workingFrequency);
-    r.startImpedanceMode = mode;
-    r.unitLetter = letterText(e.unitLetter);
-    r.menuLetter = letterText(e.menuLetter);
-    r.firstValue = r.shownFirst = e.firstValue;
-    r.secondValue = r.shownSecond = e.secondValue;
+    // As fixTableStart would leave the start, without copying the table it reads (called for every
+    // key, to tell whether the design is unsaved).
+    const StartEntry& e = s.design.startEntry;
+    double first = e.firstValue, reactance = e.derivedReactance;
+    if (const std::optional<Impedance> z = tableImpedance(e, s.settings.workingFrequency)) {
+        first = z->r;
+        reactance = z->x;
+    }
+    r.startImpedanceMode = kStartFixed;
+    r.unitLetter = letterText('X');
+    r.menuLetter = letterText('I');
+    r.firstValue = r.shownFirst = first;
+    r.secondValue = r.shownSecond = reactance;
     return r;
 }
 
