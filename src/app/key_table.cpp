@@ -240,7 +240,7 @@ constexpr std::array kHelpPageKeys = {
 // The rest: the help page's last row, then the keys it does not show.
 constexpr std::array kLaterKeys = {
     confirmedKey("q", kEndHelp, quitWithQuestion, CommandResult::quit),
-    confirmedKey("r", kEndHelp, restartCommand, CommandResult::restart),
+    confirmedKey("r", kEndHelp, restartWithQuestion, CommandResult::restart),
     printable("?", kHelpHelp, helpPagesCommand, kGoesOnToRecompute),
     printable("R", kBandHelp, bandViewCommand, kPlain),
     printable("L", kMatchHelp, matchCommand, kPlain),

@@ -72,6 +72,10 @@ bool quitWithQuestion(Program& p) {
     return quitCommand(p) && offerToSave(p);
 }
 
+bool restartWithQuestion(Program& p) {
+    return restartCommand(p) && offerToSave(p);
+}
+
 bool closeWindowCommand(Program& p) {
     return offerToSave(p);
 }

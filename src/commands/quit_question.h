@@ -1,5 +1,5 @@
 #pragma once
-// Quitting with unsaved changes: the question whether to save them first.
+// Quitting or starting a new network with unsaved changes: the question whether to save them first.
 #include "program/program.h"
 
 namespace vdx {
@@ -10,6 +10,8 @@ namespace vdx {
 bool offerToSave(Program& p);
 // "q": the confirmation, then offerToSave.
 bool quitWithQuestion(Program& p);
+// "r": the confirmation, then offerToSave, so that a new network never drops unsaved work unasked.
+bool restartWithQuestion(Program& p);
 // The window's close button and Alt-F4 while there are unsaved changes: offerToSave.
 bool closeWindowCommand(Program& p);
 

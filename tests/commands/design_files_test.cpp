@@ -193,6 +193,42 @@ TEST_F(DesignFiles, QuittingWithUnsavedChangesAsksFirst) {
     EXPECT_TRUE(clean.ended);
 }
 
+// "r" drops the design for a new network: with unsaved changes it asks the same question first.
+TEST_F(DesignFiles, ANewNetworkWithUnsavedChangesAsksFirst) {
+    test::HeadlessRun saved(kStart + kL + "{Ctrl-S}4{Enter}");
+    saved.run();
+    const std::string savedText = test::fileContent("4.vdx");
+    const std::string dirty = kStart + kL + "{Ctrl-S}4{Enter}" + kC;
+    test::HeadlessRun before(dirty);
+    before.run();
+
+    test::HeadlessRun asked(dirty + "rY");
+    asked.run();
+    EXPECT_EQ(asked.cells(kTitleRow, 60, 80), "Save changes?        ");
+    EXPECT_EQ(asked.state.design.elementCount, 2);
+
+    test::HeadlessRun back(dirty + "rY{Esc}");
+    back.run();
+    EXPECT_TRUE(test::sameScreen(before.screen, back.screen));
+    EXPECT_EQ(back.state.design.elementCount, 2);
+
+    test::HeadlessRun no(dirty + "rYN");
+    no.run();
+    EXPECT_FALSE(no.ended);
+    EXPECT_EQ(no.state.design.elementCount, 0);
+    EXPECT_EQ(test::fileContent("4.vdx"), savedText);
+
+    test::HeadlessRun yes(dirty + "rYY");
+    yes.run();
+    EXPECT_EQ(yes.state.design.elementCount, 0);
+    EXPECT_NE(test::fileContent("4.vdx"), savedText);
+
+    // Nothing unsaved: a new network at once, as ever.
+    test::HeadlessRun clean(kStart + kL + "{Ctrl-S}4{Enter}rY");
+    clean.run();
+    EXPECT_EQ(clean.state.design.elementCount, 0);
+}
+
 TEST_F(DesignFiles, TheWindowsCloseAsksTheSameQuestion) {
     test::HeadlessRun asked(kStart + kL + "{Close}");
     asked.run();
