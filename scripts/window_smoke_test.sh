@@ -233,12 +233,16 @@ cpu=$(awk -v d=$((t1 - t0)) -v hz="$hz" 'BEGIN {printf "%.1f", d * 100 / hz / 5}
 echo "idle CPU over 5 s: ${cpu} %"
 awk -v c="$cpu" -v l="$IDLE_CPU_LIMIT" 'BEGIN {exit !(c <= l)}' || fail "idle CPU ${cpu} % is above ${IDLE_CPU_LIMIT} %"
 
-# Quit and confirm.
+# Quit and confirm; the design has unsaved changes, so the program asks to save them first, and N
+# quits without saving.
 type_keys "q"
 sleep 0.5
 type_keys "Y"
+sleep 1
+alive || fail "the program ended after q Y without asking to save the unsaved design"
+type_keys "N"
 ended() { ! alive; }
-wait_for 5 ended || fail "the program did not end within 5 s after q Y"
+wait_for 5 ended || fail "the program did not end within 5 s after q Y N"
 wait "$PID"
 status=$?
 PID=""
