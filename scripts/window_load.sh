@@ -63,6 +63,9 @@ quit_window() {
     press q
     sleep 0.3
     type_keys "Y"
+    sleep 0.3
+    # An edited design asks to save it first: N quits without saving.
+    if kill -0 "$PID" 2>/dev/null; then type_keys "N"; fi
     for ((i = 0; i < 50; ++i)); do
         kill -0 "$PID" 2>/dev/null || break
         sleep 0.1
