@@ -1,4 +1,4 @@
-// The yield of a band spec on the eight-element reference network (two stubs, lossy lines): 100 000
+// The yield of a band requirement on the eight-element reference network (two stubs, lossy lines): 100 000
 // trials over the band view's 400 columns, every value at 5 %. scripts/bench then runs the same work
 // in numpy, vectorised over trials and columns (bench/band_yield_numpy.py).
 #include <benchmark/benchmark.h>
@@ -18,7 +18,7 @@ void BM_BandYield100000Trials400Columns(benchmark::State& run) {
     bench::setLadder(*state, bench::kReferenceLadder);
     const vdx::Gamma start = vdx::gammaFromImpedance(12.5, -30, 50);
     vdx::YieldRequest request;
-    request.spec = {140, 150, 3};
+    request.requirement = {140, 150, 3};
     request.tolerances = {5, 5, 5, 5, 5, 5};
     request.trials = 100000;
     request.seed = 1;

@@ -7,7 +7,7 @@
 #include "commands/amplifier_circles.h"
 #include "commands/autotune.h"
 #include "commands/band_optimise_command.h"
-#include "commands/band_spec_command.h"
+#include "commands/band_requirement_command.h"
 #include "commands/band_view.h"
 #include "commands/calculator.h"
 #include "commands/circles.h"
@@ -119,8 +119,8 @@ constexpr KeyHelp kExportHelp{"Ctrl-E", "export the design as .s1p, .csv, .s2p, 
                               "esporta la rete come .s1p, .csv, .s2p, .cir (ngspice) o .svg"};
 constexpr KeyHelp kQualityHelp{"Q", "Q of the selected L or C (0 = ideal)",
                                "Q dell'L o del C selezionato (0 = ideale)"};
-constexpr KeyHelp kBandSpecHelp{"Ctrl-B, Ctrl-O", "band spec: f1, f2, SWR max; optimise to it",
-                                "specifica di banda: f1, f2, ROS max; ottimizza su di essa"};
+constexpr KeyHelp kBandRequirementHelp{"Ctrl-B, Ctrl-O", "band requirement: f1, f2, SWR max; optimise to it",
+                                       "requisito di banda: f1, f2, ROS max; ottimizza su di esso"};
 constexpr KeyHelp kMarkersHelp{"Ctrl-K, Ctrl-F", "frequency markers on the arcs, on/off; their MHz",
                                "marcatori di frequenza sugli archi, acceso/spento; i loro MHz"};
 constexpr KeyHelp kMouseHelp{
@@ -266,8 +266,8 @@ constexpr std::array kLaterKeys = {
     printable("Q", kQualityHelp, setElementQuality, kPlain),
     closeKey(),
     ctrlLetter("Ctrl-G", 'G', kTypedCursorHelp, typedCursorCommand, kPlain),
-    ctrlLetter("Ctrl-B", 'B', kBandSpecHelp, bandSpecCommand, kPlain),
-    ctrlLetter("Ctrl-O", 'O', kBandSpecHelp, bandOptimiseCommand, kPlain),
+    ctrlLetter("Ctrl-B", 'B', kBandRequirementHelp, bandRequirementCommand, kPlain),
+    ctrlLetter("Ctrl-O", 'O', kBandRequirementHelp, bandOptimiseCommand, kPlain),
     ctrlLetter("Ctrl-K", 'K', kMarkersHelp, frequencyMarkersCommand, kPlain),
     ctrlLetter("Ctrl-F", 'F', kMarkersHelp, markerFrequenciesCommand, kPlain),
 };

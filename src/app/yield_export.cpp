@@ -121,17 +121,18 @@ Result<std::string> runYield(const YieldCommandRequest& request, const std::stri
     if (const Status loaded = loadBandDesign(*state, request.designPath, "", configPath, files); !loaded)
         return loaded;
     const Design& design = state->design;
-    const std::optional<BandSpec> saved = bandSpecOf(design.extensions);
-    BandSpec spec = saved.value_or(BandSpec{});
-    if (request.f1Mhz) spec.f1Mhz = *request.f1Mhz;
-    if (request.f2Mhz) spec.f2Mhz = *request.f2Mhz;
-    if (request.swrMax) spec.swrMax = *request.swrMax;
+    const std::optional<BandRequirement> saved = bandRequirementOf(design.extensions);
+    BandRequirement requirement = saved.value_or(BandRequirement{});
+    if (request.f1Mhz) requirement.f1Mhz = *request.f1Mhz;
+    if (request.f2Mhz) requirement.f2Mhz = *request.f2Mhz;
+    if (request.swrMax) requirement.swrMax = *request.swrMax;
     if (!saved && (!request.f1Mhz || !request.f2Mhz))
-        return Status::failure(terminalSafe(request.designPath) + " has no band spec: give --f1 and --f2");
-    if (!usableBandSpec(spec))
-        return Status::failure("the band spec needs 0 < f1 < f2 and an SWR limit above 1");
+        return Status::failure(terminalSafe(request.designPath) +
+                               " has no band requirement: give --f1 and --f2");
+    if (!usableBandRequirement(requirement))
+        return Status::failure("the band requirement needs 0 < f1 < f2 and an SWR limit above 1");
 
-    YieldRequest run{spec, {}, request.trials, request.seed};
+    YieldRequest run{requirement, {}, request.trials, request.seed};
     const TolerancePercents kept = keptTolerances(design.extensions).value_or(TolerancePercents{});
     for (std::size_t slot = 0; slot < kToleranceSlotCount; ++slot)
         run.tolerances[slot] = request.tolerances[slot].value_or(kept[slot]);

@@ -1,5 +1,5 @@
 #pragma once
-// `veldranox --yield`: the MonteCarlo yield of a saved design against its band spec, without a window.
+// `veldranox --yield`: the MonteCarlo yield of a saved design against its band requirement, without a window.
 // Prints a CSV header and one row; with --csv, writes one row per trial, enough for anyone to compute
 // each trial again.
 #include <optional>

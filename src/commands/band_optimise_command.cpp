@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "design/band_requirement.h"
 #include "design/band_response.h"
-#include "design/band_spec.h"
 #include "design/start_values.h"
 #include "layout/panel_layout.h"
 #include "panel/cursor_readout.h"
@@ -54,15 +54,15 @@ void setValues(Design& design, std::span<const double> values) {
 
 void bandOptimiseCommand(Program& p) {
     auto& s = p.state;
-    const std::optional<BandSpec> spec = bandSpecOf(s.design.extensions);
+    const std::optional<BandRequirement> requirement = bandRequirementOf(s.design.extensions);
     const int count = std::clamp(s.design.elementCount, 0, kMaxElements);
-    if (!spec || count == 0 || !nodeDrawn(s.engine, 0)) {
+    if (!requirement || count == 0 || !nodeDrawn(s.engine, 0)) {
         p.platform.beep();
         return;
     }
     const std::span<const Element> elements =
         std::span<const Element>(s.design.elementTable).subspan(1, static_cast<std::size_t>(count));
-    const std::vector<double> freqs = bandFrequencies(spec->f1Mhz, spec->f2Mhz, kBandColumns);
+    const std::vector<double> freqs = bandFrequencies(requirement->f1Mhz, requirement->f2Mhz, kBandColumns);
     std::vector<Gamma> starts;
     for (const double f : freqs)
         starts.push_back(startGammaAt(s.design, s.settings, storedStartGamma(s.engine), f));
@@ -114,7 +114,7 @@ void bandOptimiseCommand(Program& p) {
     printAt(p, kTitleRow, kPanelColumn,
             padded("SWR " + swrText(swrOfReflection(result.startWorst)) + "->" + swrText(after)));
     printAt(p, kEntryRow, kPanelColumn,
-            after < spec->swrMax ? s.messages.msgSpecMet : s.messages.msgSpecNotMet);
+            after < requirement->swrMax ? s.messages.msgRequirementMet : s.messages.msgRequirementNotMet);
     p.platform.readKey();
     restorePanelBlock(p);
 }

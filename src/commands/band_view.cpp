@@ -10,8 +10,8 @@
 
 #include "commands/trial_curves.h"
 #include "design/band_loss.h"
+#include "design/band_requirement.h"
 #include "design/band_response.h"
-#include "design/band_spec.h"
 #include "design/load_reference.h"
 #include "design/start_values.h"
 #include "layout/panel_layout.h"
@@ -39,7 +39,7 @@ constexpr int kDecibelColumn = 4;
 constexpr int kFrequencyLabelRow = 24;  // under the frame
 // "vs Zt=..." above the frame, ending at its right edge.
 constexpr int kTargetLabelLastColumn = 58;
-constexpr int kSpecColour = 13;
+constexpr int kRequirementColour = 13;
 
 struct Band {
     double f1Mhz = 0, f2Mhz = 0;
@@ -114,17 +114,18 @@ void drawWorkingFrequency(Program& p, const Band& band) {
         p.screen.writeText(kDecibelLabelRow, labelColumn, label, kWorkingFrequencyColour);
 }
 
-// The design's band spec: its SWR limit as a line over the spec's columns, and its edges dotted.
-void drawBandSpec(Program& p, const Band& band) {
-    const std::optional<BandSpec> spec = bandSpecOf(p.state.design.extensions);
-    if (!spec) return;
-    const std::optional<PlotColumns> columns = specPlotColumns(band.f1Mhz, band.f2Mhz, *spec);
+// The design's band requirement: its SWR limit as a line over the requirement's columns, and its edges
+// dotted.
+void drawBandRequirement(Program& p, const Band& band) {
+    const std::optional<BandRequirement> requirement = bandRequirementOf(p.state.design.extensions);
+    if (!requirement) return;
+    const std::optional<PlotColumns> columns = requirementPlotColumns(band.f1Mhz, band.f2Mhz, *requirement);
     if (!columns) return;
-    const int y = swrLimitPlotRow(spec->swrMax);
-    p.screen.line(kBandPlotLeft + columns->first, y, kBandPlotLeft + columns->last, y, kSpecColour);
+    const int y = swrLimitPlotRow(requirement->swrMax);
+    p.screen.line(kBandPlotLeft + columns->first, y, kBandPlotLeft + columns->last, y, kRequirementColour);
     for (const int column : {columns->first, columns->last})
         for (int row = kBandPlotTop; row <= kBandPlotBottom; row += 2)
-            p.screen.setPixel(kBandPlotLeft + column, row, kSpecColour);
+            p.screen.setPixel(kBandPlotLeft + column, row, kRequirementColour);
 }
 
 // The columns whose start is measured data: all of them, but for a load's table only those within
@@ -200,7 +201,7 @@ void drawBandView(Program& p, const Band& band, const std::optional<Impedance>& 
     p.screen.clearViewport();
     drawAxes(p, band);
     drawWorkingFrequency(p, band);
-    drawBandSpec(p, band);
+    drawBandRequirement(p, band);
     drawCurve(p, lossDb, data);
     if (target) {
         const std::string label = s.messages.msgVersusTarget + targetText(*target);

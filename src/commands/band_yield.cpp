@@ -66,7 +66,8 @@ YieldSummary bandYield(const Design& design, const Settings& settings, Gamma sto
     const int count = std::clamp(design.elementCount, 0, kMaxElements);
     const std::span<const Element> nominal =
         std::span<const Element>(design.elementTable).subspan(1, static_cast<std::size_t>(count));
-    const std::vector<double> freqs = bandFrequencies(request.spec.f1Mhz, request.spec.f2Mhz, kBandColumns);
+    const std::vector<double> freqs =
+        bandFrequencies(request.requirement.f1Mhz, request.requirement.f2Mhz, kBandColumns);
     BandLadder band(nominal, settings.referenceImpedance, settings.lightSpeed, freqs,
                     startsAt(design, settings, storedStart, freqs));
     const double f0 = settings.workingFrequency;
@@ -76,7 +77,7 @@ YieldSummary bandYield(const Design& design, const Settings& settings, Gamma sto
     std::vector<Variation> variations;
     for (const Element& e : nominal) variations.push_back(variationOf(e, request.tolerances));
     std::vector<double> values(nominal.size()), seconds(nominal.size());
-    const double limit = request.spec.swrMax;
+    const double limit = request.requirement.swrMax;
 
     YieldSummary summary;
     summary.trials = std::max(0LL, request.trials);

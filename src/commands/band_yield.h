@@ -1,14 +1,14 @@
 #pragma once
-// The yield of a design against its band spec: MonteCarlo trials drawn exactly as F10 draws them (the
+// The yield of a design against its band requirement: MonteCarlo trials drawn exactly as F10 draws them (the
 // same generator, the same factors in the same order, commands/random.h), each trial's worst SWR over
-// the band view's 400 columns of the spec's band (rf/band_ladder), and the share of trials that keep
+// the band view's 400 columns of the requirement's band (rf/band_ladder), and the share of trials that keep
 // below the limit everywhere. Pure; the window and `--yield` show it.
 #include <array>
 #include <cstdint>
 #include <functional>
 #include <span>
 
-#include "design/band_spec.h"
+#include "design/band_requirement.h"
 #include "design/program_state.h"
 #include "rf/band_ladder.h"
 #include "rf/element_kinds.h"
@@ -19,7 +19,7 @@ namespace vdx {
 using TolerancePercents = std::array<double, kToleranceSlotCount>;
 
 struct YieldRequest {
-    BandSpec spec;
+    BandRequirement requirement;
     TolerancePercents tolerances{};
     long long trials = 0;
     std::uint64_t seed = 0;  // the generator's state before the first draw

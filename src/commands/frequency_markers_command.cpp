@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "design/band_spec.h"
+#include "design/band_requirement.h"
 #include "design/start_values.h"
 #include "layout/panel_layout.h"
 #include "panel/element_rows.h"

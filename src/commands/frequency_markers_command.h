@@ -16,7 +16,7 @@ void frequencyMarkersCommand(Program& p);
 void showMarkerRows(Program& p);
 
 // "fm(MHz)=" up to five times, Enter on an empty field ending the list; an empty first one goes back
-// to the spec's f1, f0, f2. Esc leaves the list as it was. Kept with the design (markers.f).
+// to the requirement's f1, f0, f2. Esc leaves the list as it was. Kept with the design (markers.f).
 void markerFrequenciesCommand(Program& p);
 
 }  // namespace vdx

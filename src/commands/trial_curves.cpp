@@ -3,7 +3,7 @@
 #include <cmath>
 #include <set>
 
-#include "design/band_spec.h"
+#include "design/band_requirement.h"
 #include "design/start_values.h"
 
 namespace vdx {
@@ -35,8 +35,9 @@ LossCurve trialLossCurve(const YieldTrial& trial) {
 
 std::vector<LossCurve> lastRunCurves(const ProgramState& s, double f1Mhz, double f2Mhz) {
     const auto& run = s.monteCarlo;
-    const std::optional<BandSpec> spec = bandSpecOf(s.design.extensions);
-    if (!spec || run.lastRunFrom == run.lastRunTo || !nodeDrawn(s.engine, 0) || !(f2Mhz > f1Mhz)) return {};
+    const std::optional<BandRequirement> requirement = bandRequirementOf(s.design.extensions);
+    if (!requirement || run.lastRunFrom == run.lastRunTo || !nodeDrawn(s.engine, 0) || !(f2Mhz > f1Mhz))
+        return {};
     const std::optional<long long> trials =
         trialsBetween(run.lastRunFrom, run.lastRunTo, drawsPerTrial(s.design));
     if (!trials || *trials == 0) return {};
@@ -44,7 +45,8 @@ std::vector<LossCurve> lastRunCurves(const ProgramState& s, double f1Mhz, double
     std::copy_n(run.lastTolerancesPercent.begin(),
                 std::min(tolerances.size(), run.lastTolerancesPercent.size()), tolerances.begin());
     const long long shown = std::min<long long>(*trials, static_cast<long long>(kTrialCurvesShown));
-    const YieldRequest request{BandSpec{f1Mhz, f2Mhz, spec->swrMax}, tolerances, shown, run.lastRunFrom};
+    const YieldRequest request{BandRequirement{f1Mhz, f2Mhz, requirement->swrMax}, tolerances, shown,
+                               run.lastRunFrom};
     std::vector<LossCurve> curves;
     bandYield(s.design, s.settings, storedStartGamma(s.engine), request,
               [&curves](const YieldTrial& t) { curves.push_back(trialLossCurve(t)); });

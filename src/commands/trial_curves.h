@@ -24,7 +24,7 @@ using LossCurve = std::array<double, kBandColumns>;
 LossCurve trialLossCurve(const YieldTrial& trial);
 
 // The first kTrialCurvesShown trials of the last F10 run (ProgramState::monteCarlo), of the design
-// as it is now, over f1..f2 MHz; none without such a run, a spec or a start.
+// as it is now, over f1..f2 MHz; none without such a run, a requirement or a start.
 std::vector<LossCurve> lastRunCurves(const ProgramState& s, double f1Mhz, double f2Mhz);
 
 // The pixels of the band plot (chart viewport) the curves light, each once, so that toggling them

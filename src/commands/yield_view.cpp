@@ -10,7 +10,7 @@
 
 #include "commands/montecarlo.h"
 #include "commands/trial_curves.h"
-#include "design/band_spec.h"
+#include "design/band_requirement.h"
 #include "design/start_values.h"
 #include "layout/panel_layout.h"
 #include "panel/panel.h"
@@ -102,13 +102,13 @@ void drawPage(Program& p, const RunRecord& run, double swrLimit, bool curves) {
 void showRunYield(Program& p, std::uint64_t stateBefore, std::uint64_t stateAfter,
                   const TolerancePercents& tolerances) {
     auto& s = p.state;
-    const std::optional<BandSpec> spec = bandSpecOf(s.design.extensions);
-    if (!spec) return;
+    const std::optional<BandRequirement> requirement = bandRequirementOf(s.design.extensions);
+    if (!requirement) return;
     const std::optional<long long> trials = trialsBetween(stateBefore, stateAfter, drawsPerTrial(s.design));
     if (!trials || *trials == 0) return;
 
     RunRecord run;
-    const YieldRequest request{*spec, tolerances, *trials, stateBefore};
+    const YieldRequest request{*requirement, tolerances, *trials, stateBefore};
     run.summary =
         bandYield(s.design, s.settings, storedStartGamma(s.engine), request, [&run](const YieldTrial& t) {
             run.worstSwrs.push_back(t.worstSwr);
@@ -121,14 +121,14 @@ void showRunYield(Program& p, std::uint64_t stateBefore, std::uint64_t stateAfte
     saveChartArea(p);
     setChartViewport(p);
     bool curves = false;
-    drawPage(p, run, spec->swrMax, curves);
+    drawPage(p, run, requirement->swrMax, curves);
     clearPromptRows(p);
     printAt(p, kTitleRow, kPanelColumn, "yield " + percentText(run.summary.yield) + " %");
     printAt(p, kEntryRow, kPanelColumn,
             "95% " + percentText(run.summary.low95) + "-" + percentText(run.summary.high95));
     while (p.platform.readKey() == "C") {
         curves = !curves;
-        drawPage(p, run, spec->swrMax, curves);
+        drawPage(p, run, requirement->swrMax, curves);
     }
     setFullViewport(p);
     restoreChartArea(p);
@@ -139,7 +139,7 @@ void monteCarloWithYield(Program& p) {
     auto& s = p.state;
     const std::uint64_t before = s.monteCarlo.randomState;
     monteCarloRun(p);
-    if (s.monteCarlo.randomState == before || !bandSpecOf(s.design.extensions)) return;
+    if (s.monteCarlo.randomState == before || !bandRequirementOf(s.design.extensions)) return;
     s.monteCarlo.lastRunFrom = before;
     s.monteCarlo.lastRunTo = s.monteCarlo.randomState;
     // The run kept its tolerances with the design (montecarlo.tolerances), so that --yield on the saved

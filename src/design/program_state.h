@@ -164,7 +164,7 @@ struct MonteCarloState {
     std::uint64_t randomState = 0x2545F4914F6CDD1DULL;
     // The tolerances of the last run in percent, by tolerance slot: the defaults of the next run.
     std::array<double, 6> lastTolerancesPercent{};
-    // The generator's state before and after the last F10 run on a design with a band spec, for the
+    // The generator's state before and after the last F10 run on a design with a band requirement, for the
     // band view's curves of its trials; equal while there was none.
     std::uint64_t lastRunFrom = 0, lastRunTo = 0;
 };

@@ -1,6 +1,6 @@
 #pragma once
 // The worst reflection of a ladder across a band of frequencies, for many trials of its values (the
-// yield of a band spec, the band optimiser). Everything that depends on the column alone is worked out
+// yield of a band requirement, the band optimiser). Everything that depends on the column alone is worked out
 // once: the start, each L's and C's reactance and loss per unit of value (rf/lossy, so a part's Q
 // counts), each line's phase per metre. A trial then walks the ladder in the impedance plane, element
 // by element over all columns at once, which the compiler turns into vector arithmetic. Pure.

@@ -12,12 +12,13 @@ int swrLimitPlotRow(double swrMax) {
     return bandPlotRow(-20 * std::log10(reflectionOfSwr(swrMax)));
 }
 
-std::optional<PlotColumns> specPlotColumns(double viewF1Mhz, double viewF2Mhz, const BandSpec& spec) {
+std::optional<PlotColumns> requirementPlotColumns(double viewF1Mhz, double viewF2Mhz,
+                                                  const BandRequirement& requirement) {
     std::optional<PlotColumns> covered;
     const std::vector<double> freqs = bandFrequencies(viewF1Mhz, viewF2Mhz, kBandColumns);
     for (int i = 0; i < kBandColumns; ++i) {
         const double f = freqs[static_cast<std::size_t>(i)];
-        if (!(f >= spec.f1Mhz && f <= spec.f2Mhz)) continue;
+        if (!(f >= requirement.f1Mhz && f <= requirement.f2Mhz)) continue;
         if (!covered) covered = PlotColumns{i, i};
         covered->last = i;
     }

@@ -56,10 +56,11 @@ void setTypedMarkerFrequencies(Extensions& block, const std::vector<double>& fre
 std::vector<double> markerFrequencies(const Extensions& block, double f0Mhz) {
     std::vector<double> typed = typedMarkerFrequencies(block);
     if (!typed.empty()) return typed;
-    const std::optional<BandSpec> spec = bandSpecOf(block);
-    if (!spec) return {f0Mhz};
-    if (f0Mhz > spec->f1Mhz && f0Mhz < spec->f2Mhz) return {spec->f1Mhz, f0Mhz, spec->f2Mhz};
-    return {spec->f1Mhz, spec->f2Mhz};
+    const std::optional<BandRequirement> requirement = bandRequirementOf(block);
+    if (!requirement) return {f0Mhz};
+    if (f0Mhz > requirement->f1Mhz && f0Mhz < requirement->f2Mhz)
+        return {requirement->f1Mhz, f0Mhz, requirement->f2Mhz};
+    return {requirement->f1Mhz, requirement->f2Mhz};
 }
 
 std::vector<MarkerPoint> markerPoints(const Design& design, const Settings& settings, Gamma storedStart,

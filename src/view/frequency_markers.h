@@ -1,13 +1,13 @@
 #pragma once
 // Frequency markers: at up to five frequencies, the point every element's output takes there, as a
 // small dot with the marker's number beside it, drawn by exclusive or so that drawing them again
-// takes them off to the pixel. The frequencies follow the band spec (f1, f0, f2) unless typed (kept in
+// takes them off to the pixel. The frequencies follow the band requirement (f1, f0, f2) unless typed (kept in
 // the design's extension block as markers.f). Pure.
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "design/band_spec.h"
+#include "design/band_requirement.h"
 #include "design/program_state.h"
 
 namespace vdx {
@@ -20,7 +20,8 @@ std::vector<double> typedMarkerFrequencies(const Extensions& block);
 // Writes the list, or takes the key out for an empty one. At most kMaxMarkers are kept.
 void setTypedMarkerFrequencies(Extensions& block, const std::vector<double>& freqsMhz);
 
-// The typed frequencies, else the spec's f1, f0 and f2 (f0 only where it lies within the band), else f0.
+// The typed frequencies, else the requirement's f1, f0 and f2 (f0 only where it lies within the band), else
+// f0.
 std::vector<double> markerFrequencies(const Extensions& block, double f0Mhz);
 
 struct MarkerPoint {

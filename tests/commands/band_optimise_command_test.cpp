@@ -1,6 +1,6 @@
-// Ctrl-O in the whole program: the band it optimises is the spec's, its result is the design it
+// Ctrl-O in the whole program: the band it optimises is the requirement's, its result is the design it
 // leaves (one undo step, never worse, the excluded elements as they were), Esc typed ahead keeps the
-// best found, and without a spec it only beeps.
+// best found, and without a requirement it only beeps.
 #include "commands/band_optimise_command.h"
 
 #include <gtest/gtest.h>
@@ -21,12 +21,12 @@ namespace {
 
 using Complex = std::complex<double>;
 
-// 25 ohm and 53.05 pF in series as the start; an L match far from its values; the spec 90..110 MHz
+// 25 ohm and 53.05 pF in series as the start; an L match far from its values; the requirement 90..110 MHz
 // below SWR 1.5.
 const std::string kStart = test::kToMainLoop + "II25{Enter}C53.05{Enter}{F8}L0.06{Enter}S{F8}C20{Enter}P";
-const std::string kSpec = "{Ctrl-B}90{Enter}110{Enter}1.5{Enter}";
+const std::string kRequirement = "{Ctrl-B}90{Enter}110{Enter}1.5{Enter}";
 
-// The worst SWR over the spec's 400 columns of the L match with these values, from the formulas.
+// The worst SWR over the requirement's 400 columns of the L match with these values, from the formulas.
 double worstSwr(double lUh, double cPf) {
     double worst = 0;
     for (int i = 0; i < 400; ++i) {
@@ -53,7 +53,7 @@ double valueOf(const test::HeadlessRun& run, int i) {
 }
 
 TEST_F(BandOptimise, LeavesABetterDesignInOneUndoStep) {
-    test::HeadlessRun run(kStart + kSpec + "{Ctrl-O}");
+    test::HeadlessRun run(kStart + kRequirement + "{Ctrl-O}");
     run.run();
     const double before = worstSwr(0.06, 20), after = worstSwr(valueOf(run, 1), valueOf(run, 2));
     EXPECT_LT(after, 1.5);
@@ -62,26 +62,26 @@ TEST_F(BandOptimise, LeavesABetterDesignInOneUndoStep) {
     char expected[40];
     std::snprintf(expected, sizeof expected, "SWR %.3f->%.3f", before, after);
     EXPECT_EQ(run.cells(22, 60, 60 + static_cast<int>(std::strlen(expected)) - 1), expected);
-    EXPECT_EQ(run.cells(23, 60, 78), "   spec met        ");
+    EXPECT_EQ(run.cells(23, 60, 78), "   SWR limit met   ");
     // A key closes the result and the panel rows come back; Ctrl-Z gives the start values back at once.
-    test::HeadlessRun undone(kStart + kSpec + "{Ctrl-O}x{Ctrl-Z}");
+    test::HeadlessRun undone(kStart + kRequirement + "{Ctrl-O}x{Ctrl-Z}");
     undone.run();
     EXPECT_EQ(valueOf(undone, 1), 0.06);
     EXPECT_EQ(valueOf(undone, 2), 20);
-    test::HeadlessRun plain(kStart + kSpec);
+    test::HeadlessRun plain(kStart + kRequirement);
     plain.run();
     EXPECT_EQ(plain.cells(22, 60, 80), undone.cells(22, 60, 80));
 }
 
 TEST_F(BandOptimise, ExcludedElementsStayAndEscKeepsTheBest) {
     // "/" on the L: only the C moves.
-    test::HeadlessRun run(kStart + kSpec + "{F6}/{Ctrl-O}");
+    test::HeadlessRun run(kStart + kRequirement + "{F6}/{Ctrl-O}");
     run.run();
     ASSERT_EQ(run.state.design.autotuneExcluded[1], 1);
     EXPECT_EQ(valueOf(run, 1), 0.06);
     EXPECT_LE(worstSwr(0.06, valueOf(run, 2)), worstSwr(0.06, 20));
     // Esc typed ahead stops the run at its first look: what it keeps is no worse than the start.
-    test::HeadlessRun stopped(kStart + kSpec + "{burst}{Ctrl-O}{Esc}{/burst}");
+    test::HeadlessRun stopped(kStart + kRequirement + "{burst}{Ctrl-O}{Esc}{/burst}");
     stopped.run();
     EXPECT_LE(worstSwr(valueOf(stopped, 1), valueOf(stopped, 2)), worstSwr(0.06, 20));
 }
@@ -89,7 +89,7 @@ TEST_F(BandOptimise, ExcludedElementsStayAndEscKeepsTheBest) {
 TEST_F(BandOptimise, WithStandardValuesOnItLeavesThemInTheSeries) {
     // "E" turns E12 on; the L and C found are E12 values (0.082 uH and 33 pF are the ones near the
     // match), and no worse than the start.
-    test::HeadlessRun run(kStart + "E12{Enter}" + kSpec + "{Ctrl-O}");
+    test::HeadlessRun run(kStart + "E12{Enter}" + kRequirement + "{Ctrl-O}");
     run.run();
     ASSERT_EQ(run.state.settings.standardSeries, 12);
     const auto inE12 = [](double v) {
@@ -103,7 +103,7 @@ TEST_F(BandOptimise, WithStandardValuesOnItLeavesThemInTheSeries) {
     EXPECT_LT(worstSwr(valueOf(run, 1), valueOf(run, 2)), worstSwr(0.06, 20));
 }
 
-TEST_F(BandOptimise, WithoutASpecItOnlyBeeps) {
+TEST_F(BandOptimise, WithoutARequirementItOnlyBeeps) {
     test::HeadlessRun plain(kStart);
     plain.run();
     test::HeadlessRun refused(kStart + "{Ctrl-O}");

@@ -1,4 +1,4 @@
-// The yield of a band spec: the factors each trial draws (splitmix64 as docs/montecarlo.md gives it,
+// The yield of a band requirement: the factors each trial draws (splitmix64 as docs/montecarlo.md gives it,
 // written again here), how many F10 draws for the same design, the Wilson interval's closed forms, and
 // the return loss at f0 of a run without tolerances.
 #include "commands/band_yield.h"
@@ -58,7 +58,7 @@ TEST_F(BandYield, TrialsDrawWhatF10DrawsInItsOrder) {
     test::HeadlessRun design(kDesign);
     design.run();
     YieldRequest request;
-    request.spec = {90, 110, 2};
+    request.requirement = {90, 110, 2};
     request.tolerances = {1, 5, 2, 0, 0, 0};
     request.trials = 3;
     request.seed = 1234567;
@@ -91,28 +91,28 @@ TEST_F(BandYield, WithoutTolerancesEveryTrialIsTheNominalDesign) {
     const std::complex<double> z = 1.0 / (1.0 / zs + std::complex<double>(0, w * 31.8e-6));
     const double lossDb = -20 * std::log10(std::abs((z - 50.0) / (z + 50.0)));
     YieldRequest request;
-    request.spec = {99, 101, 3};
+    request.requirement = {99, 101, 3};
     request.trials = 20;
     const YieldSummary summary = bandYield(s.design, s.settings, storedStartGamma(s.engine), request);
     EXPECT_EQ(summary.trials, 20);
     EXPECT_NEAR(summary.lossMeanDb, lossDb, 1e-9);
     EXPECT_NEAR(summary.lossStdDb, 0, 1e-9);
     // The limit decides: with SWR 1.0001 nothing passes.
-    request.spec.swrMax = 1.0001;
+    request.requirement.swrMax = 1.0001;
     EXPECT_EQ(bandYield(s.design, s.settings, storedStartGamma(s.engine), request).passed, 0);
 }
 
-TEST_F(BandYield, F10WithASpecShowsTheYieldOfItsOwnTrialsThenGivesTheScreenBack) {
+TEST_F(BandYield, F10WithARequirementShowsTheYieldOfItsOwnTrialsThenGivesTheScreenBack) {
     // The L match of the band view's tests, 90..110 MHz below SWR 1.5, L and C at 5 %.
     const std::string design =
         test::kToMainLoop + "II25{Enter}C53.05{Enter}{F8}L0.0875{Enter}S{F8}C31.8{Enter}P";
-    const std::string spec = "{Ctrl-B}90{Enter}110{Enter}1.5{Enter}";
+    const std::string requirement = "{Ctrl-B}90{Enter}110{Enter}1.5{Enter}";
     const std::string f10 = "{F10}5{Enter}5{Enter}300{Enter}";
-    test::HeadlessRun shown(design + spec + f10);
+    test::HeadlessRun shown(design + requirement + f10);
     shown.run();
     // The same trials: F10's first run draws from the generator's first state.
     YieldRequest request;
-    request.spec = {90, 110, 1.5};
+    request.requirement = {90, 110, 1.5};
     request.tolerances = {0, 5, 5, 0, 0, 0};
     request.trials = 300;
     request.seed = MonteCarloState{}.randomState;
@@ -121,12 +121,12 @@ TEST_F(BandYield, F10WithASpecShowsTheYieldOfItsOwnTrialsThenGivesTheScreenBack)
     char row22[32];
     std::snprintf(row22, sizeof row22, "yield %.2f %%", 100 * expected.yield);
     EXPECT_EQ(shown.cells(22, 60, 60 + static_cast<int>(std::strlen(row22)) - 1), row22);
-    // A key puts back what F10 left: the same screen as the spec typed after the run.
-    test::HeadlessRun closed(design + spec + f10 + "x");
+    // A key puts back what F10 left: the same screen as the requirement typed after the run.
+    test::HeadlessRun closed(design + requirement + f10 + "x");
     closed.run();
-    test::HeadlessRun specAfter(design + f10 + spec);
-    specAfter.run();
-    EXPECT_TRUE(test::sameScreen(closed.screen, specAfter.screen));
+    test::HeadlessRun requirementAfter(design + f10 + requirement);
+    requirementAfter.run();
+    EXPECT_TRUE(test::sameScreen(closed.screen, requirementAfter.screen));
 }
 
 TEST_F(BandYield, CInTheBandViewLaysTheRunsFirstTrialsOverThePlotAndTakesThemOff) {

@@ -76,11 +76,11 @@ int chartColour(const Raster& screen, test::Pixel at) {
     return screen.at(at.x + 1, at.y + 1);
 }
 
-TEST_F(FrequencyMarkers, DotsLieOnEachOutputAtTheSpecsFrequenciesAndGoAwayToThePixel) {
-    const std::string spec = "{Ctrl-B}80{Enter}120{Enter}1.5{Enter}";
-    test::HeadlessRun before(kDesign + spec);
+TEST_F(FrequencyMarkers, DotsLieOnEachOutputAtTheRequirementsFrequenciesAndGoAwayToThePixel) {
+    const std::string requirement = "{Ctrl-B}80{Enter}120{Enter}1.5{Enter}";
+    test::HeadlessRun before(kDesign + requirement);
     before.run();
-    test::HeadlessRun shown(kDesign + spec + "{Ctrl-K}");
+    test::HeadlessRun shown(kDesign + requirement + "{Ctrl-K}");
     shown.run();
     for (const double f : {80.0, 100.0, 120.0})
         for (const Complex g : outputsAt(f)) {
@@ -94,22 +94,22 @@ TEST_F(FrequencyMarkers, DotsLieOnEachOutputAtTheSpecsFrequenciesAndGoAwayToTheP
     EXPECT_EQ(shown.cells(18, 60, 76), "             " + before.cells(18, 73, 76));
 
     // With the L selected (F6), those at its output.
-    test::HeadlessRun selected(kDesign + spec + "{F6}{Ctrl-K}");
+    test::HeadlessRun selected(kDesign + requirement + "{F6}{Ctrl-K}");
     selected.run();
     for (int k = 0; k < 3; ++k)
         expectMarkerRow(selected.cells(15 + k, 60, 76), k + 1, impedancesAt(freqs[k])[0]);
 
     // Until Ctrl-K again, which gives every pixel and every row back.
-    expectHiddenAsNeverShown(kDesign + spec, "x");
+    expectHiddenAsNeverShown(kDesign + requirement, "x");
 }
 
 TEST_F(FrequencyMarkers, StayShownAndFollowTheDesignWhileItIsTuned) {
-    const std::string spec = "{Ctrl-B}80{Enter}120{Enter}1.5{Enter}";
+    const std::string requirement = "{Ctrl-B}80{Enter}120{Enter}1.5{Enter}";
     // The L up three steps, the C up one, F7 and the C down again: each key redraws the arcs.
     const std::string tuning = "AAAS{F7}X";
-    test::HeadlessRun tuned(kDesign + spec + tuning);
+    test::HeadlessRun tuned(kDesign + requirement + tuning);
     tuned.run();
-    test::HeadlessRun shown(kDesign + spec + "{Ctrl-K}" + tuning);
+    test::HeadlessRun shown(kDesign + requirement + "{Ctrl-K}" + tuning);
     shown.run();
     ASSERT_TRUE(shown.state.markers.shown);
     const double l = shown.state.design.elementTable[1].value, c = shown.state.design.elementTable[2].value;
@@ -133,19 +133,19 @@ TEST_F(FrequencyMarkers, StayShownAndFollowTheDesignWhileItIsTuned) {
     expectMarkerRow(shown.cells(15, 60, 76), 1, impedancesAt(80, l, c)[1]);
 
     // Taken off after tuning: the screen of the same tuning without them.
-    expectHiddenAsNeverShown(kDesign + spec, tuning);
+    expectHiddenAsNeverShown(kDesign + requirement, tuning);
     // And an element added while they are shown takes its row; the markers move down.
-    test::HeadlessRun added(kDesign + spec + "{Ctrl-K}{F8}L0.01{Enter}S");
+    test::HeadlessRun added(kDesign + requirement + "{Ctrl-K}{F8}L0.01{Enter}S");
     added.run();
     ASSERT_EQ(added.state.design.elementCount, 3);
     EXPECT_EQ(added.cells(15, 60, 60), "L");
     EXPECT_EQ(added.cells(16, 60, 60), "1");
-    expectHiddenAsNeverShown(kDesign + spec, "{F8}L0.01{Enter}S");
+    expectHiddenAsNeverShown(kDesign + requirement, "{F8}L0.01{Enter}S");
     // Autotune (# with the cursor moved off the output) and undo move them too.
-    expectHiddenAsNeverShown(kDesign + spec, "{Up}{Up}{Left}#{Ctrl-Z}#");
+    expectHiddenAsNeverShown(kDesign + requirement, "{Up}{Up}{Left}#{Ctrl-Z}#");
 }
 
-TEST_F(FrequencyMarkers, TypedFrequenciesReplaceTheSpecsAndAreSaved) {
+TEST_F(FrequencyMarkers, TypedFrequenciesReplaceTheRequirementsAndAreSaved) {
     test::HeadlessRun run(kDesign + "{Ctrl-F}95{Enter}105.5{Enter}{Enter}{Ctrl-K}");
     run.run();
     EXPECT_EQ(typedMarkerFrequencies(run.state.design.extensions), (std::vector<double>{95, 105.5}));
@@ -156,7 +156,7 @@ TEST_F(FrequencyMarkers, TypedFrequenciesReplaceTheSpecsAndAreSaved) {
     test::HeadlessRun before(kDesign + "{Ctrl-F}95{Enter}105.5{Enter}{Enter}");
     before.run();
     EXPECT_EQ(chartColour(run.screen, at), chartColour(before.screen, at) ^ 13);
-    // An empty first entry goes back to the spec's (here: none, so f0); Esc keeps the list.
+    // An empty first entry goes back to the requirement's (here: none, so f0); Esc keeps the list.
     test::HeadlessRun cleared(kDesign + "{Ctrl-F}95{Enter}{Enter}{Ctrl-F}{Enter}");
     cleared.run();
     EXPECT_EQ(cleared.state.design.extensions.find("markers.f"), nullptr);
@@ -168,7 +168,7 @@ TEST_F(FrequencyMarkers, TypedFrequenciesReplaceTheSpecsAndAreSaved) {
 TEST(MarkerFrequencies, TheBlocksListAndTheDefaults) {
     Extensions block;
     EXPECT_EQ(markerFrequencies(block, 100), (std::vector<double>{100}));
-    setBandSpec(block, BandSpec{90, 110, 2});
+    setBandRequirement(block, BandRequirement{90, 110, 2});
     EXPECT_EQ(markerFrequencies(block, 100), (std::vector<double>{90, 100, 110}));
     EXPECT_EQ(markerFrequencies(block, 200), (std::vector<double>{90, 110}));
     // A list that is not one of up to five positive numbers counts as none.

@@ -5,12 +5,12 @@ here="$(realpath "$2")"
 source "$here/lib.bash" "$1"
 printf '299.792\n20\n\nE\n' > vdx.cfg
 
-# An L match with a band spec typed with Ctrl-B; the start 25 ohm and 53.05 pF in series.
+# An L match with a band requirement typed with Ctrl-B; the start 25 ohm and 53.05 pF in series.
 run_keys ' 50{Enter}100{Enter}II25{Enter}C53.05{Enter}{F8}L0.0875{Enter}S{F8}C31.8{Enter}P{Ctrl-B}90{Enter}110{Enter}1.5{Enter}{Ctrl-S}1{Enter}'
-# Every kind, stubs and lossy lines, without a spec.
+# Every kind, stubs and lossy lines, without a requirement.
 run_keys ' 50{Enter}145{Enter}II12.5{Enter}X-30{Enter}{F8}L0.05{Enter}S{F8}C15{Enter}P{F8}T0.4{Enter}75{Enter}0.66{Enter}0.3{Enter}0{F8}T0.2{Enter}50{Enter}0.8{Enter}0.1{Enter}3{F8}Z5{Enter}10{Enter}S{F8}M1.3{Enter}{F8}T0.15{Enter}100{Enter}0.9{Enter}0{Enter}2{F8}C40{Enter}S{Ctrl-S}2{Enter}'
 [[ -f 1.vdx && -f 2.vdx ]] || fail "designs not saved"
-grep -q '^band.swr=1.5' 1.vdx || fail "no band spec in 1.vdx"
+grep -q '^band.swr=1.5' 1.vdx || fail "no band requirement in 1.vdx"
 
 "$BIN" --yield --design 1.vdx --trials 10000 --tol L=5 --tol C=5 --csv t1.csv > s1.csv || fail "--yield 1 failed"
 "$BIN" --yield --design 2.vdx --trials 10000 --seed 987654321 --f1 140 --f2 150 --swr 3.4 --tol L=2 --tol C=3 \
@@ -27,7 +27,7 @@ fi
 "$BIN" --yield --design 1.vdx --trials 10000 --tol L=5 --tol C=5 > again.csv
 cmp -s s1.csv again.csv || fail "a seeded run does not repeat"
 
-# F10 on a design with a spec keeps its tolerances with it: --yield on the saved design, from the seed
+# F10 on a design with a requirement keeps its tolerances with it: --yield on the saved design, from the seed
 # of F10's first run, counts the trials the window showed.
 run_keys ' 50{Enter}100{Enter}II25{Enter}C53.05{Enter}{F8}L0.0875{Enter}S{F8}C31.8{Enter}P{Ctrl-B}90{Enter}110{Enter}1.5{Enter}{F10}5{Enter}4{Enter}700{Enter}x{Ctrl-S}3{Enter}' --screen-text f10.txt
 grep -q '^montecarlo.tolerances=0 5 4 ' 3.vdx || fail "F10 did not keep its tolerances"

@@ -1,4 +1,4 @@
-#include "design/band_spec.h"
+#include "design/band_requirement.h"
 
 #include <cctype>
 #include <cerrno>
@@ -21,30 +21,30 @@ std::optional<double> numberAt(const Extensions& block, const char* key) {
 
 }  // namespace
 
-bool usableBandSpec(const BandSpec& spec) {
-    return spec.f1Mhz > 0 && spec.f2Mhz > spec.f1Mhz && std::isfinite(spec.f2Mhz) && spec.swrMax > 1 &&
-           std::isfinite(spec.swrMax);
+bool usableBandRequirement(const BandRequirement& requirement) {
+    return requirement.f1Mhz > 0 && requirement.f2Mhz > requirement.f1Mhz &&
+           std::isfinite(requirement.f2Mhz) && requirement.swrMax > 1 && std::isfinite(requirement.swrMax);
 }
 
-std::optional<BandSpec> bandSpecOf(const Extensions& block) {
+std::optional<BandRequirement> bandRequirementOf(const Extensions& block) {
     const std::optional<double> f1 = numberAt(block, kF1Key), f2 = numberAt(block, kF2Key),
                                 swr = numberAt(block, kSwrKey);
     if (!f1 || !f2 || !swr) return std::nullopt;
-    const BandSpec spec{*f1, *f2, *swr};
-    if (!usableBandSpec(spec)) return std::nullopt;
-    return spec;
+    const BandRequirement requirement{*f1, *f2, *swr};
+    if (!usableBandRequirement(requirement)) return std::nullopt;
+    return requirement;
 }
 
-void setBandSpec(Extensions& block, const std::optional<BandSpec>& spec) {
-    if (!spec || !usableBandSpec(*spec)) {
+void setBandRequirement(Extensions& block, const std::optional<BandRequirement>& requirement) {
+    if (!requirement || !usableBandRequirement(*requirement)) {
         block.erase(kF1Key);
         block.erase(kF2Key);
         block.erase(kSwrKey);
         return;
     }
-    block.set(kF1Key, exactNumberText(spec->f1Mhz));
-    block.set(kF2Key, exactNumberText(spec->f2Mhz));
-    block.set(kSwrKey, exactNumberText(spec->swrMax));
+    block.set(kF1Key, exactNumberText(requirement->f1Mhz));
+    block.set(kF2Key, exactNumberText(requirement->f2Mhz));
+    block.set(kSwrKey, exactNumberText(requirement->swrMax));
 }
 
 double reflectionOfSwr(double swr) {

@@ -1,6 +1,6 @@
-// The band spec in the extension block: what a save writes, what a read takes back, and what it
+// The band requirement in the extension block: what a save writes, what a read takes back, and what it
 // refuses.
-#include "design/band_spec.h"
+#include "design/band_requirement.h"
 
 #include <gtest/gtest.h>
 
@@ -10,31 +10,31 @@
 namespace vdx {
 namespace {
 
-TEST(BandSpec, KeysRoundTripToTheSameDoubles) {
+TEST(BandRequirement, KeysRoundTripToTheSameDoubles) {
     // A short number stays short; one that needs all 17 digits keeps them.
-    const BandSpec spec{140, 0.1 + 0.2 + 145.0, 1.5};
+    const BandRequirement requirement{140, 0.1 + 0.2 + 145.0, 1.5};
     Extensions block;
-    setBandSpec(block, spec);
+    setBandRequirement(block, requirement);
     ASSERT_EQ(block.lines().size(), 3u);
     EXPECT_EQ(*block.find("band.f1"), "140");
     EXPECT_EQ(*block.find("band.swr"), "1.5");
-    EXPECT_EQ(bandSpecOf(block), spec);
+    EXPECT_EQ(bandRequirementOf(block), requirement);
     EXPECT_EQ(exactNumberOf(exactNumberText(1.0 / 3)), 1.0 / 3);
 }
 
-TEST(BandSpec, NoneTakesTheKeysOutAndLeavesOthers) {
+TEST(BandRequirement, NoneTakesTheKeysOutAndLeavesOthers) {
     Extensions block;
     block.set("measured.load", "5.s1p");
-    setBandSpec(block, BandSpec{1, 2, 2});
-    setBandSpec(block, std::nullopt);
+    setBandRequirement(block, BandRequirement{1, 2, 2});
+    setBandRequirement(block, std::nullopt);
     ASSERT_EQ(block.lines().size(), 1u);
     EXPECT_EQ(block.lines()[0].key, "measured.load");
-    // An unusable spec is written as none.
-    setBandSpec(block, BandSpec{2, 1, 2});
+    // An unusable requirement is written as none.
+    setBandRequirement(block, BandRequirement{2, 1, 2});
     EXPECT_EQ(block.lines().size(), 1u);
 }
 
-TEST(BandSpec, ABlockWithoutASoundSpecHasNone) {
+TEST(BandRequirement, ABlockWithoutASoundRequirementHasNone) {
     const struct {
         const char *f1, *f2, *swr;
     } cases[] = {
@@ -52,11 +52,11 @@ TEST(BandSpec, ABlockWithoutASoundSpecHasNone) {
         block.set("band.f1", c.f1);
         block.set("band.f2", c.f2);
         if (c.swr) block.set("band.swr", c.swr);
-        EXPECT_FALSE(bandSpecOf(block)) << c.f1 << " " << c.f2 << " " << (c.swr ? c.swr : "-");
+        EXPECT_FALSE(bandRequirementOf(block)) << c.f1 << " " << c.f2 << " " << (c.swr ? c.swr : "-");
     }
 }
 
-TEST(BandSpec, SwrAndReflectionAreInverse) {
+TEST(BandRequirement, SwrAndReflectionAreInverse) {
     EXPECT_DOUBLE_EQ(reflectionOfSwr(2), 1.0 / 3);
     EXPECT_DOUBLE_EQ(swrOfReflection(0.2), 1.5);
     EXPECT_TRUE(std::isinf(swrOfReflection(1)));
