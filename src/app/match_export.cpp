@@ -17,17 +17,12 @@
 #include "platform/file_io.h"
 #include "rf/e_series.h"
 #include "rf/element_kinds.h"
+#include "text/exact_number.h"
 
 namespace vdx {
 namespace {
 
 constexpr std::size_t kElementSlots = 3;
-
-void appendShortest(std::string& out, double value) {
-    char buffer[40];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    out.append(buffer, result.ptr);
-}
 
 // "off" (0) or "E6" ... "E192" (the series).
 std::optional<int> seriesArgument(const std::string& text) {

@@ -2,10 +2,11 @@
 
 #include <cctype>
 #include <cerrno>
-#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+
+#include "text/exact_number.h"
 
 namespace vdx {
 namespace {
@@ -42,9 +43,9 @@ void setBandRequirement(Extensions& block, const std::optional<BandRequirement>&
         block.erase(kSwrKey);
         return;
     }
-    block.set(kF1Key, exactNumberText(requirement->f1Mhz));
-    block.set(kF2Key, exactNumberText(requirement->f2Mhz));
-    block.set(kSwrKey, exactNumberText(requirement->swrMax));
+    block.set(kF1Key, shortestText(requirement->f1Mhz));
+    block.set(kF2Key, shortestText(requirement->f2Mhz));
+    block.set(kSwrKey, shortestText(requirement->swrMax));
 }
 
 double reflectionOfSwr(double swr) {
@@ -54,13 +55,6 @@ double reflectionOfSwr(double swr) {
 double swrOfReflection(double magnitude) {
     if (!(magnitude < 1)) return std::numeric_limits<double>::infinity();
     return (1 + magnitude) / (1 - magnitude);
-}
-
-std::string exactNumberText(double value) {
-    // The shortest text that reads back as the same double, so that 145 stays "145".
-    char buffer[32];
-    const auto written = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return std::string(buffer, written.ptr);
 }
 
 std::optional<double> exactNumberOf(const std::string& text) {

@@ -34,8 +34,6 @@ double reflectionOfSwr(double swr);
 // The SWR of a |Γ|: (1 + m) / (1 - m); infinity from m = 1 on, and for a magnitude that is no number.
 double swrOfReflection(double magnitude);
 
-// A number as the extension block keeps it: the shortest text that reads back as the same double.
-std::string exactNumberText(double value);
 // The whole text as a finite number, or nothing.
 std::optional<double> exactNumberOf(const std::string& text);
 

@@ -22,4 +22,10 @@ void appendShortest(std::string& out, double value) {
     out.append(buffer, result.ptr);
 }
 
+std::string shortestText(double value) {
+    std::string text;
+    appendShortest(text, value);
+    return text;
+}
+
 }  // namespace vdx

@@ -11,5 +11,6 @@ std::string seventeenDigits(double value);
 
 // The shortest text that reads back as the same double: exact, and quicker to write than 17 digits.
 void appendShortest(std::string& out, double value);
+std::string shortestText(double value);
 
 }  // namespace vdx

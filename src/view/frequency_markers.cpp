@@ -6,6 +6,7 @@
 
 #include "design/start_values.h"
 #include "rf/ladder.h"
+#include "text/exact_number.h"
 #include "view/chart_mapping.h"
 #include "view/marked_points.h"
 
@@ -45,7 +46,7 @@ void setTypedMarkerFrequencies(Extensions& block, const std::vector<double>& fre
     for (std::size_t i = 0; i < std::min(freqsMhz.size(), kMaxMarkers); ++i) {
         if (!(freqsMhz[i] > 0) || !std::isfinite(freqsMhz[i])) continue;
         if (!text.empty()) text += ",";
-        text += exactNumberText(freqsMhz[i]);
+        text += shortestText(freqsMhz[i]);
     }
     if (text.empty())
         block.erase(kTypedKey);

@@ -7,6 +7,8 @@
 #include <cmath>
 #include <limits>
 
+#include "text/exact_number.h"
+
 namespace vdx {
 namespace {
 
@@ -19,7 +21,7 @@ TEST(BandRequirement, KeysRoundTripToTheSameDoubles) {
     EXPECT_EQ(*block.find("band.f1"), "140");
     EXPECT_EQ(*block.find("band.swr"), "1.5");
     EXPECT_EQ(bandRequirementOf(block), requirement);
-    EXPECT_EQ(exactNumberOf(exactNumberText(1.0 / 3)), 1.0 / 3);
+    EXPECT_EQ(exactNumberOf(shortestText(1.0 / 3)), 1.0 / 3);
 }
 
 TEST(BandRequirement, NoneTakesTheKeysOutAndLeavesOthers) {
