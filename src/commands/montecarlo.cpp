@@ -154,6 +154,7 @@ TrialPlan trialPlan(const ProgramState& s, std::span<const Element> nominal, con
     }
     plan.start = storedStartGamma(s.engine);
     plan.context = {s.settings.referenceImpedance, s.settings.workingFrequency, s.settings.lightSpeed};
+    plan.qWeight = s.engine.qWeight;
     plan.stateBefore = s.monteCarlo.randomState;
     // Trials 1, 2, ... up to the count typed (at most kMaxTrials); a NaN count runs none.
     plan.trials = count > 0 && trials >= 1 ? static_cast<int>(trials) : 0;
@@ -180,12 +181,16 @@ void computeWholeNetwork(Program& p, int count) {
 
 // Marks the trial's end point unless its pixel carries a mark already; a point off the chart is
 // recorded, but nothing is drawn there. False when the list is full.
-bool recordEndPoint(Program& p, int count) {
+// The picture, when the chart shows it, tells what lies on the pixel without the arc store.
+bool recordEndPoint(Program& p, int count, const LadderPicture* shown) {
     auto& s = p.state;
     int xPx = 0, yPx = 0;
     if (!chartPixel(ChartPoint{s.marks.markX, s.marks.markY}, xPx, yPx)) return true;
-    if (!unmarkedUnderTrajectory(p.screen, p.state.engine, p.state.settings.pointsPerArc, count, xPx, yPx))
-        return true;
+    const bool unmarked = shown != nullptr
+                              ? unmarkedUnderPicture(p.screen, *shown, count, xPx, yPx)
+                              : unmarkedUnderTrajectory(p.screen, p.state.engine,
+                                                        p.state.settings.pointsPerArc, count, xPx, yPx);
+    if (!unmarked) return true;
     if (!appendMarkedPoint(p.state.marks, p.platform, xPx, yPx)) return false;
     markPoint(p);
     if (s.marks.markedCount < kBufferFullCount) return true;
@@ -235,6 +240,8 @@ void monteCarloRun(Program& p, int threads) {
     TrialLadders ladders(plan, threads);
     int shownCount = -1;
     WholeNumberText trialText, countText;
+    // The last trial's picture while the chart shows it: the pixels the next trial erases.
+    std::optional<LadderPicture> onChart;
     for (int k = 0; k < plan.trials; ++k) {
         // The trial number changes every trial (the raster redraws only its changed cells); K only
         // when a mark was added.
@@ -245,11 +252,15 @@ void monteCarloRun(Program& p, int threads) {
         }
         const TrialOutcome& trial = ladders.trial(k);
         takeTrial(s, ladders, trial, count, k);
-        const LadderOutputs& ahead = trial.ladder;
         s.engine.computeFrom = 1;
         s.engine.computeTo = count;
-        computeNetworkAhead(p, {1, count}, ahead);
-        if (!recordEndPoint(p, count)) break;
+        const bool shown =
+            computeNetworkAhead(p, {1, count}, trial.ladder, trial.picture, onChart ? &*onChart : nullptr);
+        if (shown)
+            onChart = trial.picture;
+        else
+            onChart.reset();
+        if (!recordEndPoint(p, count, shown ? &trial.picture : nullptr)) break;
         if (p.platform.keyWaiting() && p.platform.keys().poll() == std::string_view(&kKeyEsc, 1)) break;
     }
 

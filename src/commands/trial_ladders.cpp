@@ -84,6 +84,10 @@ void TrialLadders::computeTrials(int group, TrialOutcome* out) const {
             nodes[v][0] = plan_.start;
         }
         ladderNodesSideBySide(std::span(ladders).first(side), std::span(nodes).first(side), {1, count_});
+        for (std::size_t v = 0; v < side; ++v) {
+            TrialOutcome& t = out[static_cast<std::size_t>(k0) + v];
+            t.picture = ladderPicture(t.ladder, count_, plan_.context.z0Ohm, plan_.qWeight);
+        }
     }
 }
 

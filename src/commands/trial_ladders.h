@@ -30,12 +30,14 @@ struct TrialPlan {
     std::array<bool, kMaxElements> secondVaries{};
     Gamma start;
     ElementContext context;
+    double qWeight = 0;  // the engine's, for the Q penalty of each trial's picture
     std::uint64_t stateBefore = 0;
     int trials = 0;
 };
 
 struct TrialOutcome {
     LadderOutputs ladder;                             // nodes 0..count
+    LadderPicture picture;                            // the ladder as the chart shows it
     std::array<double, kMaxElements> value{}, ztx{};  // the trial's values, element by element
 };
 

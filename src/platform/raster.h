@@ -3,6 +3,7 @@
 // 6-bit colours, a clipping viewport with local coordinates, text in the 8 x 14 font.
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -22,6 +23,23 @@ struct Image {
 };
 
 enum class PutMode { overwrite, exclusiveOr };
+
+// A screen pixel looked up ahead, on any thread: its place among the pixels and its text cell, so
+// that toggling many of them costs only the exclusive-or.
+struct ScreenSpot {
+    std::uint32_t pixel = 0;
+    std::uint16_t cell = 0;
+    bool operator==(const ScreenSpot&) const = default;
+};
+// The spot of a screen pixel; false, leaving spot as it is, off the screen.
+inline bool screenSpot(int screenX, int screenY, ScreenSpot& spot) {
+    if (static_cast<unsigned>(screenX) >= static_cast<unsigned>(kScreenWidth) ||
+        static_cast<unsigned>(screenY) >= static_cast<unsigned>(kScreenHeight))
+        return false;
+    spot.pixel = static_cast<std::uint32_t>(screenY * kScreenWidth + screenX);
+    spot.cell = static_cast<std::uint16_t>(screenY / kCellHeight * kTextColumns + screenX / kCellWidth);
+    return true;
+}
 
 struct Viewport {
     int x1 = 0, y1 = 0, x2 = kScreenWidth - 1, y2 = kScreenHeight - 1;  // screen pixels, inclusive
@@ -90,6 +108,18 @@ class Raster {
         textCells_[static_cast<std::size_t>(screenY / kCellHeight) * kTextColumns + screenX / kCellWidth] = 0;
         ++version_;
     }
+
+    // xorPixel of each spot with the same bits: the same pixels and version as one call each.
+    void xorSpots(std::span<const ScreenSpot> spots, int bits) {
+        std::uint8_t* const pixels = pixels_.data();
+        const auto flip = static_cast<std::uint8_t>(bits & 15);
+        for (const ScreenSpot spot : spots) {
+            pixels[spot.pixel] ^= flip;
+            textCells_[spot.cell] = 0;
+        }
+        version_ += spots.size();
+    }
+    std::uint8_t atSpot(ScreenSpot spot) const { return pixels_[spot.pixel]; }
 
   private:
     int clearCount_ = 0;

@@ -32,16 +32,6 @@ void eraseArcs(Program& p, int from, int to) {
     putMarkersOn(p);
 }
 
-namespace {
-
-// The pixels of the four end-marker dots: each dot's top-left corner, or nothing where it is not
-// drawable (as xorSprite rounds them).
-struct MarkerPixels {
-    std::array<int, 8> xy{};
-    std::array<bool, 4> drawable{};
-    bool operator==(const MarkerPixels&) const = default;
-};
-
 MarkerPixels markerPixels(double x, double y) {
     static constexpr std::array<double, 4> kDx = {-1, 1, -1, 1}, kDy = {-1, 1, 1, -1};
     MarkerPixels m;
@@ -61,6 +51,8 @@ MarkerPixels markerPixels(double x, double y) {
         m.drawable[d] = chartPixel(ChartPoint{x + kDx[d], y + kDy[d]}, m.xy[2 * d], m.xy[2 * d + 1]);
     return m;
 }
+
+namespace {
 
 // toggleEndMarkerAt with the dots already rounded.
 void toggleMarkerPixels(Program& p, const MarkerPixels& m) {
@@ -208,6 +200,139 @@ void computeNetwork(Program& p, ElementRange asked) {
     Nodes nodes = nodesBefore(s.engine, computed);
     ladderNodes(ladderOf(s.design.elementTable), contextOf(s.settings), nodes, computed);
     drawNetwork(p, asked, computed, nodes);
+}
+
+namespace {
+
+// The spot of a chart pixel that invertChartPixel would toggle.
+bool chartSpot(int xPx, int yPx, ScreenSpot& spot) {
+    return detail::insideChart(xPx, yPx) && screenSpot(xPx + kChartLeft, yPx + kChartTop, spot);
+}
+
+// The spots of the marker's dots that xorDot would toggle in the chart viewport.
+int dotSpots(const MarkerPixels& m, std::span<ScreenSpot, 4> spots) {
+    int n = 0;
+    for (std::size_t d = 0; d < 4; ++d)
+        if (m.drawable[d] && chartSpot(m.xy[2 * d], m.xy[2 * d + 1], spots[static_cast<std::size_t>(n)])) ++n;
+    return n;
+}
+
+}  // namespace
+
+LadderPicture ladderPicture(const LadderOutputs& ladder, int count, double z0Ohm, double qWeight) {
+    LadderPicture picture;
+    const int last = std::clamp(count, 1, kMaxElements);
+    ChartPoint at;
+    for (int i = 1; i <= last; ++i) {
+        const auto row = static_cast<std::size_t>(i);
+        at = chartFromGamma(ladder.node[row]);
+        int x = 0, y = 0;
+        if (chartPixel(at, x, y) && chartSpot(x, y, picture.node[row])) picture.onChart |= 1U << i;
+    }
+    picture.marker = markerPixels(at.x, at.y);
+    picture.dotCount = dotSpots(picture.marker, picture.dots);
+    picture.qPenalty =
+        qPenalty(std::span(ladder.node).subspan(1, static_cast<std::size_t>(last)), z0Ohm, qWeight, last);
+    return picture;
+}
+
+bool unmarkedUnderPicture(const Raster& screen, const LadderPicture& picture, int count, int xPx, int yPx) {
+    ScreenSpot end;
+    if (!chartSpot(xPx, yPx, end)) return true;
+    const int c = screen.atSpot(end);
+    int hits = 0;
+    for (int i = 1; i <= std::min(count, kMaxElements); ++i)
+        hits += ((picture.onChart >> i) & 1U) != 0 && picture.node[static_cast<std::size_t>(i)] == end;
+    const int beneath = hits % 2 == 1 ? c ^ 15 : c;
+    return (beneath & 8) == 0;
+}
+
+namespace {
+
+// Whether the chart holds every node of the ladder at one point per arc, as the last whole-ladder
+// computation left it, in the chart viewport with one-pixel marker dots: then each node's old pixel
+// is its stored position's, and drawing the next ladder is toggling pixels.
+bool drawsByPicture(const Program& p, ElementRange asked) {
+    const auto& s = p.state;
+    const ElementRange computed = computedRange(s.engine, asked);
+    if (computed.from != 1 || computed.to != asked.to || asked.to < 1) return false;
+    if (wholePointsPerArc(s.settings.pointsPerArc) != 1 || wholePointsPerArc(s.engine.drawnPointsPerArc) != 1)
+        return false;
+    const Viewport& v = p.screen.viewport();
+    if (v.x1 != kChartLeft || v.y1 != kChartTop || v.x2 != kChartRight || v.y2 != kChartBottom) return false;
+    const Image& dot = s.pictures.endMarkerDot;
+    if (!(dot.width == 1 && dot.height == 1 && dot.pixels.size() == 1)) return false;
+    for (int i = 1; i <= asked.to; ++i)
+        if (!nodeDrawn(s.engine, i)) return false;
+    return true;
+}
+
+// drawArcs for a whole ladder at one point per arc over one drawn the same way, from its picture.
+// Each node's old and new pixels are both toggled, even when they are the same pixel (which then
+// stays as it is): a test of whether they differ goes either way from one trial to the next and
+// costs more than it saves. So are the marker's old and new dots.
+void drawPicture(Program& p, int count, const LadderOutputs& ahead, const LadderPicture& picture,
+                 const LadderPicture* onChart) {
+    auto& s = p.state;
+    std::array<ScreenSpot, 2 * kMaxElements> toggled;
+    std::size_t n = 0;
+    std::array<ScreenSpot, 8> dots;
+    int dotCount = 0;
+    if (onChart != nullptr) {
+        dotCount = onChart->dotCount;
+        std::copy_n(onChart->dots.begin(), dotCount, dots.begin());
+    } else {
+        dotCount = dotSpots(markerPixels(s.engine.endPointX, s.engine.endPointY), std::span(dots).first<4>());
+    }
+    std::copy_n(picture.dots.begin(), picture.dotCount, dots.begin() + dotCount);
+    dotCount += picture.dotCount;
+    s.engine.staleFrom = 0;
+    ChartPoint at;
+    for (int i = 1; i <= count; ++i) {
+        const auto row = static_cast<std::size_t>(i);
+        double& storedX = s.engine.arcPointStore[row][2];
+        double& storedY = s.engine.arcPointStore[row][3];
+        if (onChart == nullptr) {
+            int oldX = 0, oldY = 0;
+            if (chartPixel(ChartPoint{storedX, storedY}, oldX, oldY) && chartSpot(oldX, oldY, toggled[n]))
+                ++n;
+        } else if (((onChart->onChart >> i) & 1U) != 0) {
+            toggled[n++] = onChart->node[row];
+        }
+        if (((picture.onChart >> i) & 1U) != 0) toggled[n++] = picture.node[row];
+        at = chartFromGamma(ahead.node[row]);
+        storedX = at.x;
+        storedY = at.y;
+        s.engine.gammaTable[row][0] = ahead.node[row].re;
+        s.engine.gammaTable[row][1] = ahead.node[row].im;
+    }
+    p.screen.xorSpots(std::span(toggled).first(n), 15);
+    p.screen.xorSpots(std::span(dots).first(static_cast<std::size_t>(dotCount)),
+                      s.pictures.endMarkerDot.pixels[0]);
+    s.engine.drawnPointsPerArc = s.settings.pointsPerArc;
+    s.engine.endPointX = at.x;
+    s.engine.endPointY = at.y;
+    s.engine.outputGamma = ahead.node[static_cast<std::size_t>(count)];
+    s.engine.qPenalty = picture.qPenalty;
+    s.marks.markX = at.x;
+    s.marks.markY = at.y;
+}
+
+}  // namespace
+
+bool computeNetworkAhead(Program& p, ElementRange asked, const LadderOutputs& ahead,
+                         const LadderPicture& picture, const LadderPicture* onChart) {
+    if (!drawsByPicture(p, asked)) {
+        // A whole ladder at one point per arc leaves the chart showing its picture, however drawn.
+        const bool whole = computedRange(p.state.engine, asked).from == 1 && asked.to >= 1 &&
+                           wholePointsPerArc(p.state.settings.pointsPerArc) == 1;
+        computeNetworkAhead(p, asked, ahead);
+        return whole;
+    }
+    takeMarkersOff(p);
+    drawPicture(p, asked.to, ahead, picture, onChart);
+    putMarkersOn(p);
+    return true;
 }
 
 void computeNetworkAhead(Program& p, ElementRange asked, const LadderOutputs& ahead) {

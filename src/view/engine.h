@@ -1,6 +1,8 @@
 #pragma once
 // The impedance engine: recomputes a range of elements with the ladder walk (rf/ladder), each drawn as
 // the arc its output follows while the element grows from nothing to its full value.
+#include <array>
+#include <cstdint>
 #include <span>
 
 #include "program/program.h"
@@ -14,6 +16,33 @@ namespace vdx {
 struct LadderOutputs {
     std::array<Gamma, kMaxElements + 1> node{};  // 1..count
 };
+
+// The pixels of the four end-marker dots around a chart position: each dot's top-left corner, or
+// nothing where it is not drawable (as xorSprite rounds them).
+struct MarkerPixels {
+    std::array<int, 8> xy{};
+    std::array<bool, 4> drawable{};
+    bool operator==(const MarkerPixels&) const = default;
+};
+MarkerPixels markerPixels(double x, double y);
+
+// A whole ladder at one point per arc as the chart shows it, worked out ahead on any thread: the
+// screen spot of every node on the chart, the end marker's dots and the Q penalty. Drawing it is then
+// only toggling pixels.
+struct LadderPicture {
+    std::array<ScreenSpot, kMaxElements + 1> node{};  // node i's pixel, where bit i of onChart is set
+    std::uint32_t onChart = 0;
+    MarkerPixels marker;               // around the last node
+    std::array<ScreenSpot, 4> dots{};  // the marker's dots that lie in the chart viewport
+    int dotCount = 0;
+    double qPenalty = 0;
+};
+// The picture of nodes 1..count (count at least 1) with the Q penalty's weight and Z0 the engine
+// uses.
+LadderPicture ladderPicture(const LadderOutputs& ladder, int count, double z0Ohm, double qWeight);
+// Whether a pixel on the chart, just drawn from picture, carries no mark beneath the drawing (as
+// unmarkedUnderTrajectory tells it from the arc store).
+bool unmarkedUnderPicture(const Raster& screen, const LadderPicture& picture, int count, int xPx, int yPx);
 
 // The ladders of several variants of the design (each its own element table, rows 1..count) at one
 // point per arc from start, side by side: the same bits computeNetwork would get.
@@ -29,6 +58,12 @@ void computeNetwork(Program& p, ElementRange range);
 // The same with the outputs computed ahead by computeLadders for the element table as it is now;
 // only a whole-ladder computation at one point per arc may take them (otherwise they are ignored).
 void computeNetworkAhead(Program& p, ElementRange range, const LadderOutputs& ahead);
+// The same with its picture worked out ahead too (ladderPicture of ahead with the engine's Z0 and
+// weight), given the picture the chart shows now if the last computation drew one (else nullptr):
+// the same screen and state as computeNetwork. True when the chart then shows `picture`, so that it
+// can be passed as onChart to the next call.
+bool computeNetworkAhead(Program& p, ElementRange range, const LadderOutputs& ahead,
+                         const LadderPicture& picture, const LadderPicture* onChart);
 // The range the tuning keys leave for the recomputation they make pending: computeFrom..computeTo,
 // which is also what a design file stores.
 inline ElementRange pendingRange(const EngineCache& e) {
