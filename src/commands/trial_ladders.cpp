@@ -1,7 +1,7 @@
 #include "commands/trial_ladders.h"
 
 #include <algorithm>
-#include <system_error>
+#include <thread>
 
 #include "commands/random.h"
 
@@ -18,37 +18,33 @@ int defaultTrialThreads() {
     return std::clamp(cores - 1, 1, kMostThreads);
 }
 
+namespace {
+
+std::vector<TrialElement> trialElements(std::span<const Element> nominal, const ElementContext& context) {
+    std::vector<TrialElement> elements;
+    for (const Element& e : nominal.first(std::min<std::size_t>(nominal.size(), kMaxElements)))
+        elements.push_back(trialElement(e, context));
+    return elements;
+}
+
+std::uint64_t drawsPerTrial(const TrialPlan& plan, int count) {
+    std::uint64_t draws = 0;
+    for (int i = 0; i < count; ++i) draws += plan.secondVaries[static_cast<std::size_t>(i)] ? 2 : 1;
+    return draws;
+}
+
+}  // namespace
+
 TrialLadders::TrialLadders(const TrialPlan& plan, int threads, std::chrono::microseconds takeOverAfter)
     : plan_(plan),
       nominal_(plan.nominal.begin(), plan.nominal.end()),
-      count_(static_cast<int>(std::min<std::size_t>(plan.nominal.size(), kMaxElements))),
-      groups_((std::max(plan.trials, 0) + kGroupTrials - 1) / kGroupTrials),
-      ring_(static_cast<std::size_t>(std::min(groups_, kRingGroups) * kGroupTrials)),
-      ready_(static_cast<std::size_t>(std::min(groups_, kRingGroups))),
-      takeOverAfter_(takeOverAfter) {
-    plan_.nominal = nominal_;
-    for (int i = 0; i < count_; ++i) {
-        elements_.push_back(trialElement(nominal_[static_cast<std::size_t>(i)], plan.context));
-        drawsPerTrial_ += plan.secondVaries[static_cast<std::size_t>(i)] ? 2 : 1;
-    }
-    for (std::atomic<int>& r : ready_) r.store(-1, std::memory_order_relaxed);
-    own_.resize(kGroupTrials);
-    const int workers = threads > 1 ? std::min(threads, groups_ - 1) : 0;
-    try {
-        for (int w = 0; w < workers; ++w) threads_.emplace_back([this] { work(); });
-    } catch (const std::system_error&) {
-        // Fewer threads than asked, or none: the main thread takes every group no worker claims.
-    }
-}
-
-TrialLadders::~TrialLadders() {
-    {
-        std::lock_guard lock(mutex_);
-        stop_.store(true);
-    }
-    releasedChanged_.notify_all();
-    for (std::thread& t : threads_) t.join();
-}
+      elements_(trialElements(nominal_, plan.context)),
+      drawsPerTrial_(drawsPerTrial(plan, static_cast<int>(elements_.size()))),
+      count_(static_cast<int>(elements_.size())),
+      ahead_(
+          std::max(plan.trials, 0),
+          [this](int first, int n, TrialOutcome* out) { computeTrials(first, n, out); }, threads,
+          takeOverAfter) {}
 
 std::uint64_t TrialLadders::stateBeforeTrial(int k) const {
     return plan_.stateBefore + static_cast<std::uint64_t>(k) * drawsPerTrial_ * kRandomStep;
@@ -58,9 +54,7 @@ std::uint64_t TrialLadders::stateAfter(int k) const {
     return stateBeforeTrial(k + 1);
 }
 
-void TrialLadders::computeTrials(int group, TrialOutcome* out) const {
-    const int first = group * kGroupTrials;
-    const int n = std::min(kGroupTrials, plan_.trials - first);
+void TrialLadders::computeTrials(int first, int n, TrialOutcome* out) const {
     const auto count = static_cast<std::size_t>(count_);
     std::array<std::array<PreparedElement, kMaxElements>, kLaddersSideBySide> prepared;
     std::array<std::span<const PreparedElement>, kLaddersSideBySide> ladders;
@@ -89,98 +83,6 @@ void TrialLadders::computeTrials(int group, TrialOutcome* out) const {
             t.picture = ladderPicture(t.ladder, count_, plan_.context.z0Ohm, plan_.qWeight);
         }
     }
-}
-
-std::size_t TrialLadders::placeOf(int group) const {
-    return static_cast<std::size_t>(group % static_cast<int>(ready_.size()));
-}
-
-bool TrialLadders::placeWritten(int group) const {
-    const int ring = static_cast<int>(ready_.size());
-    return ready_[placeOf(group)].load(std::memory_order_acquire) == (group >= ring ? group - ring : -1);
-}
-
-void TrialLadders::computeGroup(int group) {
-    const std::size_t place = placeOf(group);
-    computeTrials(group, &ring_[place * kGroupTrials]);
-    {
-        std::lock_guard lock(mutex_);
-        ready_[place].store(group, std::memory_order_release);
-    }
-    readyChanged_.notify_all();
-}
-
-bool TrialLadders::claimable() const {
-    // A group's place is free once the main thread has gone past the group it held and whoever
-    // computed that group has finished writing it.
-    const int group = nextGroup_.load();
-    return group < groups_ && group < released_.load() + static_cast<int>(ready_.size()) &&
-           placeWritten(group);
-}
-
-bool TrialLadders::claimAhead() {
-    int group = nextGroup_.load();
-    if (!claimable()) return false;
-    if (!nextGroup_.compare_exchange_strong(group, group + 1)) return true;  // another took it: look again
-    computeGroup(group);
-    return true;
-}
-
-void TrialLadders::work() {
-    for (;;) {
-        if (stop_.load() || nextGroup_.load() >= groups_) return;
-        if (claimAhead()) continue;
-        // The ring is full: wait until the main thread has drawn a quarter of it. The main thread
-        // passes that mark and stop_ changes under the lock, so neither is missed between the test and
-        // the wait; waking only then keeps the workers from waking at every group.
-        std::unique_lock lock(mutex_);
-        const int wake = (released_.load() / kWakeEvery + 1) * kWakeEvery;
-        releasedChanged_.wait(lock, [&] { return stop_.load() || released_.load() >= wake || claimable(); });
-    }
-}
-
-const TrialOutcome& TrialLadders::trial(int k) {
-    const int group = k / kGroupTrials;
-    const std::size_t place = placeOf(group);
-    if (group != current_) {
-        current_ = group;
-        fromOwn_ = false;
-        released_.store(group);
-        if (group % kWakeEvery == 0) {
-            { std::lock_guard lock(mutex_); }
-            releasedChanged_.notify_all();
-        }
-        // Groups are claimed in order and every group before this one is drawn: either no thread has
-        // claimed it yet, and this one computes it, or a worker is at it.
-        int unclaimed = group;
-        if (nextGroup_.compare_exchange_strong(unclaimed, group + 1)) {
-            // Its place may still be written by a worker whose group this thread took over.
-            std::unique_lock lock(mutex_);
-            readyChanged_.wait(lock, [&] { return placeWritten(group); });
-            lock.unlock();
-            computeGroup(group);
-        } else {
-            // Meanwhile it computes groups ahead that no worker has claimed. A worker that has not
-            // finished soon has lost its core: this thread then computes the group for itself (the same
-            // bits), and the worker's copy is never read.
-            // It waits without sleeping: a thread that sleeps on a busy machine may not get its core back
-            // for milliseconds.
-            const auto ready = [&] { return ready_[place].load(std::memory_order_acquire) == group; };
-            auto giveUp = std::chrono::steady_clock::now() + takeOverAfter_;
-            while (!ready()) {
-                if (claimAhead()) {
-                    giveUp = std::chrono::steady_clock::now() + takeOverAfter_;
-                    continue;
-                }
-                if (std::chrono::steady_clock::now() < giveUp) continue;
-                computeTrials(group, own_.data());
-                fromOwn_ = true;
-                break;
-            }
-        }
-    }
-    const auto trial = static_cast<std::size_t>(k % kGroupTrials);
-    return fromOwn_ ? own_[trial] : ring_[place * kGroupTrials + trial];
 }
 
 }  // namespace vdx

@@ -6,15 +6,12 @@
 // and every trial is computed alone from the nominal elements: the results are the same bits for any
 // number of threads, and the same as drawing and computing the trials one after the other.
 #include <array>
-#include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <cstdint>
-#include <mutex>
 #include <span>
-#include <thread>
 #include <vector>
 
+#include "commands/computed_ahead.h"
 #include "rf/trial_elements.h"
 #include "view/engine.h"
 
@@ -44,64 +41,32 @@ struct TrialOutcome {
 // Threads a run uses by default: a few workers beside the main thread, fewer on a small machine.
 int defaultTrialThreads();
 
-// The trials are computed in groups, in order: each group by whichever thread claims it first. The
-// main thread claims the group it needs when no worker has, so it never waits for a worker that has
-// not started on it, and it runs alone when no worker thread could be started.
+// The trials of a run computed ahead (commands/computed_ahead) while the main thread draws the trials
+// before them.
 class TrialLadders {
   public:
-    // threads 1 computes every group on the calling thread as its first trial is asked for; n > 1
-    // starts n workers that compute groups ahead while the calling thread draws.
-    // takeOverAfter: how long the main thread waits for a group a worker is at before it computes
-    // the group itself.
+    // threads 1 computes every trial on the calling thread as it is asked for; n > 1 starts n workers.
+    // takeOverAfter: how long the main thread waits for trials a worker is at before it computes them
+    // itself.
     TrialLadders(const TrialPlan& plan, int threads,
                  std::chrono::microseconds takeOverAfter = std::chrono::microseconds{25});
-    ~TrialLadders();
-    TrialLadders(const TrialLadders&) = delete;
-    TrialLadders& operator=(const TrialLadders&) = delete;
 
     // Trial k (0-based), asked in order.
-    const TrialOutcome& trial(int k);
+    const TrialOutcome& trial(int k) { return ahead_.at(k); }
     // The generator's state after trial k's draws.
     std::uint64_t stateAfter(int k) const;
 
   private:
-    static constexpr int kGroupTrials = 16;
-    // Groups computed ahead at most: the ring the outcomes live in.
-    static constexpr int kRingGroups = 128;
-    // Workers waiting for room wake when the main thread reaches a multiple of this group.
-    static constexpr int kWakeEvery = kRingGroups / 4;
     std::uint64_t stateBeforeTrial(int k) const;
-    void computeTrials(int group, TrialOutcome* out) const;
-    std::size_t placeOf(int group) const;
-    // Whether the group before this one in its place has been written there (the place is free).
-    bool placeWritten(int group) const;
-    // Computes the group into its place, which must be free, and marks it written.
-    void computeGroup(int group);
-    // Whether the first unclaimed group exists and its place is free.
-    bool claimable() const;
-    // Claims and computes the first unclaimed group if its place is free; false when none is.
-    bool claimAhead();
-    void work();
+    void computeTrials(int first, int n, TrialOutcome* out) const;
 
     TrialPlan plan_;
     std::vector<Element> nominal_;
     std::vector<TrialElement> elements_;
     std::uint64_t drawsPerTrial_ = 0;
-    int count_ = 0, groups_ = 0;
-    std::vector<TrialOutcome> ring_;
-    std::vector<TrialOutcome> own_;        // a group the main thread took over from a worker
-    bool fromOwn_ = false;                 // the current group is read from own_
-    std::vector<std::atomic<int>> ready_;  // the group a ring place holds, -1 while none
-    std::chrono::microseconds takeOverAfter_;
-    // Each on a cache line of its own: the workers write them while the main thread draws.
-    alignas(64) std::atomic<int> nextGroup_{0};  // the first group no thread has claimed
-    alignas(64) std::atomic<int> released_{0};   // groups before it are drawn: their places may be reused
-    alignas(64) std::atomic<bool> stop_{false};
-    alignas(64) int current_ = -1;  // the group the main thread reads
-    // Waits that block: a worker for a free place, the main thread for a group a worker computes.
-    std::mutex mutex_;
-    std::condition_variable releasedChanged_, readyChanged_;
-    std::vector<std::thread> threads_;
+    int count_ = 0;
+    // Last: its workers start when it is made and read the members above.
+    ComputedAhead<TrialOutcome> ahead_;
 };
 
 }  // namespace vdx
