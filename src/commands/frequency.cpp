@@ -5,8 +5,11 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "commands/start_impedance.h"
+#include "commands/sweep_passes.h"
+#include "commands/trial_ladders.h"
 #include "layout/panel_layout.h"
 #include "panel/cursor_readout.h"
 #include "panel/element_rows.h"
@@ -34,8 +37,14 @@ void askWorkingFrequency(Program& p) {
 }
 
 void printWorkingFrequency(Program& p) {
-    printAt(p, kFrequencyRow, kPanelColumn,
-            formatInField("#######.####", p.state.settings.workingFrequency, 12) + " MHz");
+    printAt(p, kFrequencyRow, kPanelColumn, workingFrequencyText(p.state.settings.workingFrequency));
+}
+
+// Whether the start is a point that does not move with f0 (applyWorkingFrequency keeps it).
+bool startKeptAtEveryFrequency(const Design& d) {
+    return !(d.startImpedanceMode >= kStartSeriesCapacitance &&
+             d.startImpedanceMode <= kStartParallelInductance) &&
+           d.startImpedanceMode != kStartFromTable;
 }
 
 void stepWorkingFrequency(Program& p, double direction) {
@@ -113,6 +122,22 @@ std::optional<SweepPlan> askSweepPlan(Program& p) {
     return SweepPlan{*startMhz, *stopMhz, *incrementMhz, std::max(1, roundHalfEven(*steps))};
 }
 
+// applyWorkingFrequency for a start kept at every frequency, with the pass computed ahead: the
+// network drawn from its picture, no element selected, the start's readout and the load range mark.
+void drawPassAhead(Program& p, const SweepPass& pass, std::optional<LadderPicture>& onChart) {
+    auto& s = p.state;
+    const int count = s.design.elementCount;
+    s.engine.computeFrom = 1;
+    s.engine.computeTo = count;
+    if (computeNetworkAhead(p, {1, count}, pass.ladder, pass.picture, onChart ? &*onChart : nullptr))
+        onChart = pass.picture;
+    else
+        onChart.reset();
+    deselectElement(p);
+    s.panel.readout = pass.readout;
+    markLoadRange(p);
+}
+
 }  // namespace
 
 SweepIncrement checkSweepIncrement(double startMhz, double stopMhz, double incrementMhz) {
@@ -132,11 +157,10 @@ void applyWorkingFrequency(Program& p) {
         askWorkingFrequency(p);
         asked = true;
     }
-    if (s.design.startImpedanceMode >= kStartSeriesCapacitance &&
-        s.design.startImpedanceMode <= kStartParallelInductance) {
-        startFromEntryValues(p);
-    } else if (s.design.startImpedanceMode == kStartFromTable) {
+    if (s.design.startImpedanceMode == kStartFromTable) {
         startFromTable(p);
+    } else if (!startKeptAtEveryFrequency(s.design)) {
+        startFromEntryValues(p);
     } else {
         // The start does not depend on f0; the elements do.
         computeFromStart(p);
@@ -179,6 +203,10 @@ void showBufferFull(Program& p) {
 }
 
 void frequencySweep(Program& p) {
+    frequencySweep(p, defaultTrialThreads());
+}
+
+void frequencySweep(Program& p, int threads) {
     auto& s = p.state;
     s.settings.pointsPerArc = 1;
     const double savedFreqMhz = s.settings.workingFrequency;
@@ -202,23 +230,45 @@ void frequencySweep(Program& p) {
     s.marks.markedCount = 0;
     toggleCursorPixel(p.screen, p.state.panel);
 
+    // With a start that stays where it is, every pass is computed alone from the design: the passes are
+    // then computed ahead on worker threads, and each is only drawn here, with the same pixels, state
+    // and readout as applyWorkingFrequency gives. A pass at 0 MHz would ask for f0: not ahead.
+    std::vector<double> freqs;
+    if (threads > 0 && startKeptAtEveryFrequency(s.design) && s.design.elementCount > 0)
+        freqs = sweepFrequencies(startMhz, stopMhz, incrementMhz);
+    const bool ahead = !freqs.empty() && std::find(freqs.begin(), freqs.end(), 0.0) == freqs.end();
+    std::optional<SweepPasses> passes;
+    if (ahead) passes.emplace(s, std::move(freqs), threads);
+    std::optional<LadderPicture> onChart;  // the last pass's picture while the chart shows it
+
     int stepCounter = stepsPerMarker - 1;
     s.settings.workingFrequency = startMhz;
-    while (incrementMhz >= 0 ? s.settings.workingFrequency <= stopMhz
-                             : s.settings.workingFrequency >= stopMhz) {
+    for (int k = 0; ahead ? k < passes->size()
+                          : (incrementMhz >= 0 ? s.settings.workingFrequency <= stopMhz
+                                               : s.settings.workingFrequency >= stopMhz);
+         ++k) {
         ++stepCounter;
-        printWorkingFrequency(p);
-        applyWorkingFrequency(p);
+        const SweepPass* pass = nullptr;
+        if (ahead) {
+            pass = &passes->pass(k);
+            s.settings.workingFrequency = pass->freqMhz;
+            printAt(p, kFrequencyRow, kPanelColumn, pass->freqText);
+            drawPassAhead(p, *pass, onChart);
+        } else {
+            printWorkingFrequency(p);
+            applyWorkingFrequency(p);
+        }
 
         // The output pixel was just inverted by the drawing, so bit 3 reads set unless a mark lay
         // there; where earlier points of the network fell on the same pixel the inversions are
         // counted instead. With no element nothing was drawn and the pixel is read as it is.
         int xPx = 0, yPx = 0;
         const bool drawable = chartPixel(ChartPoint{s.marks.markX, s.marks.markY}, xPx, yPx);
-        const bool unmarked = s.design.elementCount > 0
-                                  ? unmarkedUnderTrajectory(p.screen, s.engine, s.settings.pointsPerArc,
-                                                            s.design.elementCount, xPx, yPx)
-                                  : (chartColourAt(p.screen, xPx, yPx) & 8) != 0;
+        const bool unmarked = s.design.elementCount == 0 ? (chartColourAt(p.screen, xPx, yPx) & 8) != 0
+                              : onChart
+                                  ? unmarkedUnderPicture(p.screen, *onChart, s.design.elementCount, xPx, yPx)
+                                  : unmarkedUnderTrajectory(p.screen, s.engine, s.settings.pointsPerArc,
+                                                            s.design.elementCount, xPx, yPx);
         if (drawable && unmarked) {
             if (recordMarkedPoint(p, xPx, yPx)) markPoint(p);
             if (s.marks.markedCount >= kBufferFullCount) {
@@ -231,12 +281,14 @@ void frequencySweep(Program& p) {
             if (drawable) markCross(p, xPx, yPx);
         }
         if (p.platform.pollKey() == std::string(1, kKeyEsc)) break;
+        if (ahead) continue;
         // Far from 0 an increment can round away, at the start (refused above) or further on, or
         // after an f0 typed at the prompt of a pass at 0 MHz: the band cannot go on from there.
         const double nextMhz = s.settings.workingFrequency + incrementMhz;
         if (nextMhz == s.settings.workingFrequency) break;
         s.settings.workingFrequency = nextMhz;
     }
+    passes.reset();
 
     clearEscapeHint(p);
     toggleCursorPixel(p.screen, p.state.panel);

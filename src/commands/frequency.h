@@ -33,6 +33,10 @@ SweepIncrement checkSweepIncrement(double startMhz, double stopMhz, double incre
 // would not move (doubles too coarse for the increment) is the last. f0 and the normal points per
 // arc come back afterwards.
 void frequencySweep(Program& p);
+// The same with the passes computed ahead on `threads` threads (1: on this one, as they are drawn) where
+// the start stays where it is; 0 computes each pass in turn as applyWorkingFrequency does. Every way
+// draws the same.
+void frequencySweep(Program& p, int threads);
 
 // Ctrl-P: asks the points per arc; a drawn network is redrawn with them at f0.
 void setPointsPerArc(Program& p);

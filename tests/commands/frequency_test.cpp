@@ -6,8 +6,10 @@
 #include <algorithm>
 #include <cmath>
 #include <complex>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -50,9 +52,10 @@ struct FrequencyFixture {
             invertChartPixel(p.screen, 234, 173);
         });
     }
-    void sweep() {
+    // threads as frequencySweep takes them; below 0 its default.
+    void sweep(int threads = -1) {
         run.ended = false;
-        run.runWith(frequencySweep);
+        run.runWith([threads](Program& p) { threads < 0 ? frequencySweep(p) : frequencySweep(p, threads); });
         ASSERT_TRUE(run.ended) << "the sweep waited for keys the script did not have";
     }
     std::vector<Pixel> marked() const {
@@ -272,6 +275,64 @@ TEST(Sweep, PassesRunTheBandAndEveryNthDrawsTheCross) {
         EXPECT_EQ(f.marked(), expected);
         EXPECT_EQ(f.run.state.marks.markedCount, c.markedCount);
         EXPECT_EQ(f.run.state.settings.workingFrequency, 123);
+    }
+}
+
+// Passes computed ahead, on this thread or on workers, show at every pump what a pass computed in turn
+// shows: the screen, f0, the marks and the readout, for the whole band and to its end. The reference
+// ladder (every kind, two stubs, lossy lines) over a wide band puts nodes off the chart and on each
+// other's pixels; the marks are taken at crosses too.
+TEST(Sweep, PassesComputedAheadShowWhatPassesComputedInTurnShow) {
+    struct Seen {
+        std::vector<std::uint64_t> pumps;  // a hash of the screen at every pump
+        std::vector<double> freqs;         // f0 at every pump
+        std::vector<double> readouts;      // readout and engine values at every pump
+    };
+    const auto sweptBy = [](int threads, const std::string& keys, cd start, Seen& seen) {
+        auto fixture = std::make_unique<FrequencyFixture>(keys, start, 145);
+        FrequencyFixture& f = *fixture;
+        for (const Element& e : test::referenceLadder())
+            f.run.state.design.elementTable[static_cast<std::size_t>(++f.run.state.design.elementCount)] = e;
+        f.draw();
+        const ProgramState& s = f.run.state;
+        f.run.platform.setObserver([&](HeadlessPlatform::Moment) {
+            std::uint64_t h = 1469598103934665603ULL;
+            for (int y = 0; y < kScreenHeight; ++y)
+                for (int x = 0; x < kScreenWidth; ++x) h = (h ^ f.run.screen.at(x, y)) * 1099511628211ULL;
+            seen.pumps.push_back(h);
+            seen.freqs.push_back(s.settings.workingFrequency);
+            for (const double v : {s.panel.readout.absGamma, s.panel.readout.ls, s.panel.readout.cp,
+                                   s.engine.qPenalty, s.engine.outputGamma.re, s.engine.endPointY})
+                seen.readouts.push_back(v);
+        });
+        f.sweep(threads);
+        f.run.platform.setObserver(nullptr);
+        return fixture;
+    };
+    struct Case {
+        std::string keys;
+        cd start;
+    };
+    for (const Case& c : {Case{sweepKeys("20", "400", "0.37", "9"), cd(0.2, -0.4)},
+                          Case{sweepKeys("300", "10", "-1.3", "4"), cd(-0.6, 0.1)},
+                          Case{sweepKeys("145", "145", "1", "1"), cd(0, 0)}}) {
+        SCOPED_TRACE(c.keys);
+        Seen inTurn, onThis, onWorkers;
+        const auto a = sweptBy(0, c.keys, c.start, inTurn);
+        const auto b = sweptBy(1, c.keys, c.start, onThis);
+        const auto d = sweptBy(4, c.keys, c.start, onWorkers);
+        ASSERT_GT(inTurn.pumps.size(), 1u);
+        for (const Seen* other : {&onThis, &onWorkers}) {
+            EXPECT_EQ(other->pumps, inTurn.pumps);
+            EXPECT_EQ(other->freqs, inTurn.freqs);
+            EXPECT_EQ(other->readouts, inTurn.readouts);
+        }
+        for (const FrequencyFixture* other : {b.get(), d.get()}) {
+            EXPECT_EQ(other->marked(), a->marked());
+            EXPECT_TRUE(test::sameScreen(other->run.screen, a->run.screen));
+            EXPECT_EQ(other->run.state.engine.gammaTable, a->run.state.engine.gammaTable);
+            EXPECT_EQ(other->run.platform.events(), a->run.platform.events());
+        }
     }
 }
 
