@@ -40,7 +40,7 @@ void LadderMemo::ladderNodes(std::span<const Element> elements, const ElementCon
     if (first > last) return;
     if (last > static_cast<int>(kCapacity)) return vdx::ladderNodes(elements, context, nodes, range);
     if (!sameContext(context)) {
-        entries_ = {};
+        for (Entry& entry : entries_) entry.known = entry.walked = false;
         context_ = context;
         contextKnown_ = true;
     }
