@@ -40,9 +40,12 @@ void LadderMemo::ladderNodes(std::span<const Element> elements, const ElementCon
     if (first > last) return;
     if (last > static_cast<int>(kCapacity)) return vdx::ladderNodes(elements, context, nodes, range);
     if (!sameContext(context)) {
+        // A sweep meets a new context at every step: remembering would only cost it. The memo starts
+        // with the next walk in this context.
         for (Entry& entry : entries_) entry.known = entry.walked = false;
         context_ = context;
         contextKnown_ = true;
+        return vdx::ladderNodes(elements, context, nodes, range);
     }
     // The walk goes on from the first element that is not as remembered, or whose input is not.
     int from = first;
