@@ -14,6 +14,7 @@
 #include "layout/panel_layout.h"
 #include "platform/raster.h"
 #include "rf/element.h"
+#include "rf/ladder_memo.h"
 #include "rf/readout_math.h"
 #include "rf/start_entry.h"
 #include "text/messages.h"
@@ -117,6 +118,8 @@ struct EngineCache {
     // later caller asks for, the engine starts no later than this, so no node stays stale.
     int staleFrom = 0;
     int recomputePending = 0;
+    // What the last walks of the ladder computed, which the next walk takes where it still holds.
+    LadderMemo ladderMemo;
 };
 
 // The cursor, the selection and the readout of the point last computed for (its gamma is the current

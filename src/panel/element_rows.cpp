@@ -1,8 +1,11 @@
 #include "panel/element_rows.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstddef>
+#include <span>
+#include <string_view>
 
 #include "layout/panel_layout.h"
 #include "platform/escape.h"
@@ -19,6 +22,13 @@ constexpr const char* kBoxNumberFormat = "+#.###^^^^";
 // number's before the next one 11 columns on.
 constexpr std::size_t kListNumberWidth = 9;
 constexpr std::size_t kBoxNumberWidth = 10;
+constexpr int kListPlaces = 2;  // the "#" after the point of kListNumberFormat
+
+// The character a code stands for, a blank for anything that is no character.
+char codeChar(double code) {
+    if (!(code >= 1 && code <= 255) || code != std::floor(code)) return ' ';
+    return static_cast<char>(static_cast<int>(code));
+}
 
 void showListRow(Program& p, int i, double number) {
     if (i < 1 || i > kMaxElements) return;
@@ -31,9 +41,18 @@ void showListRow(Program& p, int i, double number) {
         printAt(p, listRow(i), kPanelColumn, "B " + name + " " + codeCharacter(e.connection) + " ");
         return;
     }
-    printAt(
-        p, listRow(i), kPanelColumn,
-        codeCharacter(e.kind) + " " + elementListNumber(number) + " " + codeCharacter(e.connection) + " ");
+    // Kind, blank, number, blank, connection, blank: put together in place, as a tuning run writes a
+    // row at every step.
+    std::array<char, kListNumberWidth + 5> row;
+    row.fill(' ');
+    row[0] = codeChar(e.kind);
+    const std::span<char> cell = std::span(row).subspan(2, kListNumberWidth);
+    if (!quickSignedExponentText(number, kListPlaces, cell)) {
+        const std::string text = elementListNumber(number);
+        std::copy(text.begin(), text.end(), cell.begin());
+    }
+    row[kListNumberWidth + 3] = codeChar(e.connection);
+    printAt(p, listRow(i), kPanelColumn, std::string_view(row.data(), row.size()));
     showLossyMark(p, i);
 }
 
@@ -51,8 +70,7 @@ bool isElementRow(const Design& design, int row) {
 }
 
 std::string codeCharacter(double code) {
-    if (!(code >= 1 && code <= 255) || code != std::floor(code)) return " ";
-    return std::string(1, static_cast<char>(static_cast<int>(code)));
+    return std::string(1, codeChar(code));
 }
 
 std::string elementListNumber(double value) {

@@ -162,9 +162,14 @@ struct Significand {
     std::string digits;
     int exponent = 0;
 };
-// scientificDigits where one rounding of magnitude × 10^k decides as the exact value would: as
-// quickFixedDigits, nothing when the scaled value lies within its rounding error of a tie.
-std::optional<Significand> quickScientificDigits(double magnitude, int digits) {
+// The significand of scientificDigits as a whole number, where one rounding of magnitude × 10^k decides
+// as the exact value would: as quickFixedDigits, nothing when the scaled value lies within its rounding
+// error of a tie.
+struct RoundedDigits {
+    std::uint64_t digits = 0;
+    int exponent = 0;
+};
+std::optional<RoundedDigits> quickRoundedDigits(double magnitude, int digits) {
     constexpr int kMostDigits = 9;
     constexpr int kExactPowers = 22;  // 10^22 is the largest power of ten a double holds exactly
     constexpr double kTieBand = 0x1p-16;
@@ -198,12 +203,15 @@ std::optional<Significand> quickScientificDigits(double magnitude, int digits) {
             rounded /= 10;  // 9.99.. rounded up to the next power of ten
             ++exponent;
         }
-        Significand sig;
-        sig.digits = std::to_string(rounded);
-        sig.exponent = exponent;
-        return sig;
+        return RoundedDigits{rounded, exponent};
     }
     return std::nullopt;
+}
+
+std::optional<Significand> quickScientificDigits(double magnitude, int digits) {
+    const std::optional<RoundedDigits> quick = quickRoundedDigits(magnitude, digits);
+    if (!quick) return std::nullopt;
+    return Significand{std::to_string(quick->digits), quick->exponent};
 }
 
 Significand scientificDigits(double magnitude, int digits) {
@@ -393,6 +401,27 @@ std::string formatInField(std::string_view tmpl, double value, std::size_t width
     }
     text.resize(width, ' ');
     return text;
+}
+
+bool quickSignedExponentText(double value, int places, std::span<char> out) {
+    constexpr int kMostPlaces = 8;
+    const int digits = places + 1;
+    const auto width = static_cast<std::size_t>(places + 7);
+    if (places < 1 || places > kMostPlaces || out.size() < width) return false;
+    const std::optional<RoundedDigits> quick = quickRoundedDigits(std::fabs(value), digits);
+    if (!quick || quick->exponent <= -100 || quick->exponent >= 100) return false;
+    // Sign, first digit, point, places, "E", the exponent's sign and its two digits.
+    std::uint64_t rest = quick->digits;
+    for (int i = digits; i >= 1; --i, rest /= 10)
+        out[static_cast<std::size_t>(i == 1 ? 1 : i + 1)] = static_cast<char>('0' + rest % 10);
+    out[0] = value < 0 ? '-' : '+';
+    out[2] = '.';
+    const int magnitude = std::abs(quick->exponent);
+    out[width - 4] = 'E';
+    out[width - 3] = quick->exponent < 0 ? '-' : '+';
+    out[width - 2] = static_cast<char>('0' + magnitude / 10);
+    out[width - 1] = static_cast<char>('0' + magnitude % 10);
+    return true;
 }
 
 double numericValue(std::string_view text) {

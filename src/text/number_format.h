@@ -6,6 +6,7 @@
 #include <array>
 #include <cstddef>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -36,6 +37,13 @@ std::string formatUsing(std::string_view tmpl, double value);
 // printing it leaves nothing of an earlier value behind and writes nothing beyond the field. A value too
 // wide for the field shows as "%" and the value rounded to what fits (fewer places, then exponent form).
 std::string formatInField(std::string_view tmpl, double value, std::size_t width);
+
+// formatInField's text for the template "+#." and `places` "#" then "^^^^" (1 to 8 places) in a field of
+// its own width, places + 7, written into the first places + 7 characters of out without allocating, as
+// for a value shown at every step of a tuning run. Only where that is quick: a finite nonzero value whose
+// digits one rounding decides and whose exponent has two digits; false otherwise (out is then left
+// unspecified), and formatInField gives the text.
+bool quickSignedExponentText(double value, int places, std::span<char> out);
 
 // Value of the longest leading part of the text that reads as a decimal number (after leading blanks):
 // optional sign, digits with at most one point, optional exponent "E"/"e" with optional sign and digits.

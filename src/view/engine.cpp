@@ -198,7 +198,7 @@ void computeNetwork(Program& p, ElementRange asked) {
     auto& s = p.state;
     const ElementRange computed = computedRange(s.engine, asked);
     Nodes nodes = nodesBefore(s.engine, computed);
-    ladderNodes(ladderOf(s.design.elementTable), contextOf(s.settings), nodes, computed);
+    s.engine.ladderMemo.ladderNodes(ladderOf(s.design.elementTable), contextOf(s.settings), nodes, computed);
     drawNetwork(p, asked, computed, nodes);
 }
 

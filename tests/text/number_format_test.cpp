@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -10,6 +11,7 @@
 #include <limits>
 #include <optional>
 #include <random>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -452,6 +454,77 @@ TEST(Integer16, RangeIsCheckedAfterRounding) {
     EXPECT_EQ(integer16(40000.0), std::nullopt);
     EXPECT_EQ(integer16(kNan), std::nullopt);
     EXPECT_EQ(integer16(-kInf), std::nullopt);
+}
+
+// The quick exponent text is printf's "%+.<places>E" (correctly rounded, two exponent digits at the least)
+// wherever it answers, and between 1e-12 and 1e12, where element values lie, it answers for all but the few
+// values near a tie.
+TEST(QuickSignedExponentText, IsPrintfsTextWhereItAnswers) {
+    std::mt19937_64 random(20261221);
+    std::uniform_real_distribution<double> mantissa(1, 10);
+    std::uniform_int_distribution<int> exponent(-99, 99);
+    int answered = 0, asked = 0;  // between 1e-12 and 1e12
+    for (int places = 1; places <= 8; ++places) {
+        for (int n = 0; n < 4000; ++n) {
+            const double value = (n % 2 == 0 ? 1 : -1) * mantissa(random) * std::pow(10.0, exponent(random));
+            std::array<char, 16> out{};
+            const bool usual = std::fabs(value) >= 1e-12 && std::fabs(value) < 1e12;
+            asked += usual ? 1 : 0;
+            if (!quickSignedExponentText(value, places, out)) continue;
+            answered += usual ? 1 : 0;
+            char expected[32];
+            std::snprintf(expected, sizeof expected, "%+.*E", places, value);
+            const auto width = static_cast<std::size_t>(places + 7);
+            ASSERT_EQ(std::string_view(out.data(), width), std::string_view(expected))
+                << places << " places of " << value;
+            // The field the list and the box print.
+            ASSERT_EQ(std::string_view(out.data(), width),
+                      formatInField("+#." + std::string(static_cast<std::size_t>(places), '#') + "^^^^",
+                                    value, width));
+        }
+    }
+    EXPECT_GT(answered, asked * 99 / 100);
+}
+
+TEST(QuickSignedExponentText, LeavesTheRestToTheFullFormatter) {
+    struct Case {
+        const char* name;
+        double value;
+        int places;
+        std::size_t room;
+    } const cases[] = {
+        {"zero", 0.0, 2, 9},
+        {"negativeZero", -0.0, 2, 9},
+        {"nan", kNan, 2, 9},
+        {"infinity", kInf, 2, 9},
+        {"threeExponentDigits", 1e100, 2, 9},
+        {"roundsUpToThreeExponentDigits", 9.9999e99, 2, 9},
+        {"tinyThreeExponentDigits", -1.5e-100, 2, 9},
+        {"exactTie", 1.125, 2, 9},  // 112.5: the even digit, which the full formatter decides
+        {"noPlaces", 4.7, 0, 9},
+        {"tooManyPlaces", 4.7, 9, 16},
+        {"bufferTooShort", 4.7, 2, 8},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::array<char, 16> out{};
+        EXPECT_FALSE(quickSignedExponentText(c.value, c.places, std::span(out).first(c.room)));
+    }
+    // Where it answers at the edges of two exponent digits and of a carry.
+    struct Answer {
+        double value;
+        int places;
+        const char* text;
+    } const answers[] = {{9.996, 2, "+1.00E+01"},
+                         {-9.99e21, 2, "-9.99E+21"},
+                         {1e-19, 3, "+1.000E-19"},
+                         {4.7, 2, "+4.70E+00"},
+                         {-0.001234, 1, "-1.2E-03"}};
+    for (const Answer& a : answers) {
+        std::array<char, 16> out{};
+        ASSERT_TRUE(quickSignedExponentText(a.value, a.places, out)) << a.text;
+        EXPECT_EQ(std::string_view(out.data(), std::strlen(a.text)), a.text);
+    }
 }
 
 }  // namespace
