@@ -60,9 +60,9 @@ class ComputedAhead {
     // Outcome k (0-based), asked in order; valid until an outcome of a later group is asked.
     const Outcome& at(int k) {
         const int group = k / kGroupSize;
-        const std::size_t place = placeOf(group);
         if (group != current_) {
             current_ = group;
+            place_ = placeOf(group);
             fromOwn_ = false;
             released_.store(group);
             if (group % kWakeEvery == 0) {
@@ -83,7 +83,7 @@ class ComputedAhead {
                 // finished soon has lost its core: this thread then computes the group for itself (the
                 // same bits), and the worker's copy is never read. It waits without sleeping: a thread
                 // that sleeps on a busy machine may not get its core back for milliseconds.
-                const auto ready = [&] { return ready_[place].load(std::memory_order_acquire) == group; };
+                const auto ready = [&] { return ready_[place_].load(std::memory_order_acquire) == group; };
                 auto giveUp = std::chrono::steady_clock::now() + takeOverAfter_;
                 while (!ready()) {
                     if (claimAhead()) {
@@ -98,7 +98,13 @@ class ComputedAhead {
             }
         }
         const auto index = static_cast<std::size_t>(k % kGroupSize);
-        return fromOwn_ ? own_[index] : ring_[place * kGroupSize + index];
+        const Outcome* out = fromOwn_ ? &own_[index] : &ring_[place_ * kGroupSize + index];
+        // Another core wrote the next one: its lines are asked for while this one is drawn.
+        if (index + 1 < kGroupSize) {
+            const auto* next = reinterpret_cast<const char*>(out + 1);
+            for (std::size_t line = 0; line < sizeof(Outcome); line += 64) __builtin_prefetch(next + line);
+        }
+        return *out;
     }
 
   private:
@@ -172,6 +178,7 @@ class ComputedAhead {
     alignas(64) std::atomic<int> released_{0};   // groups before it are drawn: their places may be reused
     alignas(64) std::atomic<bool> stop_{false};
     alignas(64) int current_ = -1;  // the group the main thread reads
+    std::size_t place_ = 0;         // and its place in the ring
     // Waits that block: a worker for a free place, the main thread for a group a worker computes.
     std::mutex mutex_;
     std::condition_variable releasedChanged_, readyChanged_;

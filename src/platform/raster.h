@@ -26,9 +26,10 @@ enum class PutMode { overwrite, exclusiveOr };
 
 // A screen pixel looked up ahead, on any thread: its place among the pixels and its text cell, so
 // that toggling many of them costs only the exclusive-or.
+// No initial values: arrays of spots filled as they are drawn are not cleared first.
 struct ScreenSpot {
-    std::uint32_t pixel = 0;
-    std::uint16_t cell = 0;
+    std::uint32_t pixel;
+    std::uint16_t cell;
     bool operator==(const ScreenSpot&) const = default;
 };
 // The spot of a screen pixel; false, leaving spot as it is, off the screen.

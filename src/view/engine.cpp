@@ -237,7 +237,7 @@ LadderPicture ladderPicture(const LadderOutputs& ladder, int count, double z0Ohm
 }
 
 bool unmarkedUnderPicture(const Raster& screen, const LadderPicture& picture, int count, int xPx, int yPx) {
-    ScreenSpot end;
+    ScreenSpot end{};
     if (!chartSpot(xPx, yPx, end)) return true;
     const int c = screen.atSpot(end);
     int hits = 0;
@@ -268,38 +268,49 @@ bool drawsByPicture(const Program& p, ElementRange asked) {
 }
 
 // drawArcs for a whole ladder at one point per arc over one drawn the same way, from its picture.
-// Each node's old and new pixels are both toggled, even when they are the same pixel (which then
-// stays as it is): a test of whether they differ goes either way from one trial to the next and
-// costs more than it saves. So are the marker's old and new dots.
+// A node's old and new pixels, and the marker's old and new dots, are toggled unless they are the
+// same: written down either way and counted only when they differ, since whether they do goes either
+// way from one trial to the next.
 void drawPicture(Program& p, int count, const LadderOutputs& ahead, const LadderPicture& picture,
                  const LadderPicture* onChart) {
     auto& s = p.state;
-    std::array<ScreenSpot, 2 * kMaxElements> toggled;
-    std::size_t n = 0;
     std::array<ScreenSpot, 8> dots;
-    int dotCount = 0;
+    std::size_t dotCount = 0;
     if (onChart != nullptr) {
-        dotCount = onChart->dotCount;
+        dotCount = static_cast<std::size_t>(onChart->dotCount);
         std::copy_n(onChart->dots.begin(), dotCount, dots.begin());
     } else {
-        dotCount = dotSpots(markerPixels(s.engine.endPointX, s.engine.endPointY), std::span(dots).first<4>());
+        dotCount = static_cast<std::size_t>(
+            dotSpots(markerPixels(s.engine.endPointX, s.engine.endPointY), std::span(dots).first<4>()));
     }
-    std::copy_n(picture.dots.begin(), picture.dotCount, dots.begin() + dotCount);
-    dotCount += picture.dotCount;
+    const bool markerStays =
+        onChart != nullptr && dotCount == static_cast<std::size_t>(picture.dotCount) &&
+        std::equal(dots.begin(), dots.begin() + static_cast<std::ptrdiff_t>(dotCount), picture.dots.begin());
+    std::copy_n(picture.dots.begin(), picture.dotCount, dots.begin() + static_cast<std::ptrdiff_t>(dotCount));
+    dotCount = markerStays ? 0 : dotCount + static_cast<std::size_t>(picture.dotCount);
+    std::array<ScreenSpot, 2 * kMaxElements> toggled;
+    std::size_t n = 0;
     s.engine.staleFrom = 0;
     ChartPoint at;
     for (int i = 1; i <= count; ++i) {
         const auto row = static_cast<std::size_t>(i);
         double& storedX = s.engine.arcPointStore[row][2];
         double& storedY = s.engine.arcPointStore[row][3];
+        const bool drawn = ((picture.onChart >> i) & 1U) != 0;
         if (onChart == nullptr) {
             int oldX = 0, oldY = 0;
             if (chartPixel(ChartPoint{storedX, storedY}, oldX, oldY) && chartSpot(oldX, oldY, toggled[n]))
                 ++n;
+            if (drawn) toggled[n++] = picture.node[row];
+        } else if (((onChart->onChart >> i) & 1U) != 0 && drawn) {
+            toggled[n] = onChart->node[row];
+            toggled[n + 1] = picture.node[row];
+            n += onChart->node[row].pixel != picture.node[row].pixel ? 2 : 0;
         } else if (((onChart->onChart >> i) & 1U) != 0) {
             toggled[n++] = onChart->node[row];
+        } else if (drawn) {
+            toggled[n++] = picture.node[row];
         }
-        if (((picture.onChart >> i) & 1U) != 0) toggled[n++] = picture.node[row];
         at = chartFromGamma(ahead.node[row]);
         storedX = at.x;
         storedY = at.y;
