@@ -159,6 +159,26 @@ const std::string kBackToMainLoop = "{Esc}{Esc}" + kEnters + "{Esc}n{Esc}" + kEn
 const std::string kFurtherBack = "{burst}$" + kBackToMainLoop + "{/burst}";
 constexpr int kFurtherTries = 3;
 
+// The start's entry takes no Esc: its menu asks until A, I, C or F, its letter of the unit until one it
+// knows. Keys that finish the part of it the screen shows (R or G 0 with X or C 0, a reflection of 0),
+// or none where it shows none.
+std::string keysOutOfStartEntry(const Raster& screen) {
+    const std::string title = test::HeadlessRunView::cells(screen, kTitleRow, kPanelColumn, kTextColumns);
+    const std::string entry = test::HeadlessRunView::cells(screen, kEntryRow, kPanelColumn, kTextColumns);
+    // A field still to be typed holds no digit; the start's rows at rest show the values.
+    const auto asks = [](const std::string& row, const char* label) {
+        return row.starts_with(label) && row.find_first_of("0123456789") == std::string::npos;
+    };
+    if (entry.starts_with("X)ohm")) return "X0{Enter}";
+    if (entry.starts_with("B)Sie")) return "C0{Enter}";
+    if (asks(entry, "phi=")) return "0{Enter}";
+    if (title.starts_with("A)dm")) return "C0{Enter}0{Enter}";
+    if (asks(title, "  R=")) return "0{Enter}X0{Enter}";
+    if (asks(title, "  G=")) return "0{Enter}C0{Enter}";
+    if (asks(title, "|r|=")) return "0{Enter}0{Enter}";
+    return "";
+}
+
 // The soak's own key: in the main loop it runs the soak's next check (a prompt takes it as a key
 // like any other). The random keys never type it; they have the other Ctrl+arrows.
 const std::string kCheckpoint = "{Ctrl-Up}";
@@ -559,8 +579,9 @@ struct Outcome {
     // The keys ran out with the program at rest in its main loop, not inside a prompt, a tool or
     // a layer switch: only then can the chart be compared.
     bool atRest = false;
-    bool quit = false;  // the session quit the program
-    int stray = -1;     // when compared
+    bool quit = false;            // the session quit the program
+    std::string outOfStartEntry;  // keys that finish the start's entry it stopped in
+    int stray = -1;               // when compared
     bool checked = false;
     bool comparedAsLeft = false;      // redo all against the screen the session showed
     std::vector<std::string> faults;  // of the checks at rest
@@ -603,6 +624,7 @@ Outcome runScript(const std::string& script, bool undoable) {
     outcome.atRest =
         outcome.status == 0 && !run.ended && run.program.waitingInMainLoop &&
         (!undoable || (checks.reached == static_cast<int>(checkpointActions().size()) && !checks.notAtRest));
+    if (!outcome.atRest) outcome.outOfStartEntry = keysOutOfStartEntry(run.screen);
     if (undoable && outcome.atRest) {
         outcome.checked = true;
         outcome.faults = checks.faults;
@@ -629,6 +651,8 @@ SessionScript sessionScript(const std::string& burst, bool undoable) {
 bool runSession(SessionScript& script, bool undoable, Totals& totals) {
     Outcome outcome = runScript(script.text(), undoable);
     for (int k = 0; outcome.status == 0 && !outcome.atRest && !outcome.quit && k < kFurtherTries; ++k) {
+        if (!outcome.outOfStartEntry.empty())
+            script.further += "{burst}" + outcome.outOfStartEntry + "{/burst}";
         script.further += kFurtherBack;
         outcome = runScript(script.text(), undoable);
     }
