@@ -36,7 +36,7 @@ same_bytes "no start, undone" "{Space}50{Enter}100{Enter}{Ctrl-S}1{Enter}II25{En
 # saved again, and a chain of three saves.
 same_bytes "admittance start, Z0 75, f0 433.92" \
   "{Space}75{Enter}433.92{Enter}IA.013{Enter}L.22{Enter}{F8}C3.3{Enter}S{F8}L.047{Enter}P$round"
-same_bytes "table start at a stepped f0" "{Space}50{Enter}100{Enter}{F5}61.3{Enter}{F7}++++IF1{Enter}$round"
+same_bytes "table start at a stepped f0" "{Space}50{Enter}100{Enter}{F5}123.4{Enter}{F7}+++IF1{Enter}$round"
 cp 1.vdx 7.vdx
 rm -f 1.vdx 2.vdx
 run_keys '{Space}{Ctrl-S}1{Enter}{Ctrl-R}1{Enter}{Ctrl-S}2{Enter}' 7.vdx
@@ -72,7 +72,7 @@ expect_line final.txt 2 "100.0000 MHz"
 
 esc=$'\e]0;PWNED\a\e[2J'
 shown='\x1b]0;PWNED\x07\x1b[2J'
-# clean NAME TEXT: err.txt holds TEXT and no control byte but the line ends, and is one line.
+# clean NAME TEXT: err.txt holds TEXT and no control byte but the line ends.
 clean() {
   if tr -d '\n' < err.txt | LC_ALL=C grep -q '[[:cntrl:]]'; then
     fail "$1: a control byte reached stderr: $(od -c err.txt | head -3)"
