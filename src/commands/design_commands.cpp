@@ -59,11 +59,21 @@ void endTuningRun(Program& p) {
     p.state.history.tuningRun = kNotTuning;
 }
 
+// The step left keeps the range the design was last computed for (a range alone is no change of the
+// design), so that coming back to it gives the file it would have saved.
+void keepRangeOfStepLeft(Program& p) {
+    auto& h = p.state.history;
+    const NetworkRecord now = savedRecordOf(p.state);
+    if (h.started && sameDesign(now, currentDesign(h))) replaceCurrent(h, now);
+}
+
 void undoCommand(Program& p) {
+    if (p.state.history.undoable > 0) keepRangeOfStepLeft(p);
     showStep(p, stepBack(p.state.history));
 }
 
 void redoCommand(Program& p) {
+    if (p.state.history.redoable > 0) keepRangeOfStepLeft(p);
     showStep(p, stepForward(p.state.history));
 }
 

@@ -12,6 +12,7 @@
 #include "design/block_reference.h"
 #include "design/load_reference.h"
 #include "design/network_file.h"
+#include "design/start_values.h"
 #include "layout/panel_layout.h"
 #include "panel/cursor_readout.h"
 #include "panel/element_rows.h"
@@ -210,6 +211,11 @@ void showDesign(Program& p, const NetworkFileRead& read, ShownDesign how) {
     resetForLoad(p);
     const NetworkRecord shown = applyNetworkFile(read, p.state);
     const LoadReopened load = reopenLoadFile(p.state.design, p.platform.files());
+    // A table start in another unit than the ohm the program writes (a file made by hand): its X is the
+    // table's at f0.
+    if (auto& e = p.state.design.startEntry; load == LoadReopened::read && e.unitLetter != 'X')
+        if (const std::optional<Impedance> z = tableImpedance(e, p.state.settings.workingFrequency))
+            e.derivedReactance = z->x;
     const std::vector<std::string> blocksRefused = reopenBlockFiles(p.state.design, p.platform.files());
     // The display computes the whole network; the range the design was last computed for stays the
     // file's.

@@ -67,6 +67,8 @@ LoadReopened reopenLoadFile(Design& d, FileSystem& files) {
     const std::string* path = d.extensions.find(kLoadFileKey);
     if (!path) return LoadReopened::none;
     if (!readLoadFile(d.startEntry, *path, files)) return LoadReopened::refused;
+    // The program writes the table's start as typed at "I": its X is the reactance the table gave.
+    if (d.startEntry.unitLetter == 'X') d.startEntry.derivedReactance = d.startEntry.secondValue;
     d.startImpedanceMode = kStartFromTable;
     return LoadReopened::read;
 }

@@ -402,19 +402,16 @@ void fixTableStart(DesignParts s) {
 NetworkRecord savedRecordOf(ConstDesignParts s) {
     NetworkRecord r = networkRecordOf(s);
     if (s.design.startImpedanceMode != kStartFromTable) return r;
-    // As fixTableStart would leave the start, without copying the table it reads (called for every
-    // key, to tell whether the design is unsaved).
+    // As fixTableStart would leave the start, without copying the table (called for every key, to tell
+    // whether the design is unsaved). R and X are the table's at f0 whenever f0 moves; after a load they
+    // are the file's, worked out at an f0 the file holds to 16 digits only: worked out again at the f0
+    // read back, they could move in their last digits, and a save would not give the file back.
     const StartEntry& e = s.design.startEntry;
-    double first = e.firstValue, reactance = e.derivedReactance;
-    if (const std::optional<Impedance> z = tableImpedance(e, s.settings.workingFrequency)) {
-        first = z->r;
-        reactance = z->x;
-    }
     r.startImpedanceMode = kStartFixed;
     r.unitLetter = letterText('X');
     r.menuLetter = letterText('I');
-    r.firstValue = r.shownFirst = first;
-    r.secondValue = r.shownSecond = reactance;
+    r.firstValue = r.shownFirst = e.firstValue;
+    r.secondValue = r.shownSecond = e.derivedReactance;
     return r;
 }
 

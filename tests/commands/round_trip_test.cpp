@@ -43,10 +43,17 @@ TEST(RoundTrip, TypedDesignsSaveLoadSaveToTheSameBytes) {
         {"series inductance start", "II25{Enter}L.0123456789{Enter}{F8}C20{Enter}S" + kSaveLoadSave},
         {"parallel capacitance start", "IA.02{Enter}C3.3{Enter}" + kSaveLoadSave},
         {"start at the cursor", "{Right}{Right}{Up}{F9}{F8}C20{Enter}S" + kSaveLoadSave},
+        // The table's R and X were worked out again at the f0 read back (187.7), not the one they were
+        // saved at (three steps down from 188, 17 digits).
+        {"table start at a stepped f0", "{F5}188{Enter}{F7}---IF1{Enter}" + kSaveLoadSave},
+        // The computed range set by a later pass (autotune) was not in the step: redoing it lost it.
+        {"computed range, undone and redone",
+         "{burst}{Del}9{Enter}#{F5}{Esc}{Enter}{/burst}{Ctrl-S}1{Enter}{Ctrl-Z}{Ctrl-Y}{Ctrl-S}2{Enter}"},
     };
     for (const Case& c : cases) {
         test::TempDir dir;
         dir.write("vdx.cfg", test::kEnglishConfig);
+        dir.write("1.inp", "3\r\n50,40,-10\r\n100,60,5\r\n200,80,20\r\n");
         run(test::kToMainLoop + c.keys);
         const std::string first = fileContent("1.vdx");
         ASSERT_FALSE(first.empty()) << c.what;

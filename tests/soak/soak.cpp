@@ -19,6 +19,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <random>
 #include <set>
 #include <sstream>
@@ -33,8 +34,10 @@
 #include "design/network_file.h"
 #include "layout/panel_layout.h"
 #include "panel/cursor_readout.h"
+#include "platform/key_script.h"
 #include "platform/keys.h"
 #include "platform/screen_text.h"
+#include "program/function_keys.h"
 #include "support/erase_network.h"
 #include "support/headless_run.h"
 #include "support/test_picture.h"
@@ -61,6 +64,7 @@ struct Drawn {
     int markToggles = 0;
     int screenClears = -1;
     double freshCursorX = 0, freshCursorY = 0;
+    std::optional<std::uint64_t> screenAfterStep;  // the screen's version when a step last drew it
 };
 Drawn drawn;
 
@@ -120,11 +124,15 @@ void recordedPointMark(Program& p) {
 
 // A step of the history rebuilds the screen, switches the layers again as they were and puts every
 // mark back: what was drawn stays counted.
+void followFirstDesignsRange(const Program& p);
+
 template <void (*kStep)(Program&)>
 void countedStep(Program& p) {
     forgetWipedDrawing(p);
+    if (kStep == redoCommand) followFirstDesignsRange(p);
     kStep(p);
     drawn.screenClears = p.screen.clearCount();
+    drawn.screenAfterStep = p.screen.version();
 }
 constexpr auto undoStep = countedStep<undoCommand>;
 constexpr auto redoStep = countedStep<redoCommand>;
@@ -150,6 +158,26 @@ const std::string kBackToMainLoop = "{Esc}{Esc}" + kEnters + "{Esc}n{Esc}" + kEn
 // of their own after the first way back): "$" also leaves the calculator.
 const std::string kFurtherBack = "{burst}$" + kBackToMainLoop + "{/burst}";
 constexpr int kFurtherTries = 3;
+
+// The start's entry takes no Esc: its menu asks until A, I, C or F, its letter of the unit until one it
+// knows. Keys that finish the part of it the screen shows (R or G 0 with X or C 0, a reflection of 0),
+// or none where it shows none.
+std::string keysOutOfStartEntry(const Raster& screen) {
+    const std::string title = test::HeadlessRunView::cells(screen, kTitleRow, kPanelColumn, kTextColumns);
+    const std::string entry = test::HeadlessRunView::cells(screen, kEntryRow, kPanelColumn, kTextColumns);
+    // A field still to be typed holds no digit; the start's rows at rest show the values.
+    const auto asks = [](const std::string& row, const char* label) {
+        return row.starts_with(label) && row.find_first_of("0123456789") == std::string::npos;
+    };
+    if (entry.starts_with("X)ohm")) return "X0{Enter}";
+    if (entry.starts_with("B)Sie")) return "C0{Enter}";
+    if (asks(entry, "phi=")) return "0{Enter}";
+    if (title.starts_with("A)dm")) return "C0{Enter}0{Enter}";
+    if (asks(title, "  R=")) return "0{Enter}X0{Enter}";
+    if (asks(title, "  G=")) return "0{Enter}C0{Enter}";
+    if (asks(title, "|r|=")) return "0{Enter}0{Enter}";
+    return "";
+}
 
 // The soak's own key: in the main loop it runs the soak's next check (a prompt takes it as a key
 // like any other). The random keys never type it; they have the other Ctrl+arrows.
@@ -320,7 +348,12 @@ struct Checks {
     Screen first, beforeBand;
     NetworkRecord firstDesign;
     double firstCursorX = 0, firstCursorY = 0;
+    std::array<bool, 4> firstLayers{};
     std::vector<std::string> faults;  // valid only when every checkpoint ran
+    std::optional<Screen> asLeft;     // the session's screen, when a step drew it last
+    bool comparedAsLeft = false;
+    bool notAtRest = false;       // a checkpoint found work still waiting
+    bool roundTripAsked = false;  // its keys are still to be typed
 };
 Checks checks;
 
@@ -342,22 +375,49 @@ std::string shownFile(const Program& p, NetworkRecord expected, std::string& act
     return networkFileText(expected);
 }
 
+// The screen the session left, kept when a step of the history drew it and nothing drew on it since.
+void keepScreenAsLeft(const Program& p) {
+    if (drawn.screenAfterStep == p.screen.version()) checks.asLeft = screenOf(p);
+}
+
 void recordFirstDesign(Program& p) {
     checks.first = screenOf(p);
     checks.firstDesign = savedRecordOf(p.state);
     checks.firstCursorX = p.state.panel.cursorX;
     checks.firstCursorY = p.state.panel.cursorY;
+    checks.firstLayers = p.state.marks.layersShown;
+}
+
+// Leaving the first design by a redo, its step keeps the range it was last computed for: undoing back
+// to it gives the file it would then have saved.
+void followFirstDesignsRange(const Program& p) {
+    const auto& h = p.state.history;
+    if (h.undoable != 0 || h.redoable == 0) return;
+    checks.firstDesign.computeFrom = p.state.engine.computeFrom;
+    checks.firstDesign.computeTo = p.state.engine.computeTo;
+}
+
+// Switches the layers Z, Y, R, Q to be shown as in `layers` (a step shows them as they were switched
+// last, which the first design's chart need not have had).
+void switchLayersTo(Program& p, const std::array<bool, 4>& layers) {
+    static constexpr void (*kToggles[])(Program&) = {toggleLayerZ, toggleLayerY, toggleLayerR, toggleLayerQ};
+    for (std::size_t n = 0; n < layers.size(); ++n)
+        if (p.state.marks.layersShown[n] != layers[n]) kToggles[n](p);
 }
 
 // Redo to the last step, undo every step, then redo every step. A step keeps the cursor and the marks where
 // they are: for the first design's chart they are taken off (and put back after), and its element list
 // compared. The last design's screen is as one step back and forth shows it (a step rebuilds the screen as a
-// load does, with the layers as they were switched).
+// load does, with the layers as they were switched), and, where a step drew it, as the session showed it:
+// the screen the redoing to the last step drew, or the session's own when a step drew it last.
 void undoAndRedoAll(Program& p) {
     auto& h = p.state.history;
-    while (h.redoable > 0) redoStep(p);
+    if (!checkRoundTrip) keepScreenAsLeft(p);
+    int redone = 0;
+    for (; h.redoable > 0; ++redone) redoStep(p);
     if (h.undoable == 0) return;
     const NetworkRecord lastDesign = savedRecordOf(p.state);
+    const std::optional<Screen> shown = redone > 0 ? std::optional<Screen>(screenOf(p)) : checks.asLeft;
     undoStep(p);
     redoStep(p);
     const Screen last = screenOf(p);
@@ -371,20 +431,28 @@ void undoAndRedoAll(Program& p) {
     if (undone < kUndoSteps) {
         const std::string expected = shownFile(p, checks.firstDesign, actual);
         expect("undo all, the file", fileDifference(expected, actual));
+        const std::array<bool, 4> layersOfTheStep = p.state.marks.layersShown;
         const auto takeOffCursorAndMarks = [&] {
             redrawMarks(p.screen, p.state.marks);
             xorSprite(p.screen, p.state.pictures.cursorDot, p.state.panel.cursorX, p.state.panel.cursorY);
             xorSprite(p.screen, p.state.pictures.cursorDot, checks.firstCursorX, checks.firstCursorY);
         };
         takeOffCursorAndMarks();
+        switchLayersTo(p, checks.firstLayers);
         expect("undo all, the chart",
                screenDifference(checks.first, p.screen, false, kTableHeaderRow, kStartListRow));
+        switchLayersTo(p, layersOfTheStep);
         takeOffCursorAndMarks();
     }
     while (h.redoable > 0) redoStep(p);
     const std::string expected = shownFile(p, lastDesign, actual);
     expect("redo all, the file", fileDifference(expected, actual));
     expect("redo all, the screen", screenDifference(last, p.screen, true, 1, kTextRows));
+    if (shown) {
+        expect("redo all, the screen as the session showed it",
+               screenDifference(*shown, p.screen, true, 1, kTextRows));
+        checks.comparedAsLeft = true;
+    }
 }
 
 void recordBeforeBandView(Program& p) {
@@ -395,8 +463,35 @@ void compareAfterBandView(Program& p) {
     expect("the band view left", screenDifference(checks.beforeBand, p.screen, true, 1, kTextRows));
 }
 
-// The two saves around a load of the first.
-const std::string kRoundTripKeys = "{Ctrl-S}90001{Enter}{Ctrl-R}90001{Enter}{Ctrl-S}90002{Enter}";
+// The two saves around a load of the first, then the checkpoint that compares them.
+const std::string kRoundTripKeys =
+    "{Ctrl-S}90001{Enter}{Ctrl-R}90001{Enter}{Ctrl-S}90002{Enter}" + kCheckpoint;
+
+// Nothing waits to be done: no key queued, no function key pending, no refresh or recompute to come.
+bool atRest(Program& p) {
+    return p.platform.keys().empty() && !functionKeyWaiting(p) && p.state.panel.cursorMovedPending == 0 &&
+           p.state.engine.recomputePending == 0;
+}
+
+// The round trip's keys are typed only after this checkpoint, which the main loop took with nothing
+// left to do: typed after a session that stopped inside a prompt, they would be that prompt's input.
+// A session found otherwise is not at rest; it is typed again with further ways back.
+void askForRoundTrip(Program& p) {
+    keepScreenAsLeft(p);
+    if (atRest(p))
+        checks.roundTripAsked = true;
+    else
+        checks.notAtRest = true;
+}
+
+// At the main loop's next pass at rest (a Ctrl+arrow leaves a readout refresh to do first, which
+// would drop a key typed meanwhile).
+void typeRoundTripWhenAsked(Program& p) {
+    if (!checks.roundTripAsked || !atRest(p)) return;
+    checks.roundTripAsked = false;
+    static const std::vector<ScriptStep> kSteps = parseKeyScript(kRoundTripKeys).value();
+    for (const ScriptStep& step : kSteps) p.platform.keys().press(step.key);
+}
 std::string fileText(const char* path) {
     std::ifstream in(path, std::ios::binary);
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -414,8 +509,9 @@ void compareRoundTrip(Program&) {
 const std::vector<void (*)(Program&)>& checkpointActions() {
     static const std::vector<void (*)(Program&)> withoutRoundTrip = {
         recordFirstDesign, undoAndRedoAll, recordBeforeBandView, compareAfterBandView};
-    static const std::vector<void (*)(Program&)> withRoundTrip = {
-        recordFirstDesign, compareRoundTrip, undoAndRedoAll, recordBeforeBandView, compareAfterBandView};
+    static const std::vector<void (*)(Program&)> withRoundTrip = {recordFirstDesign,    askForRoundTrip,
+                                                                  compareRoundTrip,     undoAndRedoAll,
+                                                                  recordBeforeBandView, compareAfterBandView};
     return checkRoundTrip ? withRoundTrip : withoutRoundTrip;
 }
 
@@ -428,7 +524,7 @@ void checkpoint(Program& p) {
 
 // The keys after a checked session: the checks at rest in the main loop.
 std::string checkKeys() {
-    const std::string roundTrip = checkRoundTrip ? kRoundTripKeys + kCheckpoint : "";
+    const std::string roundTrip = checkRoundTrip ? kCheckpoint : "";
     return roundTrip + kCheckpoint + kCheckpoint + "R{Enter}{Esc}" + kCheckpoint;
 }
 
@@ -446,6 +542,8 @@ long residentKilobytes() {
 
 struct Totals {
     std::size_t keys = 0, sessions = 0, checked = 0, failures = 0, strayCharts = 0;
+    std::size_t unrested = 0;        // to be checked, but never at rest in the main loop (nor quit)
+    std::size_t comparedAsLeft = 0;  // redo all compared with the screen the session showed
 };
 
 // The shrinker's final run lists the stray pixels.
@@ -481,9 +579,11 @@ struct Outcome {
     // The keys ran out with the program at rest in its main loop, not inside a prompt, a tool or
     // a layer switch: only then can the chart be compared.
     bool atRest = false;
-    bool quit = false;  // the session quit the program
-    int stray = -1;     // when compared
+    bool quit = false;            // the session quit the program
+    std::string outOfStartEntry;  // keys that finish the start's entry it stopped in
+    int stray = -1;               // when compared
     bool checked = false;
+    bool comparedAsLeft = false;      // redo all against the screen the session showed
     std::vector<std::string> faults;  // of the checks at rest
 
     bool failed() const { return status != 0 || stray > 0 || !faults.empty(); }
@@ -511,17 +611,24 @@ Outcome runScript(const std::string& script, bool undoable) {
     run.program.functionKeys.handlers[3] = countedLayer<3>;
     run.program.functionKeys.handlers[4] = countedLayer<4>;
     run.program.functionKeys.handlers[10] = monteCarloKeepingMarks;
+    run.platform.setObserver([&run](HeadlessPlatform::Moment moment) {
+        if (moment != HeadlessPlatform::Moment::pump) return;
+        typeRoundTripWhenAsked(run.program);
+    });
     run.program.commandOverrides = {{"!", sweepKeepingMarks}, {"^", countedMarkToggle},
                                     {"Y", recordedPointMark}, {ctrlKey('Z'), undoStep},
                                     {ctrlKey('Y'), redoStep}, {extendedKey(kScanCtrlUp), checkpoint}};
     Outcome outcome;
     outcome.status = run.run();
     outcome.quit = run.ended;
-    outcome.atRest = outcome.status == 0 && !run.ended && run.program.waitingInMainLoop &&
-                     (!undoable || checks.reached == static_cast<int>(checkpointActions().size()));
+    outcome.atRest =
+        outcome.status == 0 && !run.ended && run.program.waitingInMainLoop &&
+        (!undoable || (checks.reached == static_cast<int>(checkpointActions().size()) && !checks.notAtRest));
+    if (!outcome.atRest) outcome.outOfStartEntry = keysOutOfStartEntry(run.screen);
     if (undoable && outcome.atRest) {
         outcome.checked = true;
         outcome.faults = checks.faults;
+        outcome.comparedAsLeft = checks.comparedAsLeft;
         outcome.stray = strayPixels(run);
     }
     return outcome;
@@ -544,6 +651,8 @@ SessionScript sessionScript(const std::string& burst, bool undoable) {
 bool runSession(SessionScript& script, bool undoable, Totals& totals) {
     Outcome outcome = runScript(script.text(), undoable);
     for (int k = 0; outcome.status == 0 && !outcome.atRest && !outcome.quit && k < kFurtherTries; ++k) {
+        if (!outcome.outOfStartEntry.empty())
+            script.further += "{burst}" + outcome.outOfStartEntry + "{/burst}";
         script.further += kFurtherBack;
         outcome = runScript(script.text(), undoable);
     }
@@ -551,8 +660,12 @@ bool runSession(SessionScript& script, bool undoable, Totals& totals) {
         std::fprintf(stderr, "soak: the session ended with status %d\n", outcome.status);
         return false;
     }
-    if (!outcome.checked) return true;
+    if (!outcome.checked) {
+        totals.unrested += undoable && !outcome.quit;
+        return true;
+    }
     ++totals.checked;
+    totals.comparedAsLeft += outcome.comparedAsLeft;
     for (const auto& fault : outcome.faults) std::fprintf(stderr, "soak: %s\n", fault.c_str());
     if (outcome.stray > 0) {
         std::fprintf(stderr, "soak: undoing the session leaves %d pixels on the chart\n", outcome.stray);
@@ -687,10 +800,10 @@ int main(int argc, char** argv) {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     std::printf(
-        "soak: %zu keys in %zu sessions, %zu checked at rest (%zu with stray pixels), %zu failures; RSS "
-        "%ld kB, "
-        "peak %ld kB\n",
-        totals.keys, totals.sessions, totals.checked, totals.strayCharts, totals.failures,
-        vdx::residentKilobytes(), usage.ru_maxrss);
+        "soak: %zu keys in %zu sessions, %zu checked at rest (%zu with stray pixels, %zu redone to the "
+        "screen "
+        "shown), %zu never at rest, %zu failures; RSS %ld kB, peak %ld kB\n",
+        totals.keys, totals.sessions, totals.checked, totals.strayCharts, totals.comparedAsLeft,
+        totals.unrested, totals.failures, vdx::residentKilobytes(), usage.ru_maxrss);
     return totals.failures == 0 ? 0 : 1;
 }
