@@ -56,6 +56,8 @@ constexpr int kLongestWaitMs = 1000000;
 // would cost more than the work. Half a display refresh: an Esc still stops a run before the next
 // frame, and a MonteCarlo run in the window pays for a quarter of the round trips it paid at 2 ms.
 constexpr double kPumpIntervalSeconds = 0.008;
+constexpr double kQuickLookSeconds = 20e-6;
+constexpr int kQuickPumps = 7;
 
 std::string sdlError(const char* what) {
     return std::string(what) + ": " + SDL_GetError();
@@ -125,6 +127,8 @@ class SdlPlatform final : public Platform {
     double framePeriodSeconds_ = 1.0 / kDefaultRefreshHz;
     double lastPresentSeconds_ = -1.0e9;
     double lastPumpSeconds_ = -1.0e9;
+    double lastLookSeconds_ = -1.0e9;  // when pumpEvents last read the clock
+    int quickPumps_ = 0;               // calls of pumpEvents left that do not read it
 
     bool uploaded_ = false;
     std::uint64_t uploadedVersion_ = 0;
@@ -676,8 +680,20 @@ void SdlPlatform::waitForEvent(double wakeSeconds) {
 }
 
 void SdlPlatform::pumpEvents() {
+    // A loop that pumps every few hundred nanoseconds (a MonteCarlo run peeks at the keyboard after
+    // every trial) spent a tenth of its time reading the clock: after a look that came within
+    // kQuickLookSeconds of the one before, the next kQuickPumps calls do not look.
+    if (quickPumps_ > 0) {
+        --quickPumps_;
+        return;
+    }
     const double t = now();
-    if (t >= lastPumpSeconds_ && t < lastPumpSeconds_ + kPumpIntervalSeconds) return;
+    const bool quick = t >= lastLookSeconds_ && t < lastLookSeconds_ + kQuickLookSeconds;
+    lastLookSeconds_ = t;
+    if (t >= lastPumpSeconds_ && t < lastPumpSeconds_ + kPumpIntervalSeconds) {
+        if (quick) quickPumps_ = kQuickPumps;
+        return;
+    }
     drainEvents();
     presentIfDue();
 }
