@@ -115,6 +115,10 @@ Result<std::vector<double>> requestedBand(const ExportRequest& request, double f
         return failureIn(designPath, 0, "its working frequency is not above 0 MHz; give --from and --to");
     const double from = request.fromMhz.value_or(f0 / 2);
     const double to = request.toMhz.value_or(3 * f0 / 2);
+    // 3 f0 / 2 beyond a double: a band to infinity, whose one point would be NaN.
+    if (!std::isfinite(to))
+        return failureIn(designPath, 0,
+                         "its working frequency is too high for a band about it; give --from and --to");
     const int points = request.points.value_or(kDefaultExportPoints);
     if (!(from > 0))
         return Status::failure("--from " + seventeenDigits(from) + ": the band must lie above 0 MHz");

@@ -112,10 +112,11 @@ Status exportSpiceNetlist(const ExportRequest& request, const std::string& confi
         return used;
     if (const std::optional<std::string> refused = spiceRefusal(read->design))
         return Status::failure(ErrorKind::malformed, terminalSafe(read->path) + ": " + *refused);
-    const std::string text =
+    const Result<std::string> text =
         spiceNetlistText(read->design, read->settings, read->start.gamma, read->freqs,
                          SpiceNames{request.designPath, spiceDataFileName(request.outPath)});
-    return writeExportText(request.outPath, text);
+    if (!text) return Status::failure(ErrorKind::malformed, terminalSafe(read->path) + ": " + text.message());
+    return writeExportText(request.outPath, *text);
 }
 
 }  // namespace vdx

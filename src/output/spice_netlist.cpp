@@ -62,9 +62,18 @@ class Netlist {
         out_ += letter;
         out_ += std::to_string(++parts_) + ' ' + a + ' ' + b + ' ' + value + '\n';
     }
-    void part(char letter, const std::string& a, const std::string& b, double value) {
-        part(letter, a, b, number(value));
+    void part(char letter, const std::string& a, const std::string& b, double v) {
+        part(letter, a, b, value(v));
     }
+
+    // A number of a part or of the analysis. No netlist holds one that is not finite: the first is
+    // noted with what it belongs to, and the netlist is then refused.
+    std::string value(double v) {
+        if (!std::isfinite(v) && !fault_) fault_ = owner_;
+        return number(v);
+    }
+    void setOwner(std::string owner) { owner_ = std::move(owner); }
+    const std::optional<std::string>& fault() const { return fault_; }
     void shortCircuit(const std::string& a, const std::string& b) { part('V', a, b, "0"); }
 
     // R + reactive between a and b, a resistance of 0 (or one not finite) and a missing reactive left
@@ -80,10 +89,10 @@ class Netlist {
     // The transformer: V(a) = N V(b), and N times a's current into b, sensed by a 0 V source.
     void transformer(const std::string& a, const std::string& b, double turns) {
         const std::string sense = node();
-        part('E', a, sense, b + " 0 " + number(turns));
+        part('E', a, sense, b + " 0 " + value(turns));
         const std::string senseSource = "V" + std::to_string(++parts_);
         line(senseSource + ' ' + sense + " 0 0");
-        part('F', "0", b, senseSource + ' ' + number(turns));
+        part('F', "0", b, senseSource + ' ' + value(turns));
     }
 
     // A line of Zt and nepers lossNp and delay seconds from port (a, ref) to port (b, ref2): a matched
@@ -98,7 +107,7 @@ class Netlist {
             part('R', a, from, ztOhm * std::sinh(lossNp));
             part('R', from, ref, shunt);
         }
-        part('T', from, ref, b + ' ' + ref2, "Z0=" + number(ztOhm) + " TD=" + number(delayS));
+        part('T', from, ref, b + ' ' + ref2, "Z0=" + value(ztOhm) + " TD=" + value(delayS));
     }
 
   private:
@@ -110,6 +119,8 @@ class Netlist {
     std::string& out_;
     int nodes_ = 0;
     int parts_ = 0;
+    std::string owner_;
+    std::optional<std::string> fault_;
 };
 
 std::string elementName(int index) {
@@ -226,6 +237,7 @@ void writeLadder(Netlist& n, std::span<const Element> elements, const ElementCon
     std::string node = "p2";
     for (std::size_t i = 0; i < prepared.size(); ++i) {
         const int index = static_cast<int>(i) + 1;
+        n.setOwner(elementName(index));
         if (!inSignalPath(prepared[i])) {
             writeElement(n, prepared[i], elements[i], index, node, node, ctx.lightSpeed);
             continue;
@@ -240,6 +252,7 @@ void writeLadder(Netlist& n, std::span<const Element> elements, const ElementCon
 
 // The start impedance from node load to ground.
 void writeStart(Netlist& n, const Design& design, const Settings& settings, Gamma storedStart) {
+    n.setOwner("the start");
     const StartEntry& e = design.startEntry;
     const double f0 = settings.workingFrequency;
     const Reactive second{e.unitLetter, e.unitLetter == 'L' ? e.secondValue * 1e-6 : e.secondValue * 1e-12};
@@ -282,8 +295,8 @@ std::string spiceDataFileName(const std::string& netlistPath) {
     return name;
 }
 
-std::string spiceNetlistText(const Design& design, const Settings& settings, Gamma storedStart,
-                             std::span<const double> freqsMhz, const SpiceNames& names) {
+Result<std::string> spiceNetlistText(const Design& design, const Settings& settings, Gamma storedStart,
+                                     std::span<const double> freqsMhz, const SpiceNames& names) {
     std::string out;
     Netlist n(out);
     n.comment(std::string(kProductName) + " netlist of " + commentText(names.design) + ", for ngspice");
@@ -300,14 +313,15 @@ std::string spiceNetlistText(const Design& design, const Settings& settings, Gam
     const std::string write = "wrdata " + commentText(names.dataFile) + " v(port)";
     // ngspice sweeps a single point for "lin 2": two points are two analyses, the second appended.
     const bool twoPoints = freqsMhz.size() == 2;
+    n.setOwner("the band");
     if (!twoPoints)
         n.line(".ac lin " + std::to_string(std::max<std::size_t>(freqsMhz.size(), 1)) + ' ' +
-               number(from * 1e6) + ' ' + number(to * 1e6));
+               n.value(from * 1e6) + ' ' + n.value(to * 1e6));
     n.line(".control");
     n.line("set numdgt=17");
     if (twoPoints) {
         for (const double f : {from, to}) {
-            n.line("ac lin 1 " + number(f * 1e6) + ' ' + number(f * 1e6));
+            n.line("ac lin 1 " + n.value(f * 1e6) + ' ' + n.value(f * 1e6));
             n.line(write);
             if (f == from) n.line("set appendwrite");
         }
@@ -318,6 +332,8 @@ std::string spiceNetlistText(const Design& design, const Settings& settings, Gam
     n.line("quit 0");
     n.line(".endc");
     n.line(".end");
+    if (n.fault())
+        return Status::failure(ErrorKind::malformed, *n.fault() + " has a netlist value that is not finite");
     return out;
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "design/program_state.h"
+#include "platform/status.h"
 #include "rf/conversions.h"
 
 namespace vdx {
@@ -25,9 +26,12 @@ struct SpiceNames {
 // the L or C of its X. Lines are lossless T elements; a lossy line is a T element and a matched
 // resistive attenuator of its loss, which together are exactly the line of constant attenuation and
 // real Zt. The transformer is an ideal one of controlled sources. Texts from the design are reduced to
-// printable ASCII in comments, so that none can start a line of its own.
-std::string spiceNetlistText(const Design& design, const Settings& settings, Gamma storedStart,
-                             std::span<const double> freqsMhz, const SpiceNames& names);
+// printable ASCII in comments, so that none can start a line of its own. A netlist that would hold a
+// number that is not finite (the resistors of a line of some thousands of dB, the L or C of a reactance
+// at a frequency far too low for it, a band beyond 1e302 MHz), which ngspice cannot read, is refused,
+// naming the element, the start or the band it belongs to.
+Result<std::string> spiceNetlistText(const Design& design, const Settings& settings, Gamma storedStart,
+                                     std::span<const double> freqsMhz, const SpiceNames& names);
 
 // Why the design has no netlist: a measured two-port block, which no netlist part holds. Nothing for a
 // design that has one.

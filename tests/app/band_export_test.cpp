@@ -374,6 +374,14 @@ TEST_F(BandExport, RefusalsNameTheFileOrOptionAndWriteNothing) {
     EXPECT_EQ(run({"--export", "out.s1p", "--design", "nostart.vdx"})
                   .rfind("nostart.vdx: the design has no start", 0),
               0u);
+    // An f0 of 1.5e308 MHz: the band about it would end at infinity, and its one point be NaN.
+    ProgramState far;
+    setUpDesign(far, kStarts[1]);
+    far.settings.workingFrequency = 1.5e308;
+    dir.write("far.vdx", networkFileText(far));
+    EXPECT_EQ(run({"--export", "out.s1p", "--design", "far.vdx", "--points", "1"}),
+              "far.vdx: its working frequency is too high for a band about it; give --from and --to");
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / "out.s1p"));
     // A failed export leaves the previous file as it was.
     dir.write("keep.csv", "previous\n");
     EXPECT_NE(run({"--export", "keep.csv", "--design", "bad.vdx"}), "");

@@ -22,7 +22,8 @@ refusals=("--export-s2p out.s2p --design missing.vdx|missing.vdx: cannot be read
           "--export-spice out.cir --design lines.vdx --from 9 --to 3|--from 9 is above --to 3"
           "--export-s2p out.s2p --design lines.vdx --from -1|--from -1: the band must lie above 0 MHz"
           "--export-spice out.cir|--export-spice needs --design FILE.vdx"
-          "--export-spice out.cir --design lines-start0.vdx|lines-start0.vdx: the design has no start impedance")
+          "--export-spice out.cir --design lines-start0.vdx|lines-start0.vdx: the design has no start impedance"
+          "--export-spice out.cir --design lines.vdx --from 1e303 --to 2e303|lines.vdx: the band has a netlist value that is not finite")
 # A design without a start: the netlist needs one, the two-port does not.
 sed '19s/.*/ 0 \r/' lines.vdx > lines-start0.vdx
 for refusal in "${refusals[@]}"; do expect_refusal "$refusal" out.s2p out.cir out.s1p out.spi; done

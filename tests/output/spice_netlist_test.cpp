@@ -39,8 +39,8 @@ TEST(SpiceNetlist, DesignNameCannotStartALine) {
     settings.referenceImpedance = 50;
     settings.workingFrequency = 100;
     const double freqs[] = {50, 150};
-    const std::string text = spiceNetlistText(design, settings, Gamma{0.2, -0.1}, freqs,
-                                              SpiceNames{"a\n.include /etc/passwd\r\x1b\xff.vdx", "a.data"});
+    const std::string text = *spiceNetlistText(design, settings, Gamma{0.2, -0.1}, freqs,
+                                               SpiceNames{"a\n.include /etc/passwd\r\x1b\xff.vdx", "a.data"});
     std::istringstream lines(text);
     std::string line;
     bool inControl = false;
@@ -78,6 +78,46 @@ TEST(SpiceNetlist, ABlockIsRefusedByItsElement) {
     EXPECT_NE(refused->find("element 2"), std::string::npos) << *refused;
 }
 
+// ngspice reads no "inf": a netlist that needs a number beyond a double is refused, naming whose it
+// is. 100 m of 70 dB/m is 806 Np, whose attenuator resistor Zt sinh(806) is beyond 1.8e308; a G of
+// 1e-310 S is a parallel R of 1e310 ohm; 1e303 MHz is 1e309 Hz.
+TEST(SpiceNetlist, ANumberBeyondADoubleIsRefusedByItsOwner) {
+    Design design;
+    design.elementCount = 2;
+    design.elementTable[1] = test::makeElement(kKindInductor, kConnectionSeries, 0.05);
+    design.elementTable[2] = test::line(kLineCascade, 1, 50, 1, 0.3);
+    design.startImpedanceMode = kStartParallelCapacitance;
+    design.startEntry.unitLetter = 'C';
+    design.startEntry.firstValue = 0.02;
+    design.startEntry.secondValue = 10;
+    Settings settings;
+    settings.referenceImpedance = 50;
+    settings.workingFrequency = 100;
+    const double band[] = {100}, farBand[] = {1e303};
+    const SpiceNames names{"f.vdx", "f.data"};
+    ASSERT_TRUE(spiceNetlistText(design, settings, Gamma{}, band, names).ok());
+
+    const struct {
+        const char* what;
+        double lengthM, gSiemens;
+        const double* freqs;
+        const char* message;
+    } cases[] = {
+        {"a line of 7000 dB", 100, 0.02, band, "element 2 has a netlist value that is not finite"},
+        {"a parallel R of 1e310 ohm", 1, 1e-310, band, "the start has a netlist value that is not finite"},
+        {"a band at 1e309 Hz", 1, 0.02, farBand, "the band has a netlist value that is not finite"},
+    };
+    for (const auto& c : cases) {
+        design.elementTable[2] = test::line(kLineCascade, c.lengthM, 50, 1, 70);
+        design.startEntry.firstValue = c.gSiemens;
+        const Result<std::string> text =
+            spiceNetlistText(design, settings, Gamma{}, std::span<const double>(c.freqs, 1), names);
+        ASSERT_FALSE(text.ok()) << c.what << ":\n" << *text;
+        EXPECT_EQ(text.message(), c.message) << c.what;
+        EXPECT_EQ(text.status().kind(), ErrorKind::malformed) << c.what;
+    }
+}
+
 TEST(SpiceNetlist, QIsASeriesResistanceAtF0) {
     Design design;
     design.elementCount = 2;
@@ -91,7 +131,7 @@ TEST(SpiceNetlist, QIsASeriesResistanceAtF0) {
     settings.workingFrequency = 100;
     const double freqs[] = {100};
     const std::string text =
-        spiceNetlistText(design, settings, Gamma{}, freqs, SpiceNames{"q.vdx", "q.data"});
+        *spiceNetlistText(design, settings, Gamma{}, freqs, SpiceNames{"q.vdx", "q.data"});
     const double w = 2 * test::kProgramPi * 100;
     // The value of the first resistor after a comment line.
     const auto resistance = [&](const std::string& comment) {
