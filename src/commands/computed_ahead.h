@@ -109,8 +109,12 @@ class ComputedAhead {
 
   private:
     static constexpr int kGroupSize = 16;
-    // Groups computed ahead at most: the ring the outcomes live in.
-    static constexpr int kRingGroups = 128;
+    // Groups computed ahead at most: the ring the outcomes live in. The main thread claims a group only
+    // once whoever wrote its place a ring before has finished, so on a machine busier than its cores a
+    // worker that lost its core in a group it was taken over from holds the main thread up when it comes
+    // round to that place again: with 128 groups (2 048 trials, half a millisecond of drawing) that took
+    // most of a run's time there; with 1024 groups it is rare.
+    static constexpr int kRingGroups = 1024;
     // Workers waiting for room wake when the main thread reaches a multiple of this group.
     static constexpr int kWakeEvery = kRingGroups / 4;
 

@@ -29,7 +29,7 @@ TEST(TrialLadders, EveryTrialIsTheSameOnOneThreadOnSeveralAndWhenTakenOver) {
     plan.start = {0.1, -0.4};
     plan.context = {50, 145, 299.792};
     plan.stateBefore = 42;
-    plan.trials = 5000;  // more than the ring holds: its places are reused
+    plan.trials = 20000;  // more than the ring holds (16 384): its places are reused
 
     TrialLadders one(plan, 1);
     std::vector<TrialOutcome> expected;
