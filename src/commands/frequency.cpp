@@ -62,7 +62,8 @@ void stepWorkingFrequency(Program& p, double direction) {
 // Appends a pixel to the marked-point list and shows the count; false when the list is full.
 bool recordMarkedPoint(Program& p, int xPx, int yPx) {
     if (!appendMarkedPoint(p.state.marks, p.platform, xPx, yPx)) return false;
-    printAt(p, kEntryRow, kSweepMarkedColumn, printedNumber(p.state.marks.markedCount));
+    WholeNumberText count;
+    printAt(p, kEntryRow, kSweepMarkedColumn, printedWholeNumber(p.state.marks.markedCount, count));
     return true;
 }
 
