@@ -32,6 +32,16 @@ void eraseArcs(Program& p, int from, int to) {
     putMarkersOn(p);
 }
 
+namespace {
+
+// The pixels of the four end-marker dots: each dot's top-left corner, or nothing where it is not
+// drawable (as xorSprite rounds them).
+struct MarkerPixels {
+    std::array<int, 8> xy{};
+    std::array<bool, 4> drawable{};
+    bool operator==(const MarkerPixels&) const = default;
+};
+
 MarkerPixels markerPixels(double x, double y) {
     static constexpr std::array<double, 4> kDx = {-1, 1, -1, 1}, kDy = {-1, 1, 1, -1};
     MarkerPixels m;
@@ -51,8 +61,6 @@ MarkerPixels markerPixels(double x, double y) {
         m.drawable[d] = chartPixel(ChartPoint{x + kDx[d], y + kDy[d]}, m.xy[2 * d], m.xy[2 * d + 1]);
     return m;
 }
-
-namespace {
 
 // toggleEndMarkerAt with the dots already rounded.
 void toggleMarkerPixels(Program& p, const MarkerPixels& m) {
@@ -229,8 +237,7 @@ LadderPicture ladderPicture(const LadderOutputs& ladder, int count, double z0Ohm
         int x = 0, y = 0;
         if (chartPixel(at, x, y) && chartSpot(x, y, picture.node[row])) picture.onChart |= 1U << i;
     }
-    picture.marker = markerPixels(at.x, at.y);
-    picture.dotCount = dotSpots(picture.marker, picture.dots);
+    picture.dotCount = dotSpots(markerPixels(at.x, at.y), picture.dots);
     picture.qPenalty =
         qPenalty(std::span(ladder.node).subspan(1, static_cast<std::size_t>(last)), z0Ohm, qWeight, last);
     return picture;

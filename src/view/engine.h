@@ -17,22 +17,12 @@ struct LadderOutputs {
     std::array<Gamma, kMaxElements + 1> node{};  // 1..count
 };
 
-// The pixels of the four end-marker dots around a chart position: each dot's top-left corner, or
-// nothing where it is not drawable (as xorSprite rounds them).
-struct MarkerPixels {
-    std::array<int, 8> xy{};
-    std::array<bool, 4> drawable{};
-    bool operator==(const MarkerPixels&) const = default;
-};
-MarkerPixels markerPixels(double x, double y);
-
 // A whole ladder at one point per arc as the chart shows it, worked out ahead on any thread: the
 // screen spot of every node on the chart, the end marker's dots and the Q penalty. Drawing it is then
 // only toggling pixels.
 struct LadderPicture {
     std::array<ScreenSpot, kMaxElements + 1> node{};  // node i's pixel, where bit i of onChart is set
     std::uint32_t onChart = 0;
-    MarkerPixels marker;               // around the last node
     std::array<ScreenSpot, 4> dots{};  // the marker's dots that lie in the chart viewport
     int dotCount = 0;
     double qPenalty = 0;
