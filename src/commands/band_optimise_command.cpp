@@ -114,7 +114,7 @@ void bandOptimiseCommand(Program& p) {
     printAt(p, kTitleRow, kPanelColumn,
             padded("SWR " + swrText(swrOfReflection(result.startWorst)) + "->" + swrText(after)));
     printAt(p, kEntryRow, kPanelColumn,
-            after < requirement->swrMax ? s.messages.msgRequirementMet : s.messages.msgRequirementNotMet);
+            after < requirement->swrMax ? s.messages.msgSpecMet : s.messages.msgSpecNotMet);
     p.platform.readKey();
     restorePanelBlock(p);
 }

@@ -74,8 +74,8 @@ MessageTable englishTable() {
         .msgCursorAt = "Cursor at",
         .msgVersusTarget = "vs Zt=",
         .msgBandOptimising = "  Band optimiser   ",
-        .msgRequirementMet = "   SWR limit met   ",
-        .msgRequirementNotMet = "  SWR limit not met",
+        .msgSpecMet = "   spec met        ",
+        .msgSpecNotMet = "   spec not met    ",
     };
 }
 
@@ -149,8 +149,8 @@ MessageTable italianTable() {
         .msgCursorAt = "Cursore in",
         .msgVersusTarget = "rispetto a Zt=",
         .msgBandOptimising = " Ottimizza banda   ",
-        .msgRequirementMet = "  limite ROS ok    ",
-        .msgRequirementNotMet = "  limite ROS non ok",
+        .msgSpecMet = " specifica ok      ",
+        .msgSpecNotMet = " specifica non ok  ",
     };
 }
 

@@ -80,8 +80,8 @@ struct MessageTable {
     std::string msgCursorAt;        // Ctrl-G: the title over the two values of the point
     std::string msgVersusTarget;    // band view: before the target the mismatch is measured against
     std::string msgBandOptimising;  // Ctrl-O: the title while it runs
-    std::string msgRequirementMet;  // Ctrl-O: after the worst SWR before and after
-    std::string msgRequirementNotMet;
+    std::string msgSpecMet;         // Ctrl-O: after the worst SWR before and after
+    std::string msgSpecNotMet;
 };
 
 // The table of one language; built once, valid for the whole run.

@@ -62,7 +62,7 @@ TEST_F(BandOptimise, LeavesABetterDesignInOneUndoStep) {
     char expected[40];
     std::snprintf(expected, sizeof expected, "SWR %.3f->%.3f", before, after);
     EXPECT_EQ(run.cells(22, 60, 60 + static_cast<int>(std::strlen(expected)) - 1), expected);
-    EXPECT_EQ(run.cells(23, 60, 78), "   SWR limit met   ");
+    EXPECT_EQ(run.cells(23, 60, 78), "   spec met        ");
     // A key closes the result and the panel rows come back; Ctrl-Z gives the start values back at once.
     test::HeadlessRun undone(kStart + kRequirement + "{Ctrl-O}x{Ctrl-Z}");
     undone.run();

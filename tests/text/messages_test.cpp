@@ -100,8 +100,8 @@ const std::vector<NamedEntry>& allEntries() {
         {"msgCursorAt", &MessageTable::msgCursorAt},
         {"msgVersusTarget", &MessageTable::msgVersusTarget},
         {"msgBandOptimising", &MessageTable::msgBandOptimising},
-        {"msgRequirementMet", &MessageTable::msgRequirementMet},
-        {"msgRequirementNotMet", &MessageTable::msgRequirementNotMet},
+        {"msgSpecMet", &MessageTable::msgSpecMet},
+        {"msgSpecNotMet", &MessageTable::msgSpecNotMet},
     };
     return entries;
 }
@@ -182,8 +182,8 @@ TEST(MessageTable, Lengths) {
         {"msgExportFailed", &MessageTable::msgExportFailed, 19, 19},
         {"msgBadBlockName", &MessageTable::msgBadBlockName, 19, 19},
         {"msgBandOptimising", &MessageTable::msgBandOptimising, 19, 19},
-        {"msgRequirementMet", &MessageTable::msgRequirementMet, 19, 19},
-        {"msgRequirementNotMet", &MessageTable::msgRequirementNotMet, 19, 19},
+        {"msgSpecMet", &MessageTable::msgSpecMet, 19, 19},
+        {"msgSpecNotMet", &MessageTable::msgSpecNotMet, 19, 19},
         // 19 in Italian only.
         {"msgLineImpedancePrompt", &MessageTable::msgLineImpedancePrompt, 20, 19},
         {"msgSaveNet", &MessageTable::msgSaveNet, 20, 19},
@@ -264,18 +264,15 @@ TEST(HelpPage, LinesStayOverTheChartAndArePlainAscii) {
 }
 
 // The golden screen of a language: the help page as 25 rows of 80 cells between bars, then every
-// message as name|text|, those of the later commands in a second file; code page 437 as UTF-8, lines
-// starting with "#" are notes.
+// message as name|text|; code page 437 as UTF-8, lines starting with "#" are notes.
 std::vector<std::string> goldenLines(Language language) {
-    const std::string stem =
-        std::string(VDX_FIXTURES) + "/golden/messages_" + (language == Language::english ? "en" : "it");
+    const std::string path = std::string(VDX_FIXTURES) + "/golden/messages_" +
+                             (language == Language::english ? "en" : "it") + ".txt";
+    std::ifstream in(path);
+    EXPECT_TRUE(in) << "cannot read " << path;
     std::vector<std::string> lines;
-    for (const std::string& path : {stem + ".txt", stem + "_more.txt"}) {
-        std::ifstream in(path);
-        EXPECT_TRUE(in) << "cannot read " << path;
-        for (std::string line; std::getline(in, line);)
-            if (!line.starts_with("#")) lines.push_back(line);
-    }
+    for (std::string line; std::getline(in, line);)
+        if (!line.starts_with("#")) lines.push_back(line);
     return lines;
 }
 
